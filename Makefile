@@ -1,0 +1,24 @@
+# The README's commands. Each one installs what the build needs first.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: play test build deps bench clean
+
+play: build
+	./$(BUILD)/grumwold
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+build: deps
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+bench: build
+	./$(BUILD)/bench/grumwold_bench
+
+deps:
+	@scripts/ensure-deps
+
+clean:
+	rm -rf $(BUILD)

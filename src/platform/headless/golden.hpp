@@ -1,0 +1,21 @@
+#pragma once
+// Golden screens: 25 lines of glyphs, a separator line, then 25 lines of colours.
+// Glyphs are the cell codes as text (printable ASCII as itself, other codes as
+// UTF-8 of their code page 437 picture); colours are one hex digit a cell, "."
+// for a blank (a blank shows only the black background, whatever its colour).
+#include <string>
+
+#include "console/screen.hpp"
+
+namespace grumwold {
+
+std::string ScreenToGolden(const Screen& screen);
+
+// Compares a screen with a golden text; empty when equal, otherwise a readable
+// list of differing cells (row, column, expected, actual).
+std::string DiffGolden(const std::string& golden, const Screen& screen);
+
+// Plain text of one row (codes as UTF-8 glyphs), trailing blanks kept.
+std::string RowText(const Screen& screen, int row);
+
+}  // namespace grumwold
