@@ -1,0 +1,28 @@
+#pragma once
+// The tone output: renders the square-wave tones the console schedules on the
+// sound card. Opens no device until the first tone, so a silent run never
+// touches the audio system; without a device (or without SDL at build time) it
+// stays silent and keeps no one waiting.
+#include <memory>
+
+#include "console/clock.hpp"
+
+namespace grumwold {
+
+class ToneOutput {
+public:
+    virtual ~ToneOutput() = default;
+
+    // One tone of hz for length, starting at the virtual time start. `now` is the
+    // virtual time that corresponds to this moment in real time, so that the
+    // output can place the tone against its own sample clock. Never blocks long.
+    virtual void tone(int hz, Micros start, Micros length, Micros now) = 0;
+
+    // Whether a device is open and playing (false while silent).
+    virtual bool audible() const = 0;
+};
+
+// The SDL2 output where the game was built with SDL2, otherwise a silent one.
+std::unique_ptr<ToneOutput> MakeToneOutput();
+
+}  // namespace grumwold
