@@ -1,0 +1,32 @@
+#include "frontend/title_art.hpp"
+
+#include <array>
+
+namespace grumwold {
+
+namespace {
+
+// '#' is a solid block. Seven letters five wide, the L four wide, one blank
+// between letters: 46 cells.
+constexpr std::array<const char*, 5> kLogoPattern = {
+    ".#### ####. #...# #...# #...# .###. #... ####.",
+    "#.... #...# #...# ##.## #...# #...# #... #...#",
+    "#..## ####. #...# #.#.# #.#.# #...# #... #...#",
+    "#...# #..#. #...# #...# ##.## #...# #... #...#",
+    ".###. #...# .###. #...# #...# .###. #### ####.",
+};
+
+}  // namespace
+
+Text TitleBanner() {
+    return RepeatText(8, 205) + " Grumwold Demo: " + kMakerNotice + " " + RepeatText(8, 205) + " V. 0.09";
+}
+
+Text LogoRow(int row) {
+    if (row < 1 || row > static_cast<int>(kLogoPattern.size())) return RepeatText(kLogoWidth, ' ');
+    Text text;
+    for (const char* p = kLogoPattern[row - 1]; *p != '\0'; ++p) text += (*p == '#') ? CharText(219) : Text(" ");
+    return text;
+}
+
+}  // namespace grumwold
