@@ -1,0 +1,63 @@
+#pragma once
+// Where a tone given on the virtual clock falls on the device's sample clock.
+//
+// A run of tones (a tune) is placed against one anchor, a virtual time matched to
+// a sample position, so every note boundary is rounded from its exact virtual time
+// and a tune never drifts from its own length. A new anchor is taken when a new
+// run starts after a silence, or when the old one no longer matches the device
+// (a tone would come too late to sound whole, or the clocks have drifted apart).
+#include <cstdint>
+#include <optional>
+
+#include "console/clock.hpp"
+#include "platform/audio/tone_renderer.hpp"
+
+namespace grumwold {
+
+// Samples from a span of virtual time, to the nearest sample, a half going up.
+std::uint64_t SamplesFor(Micros span);
+
+class SampleClock {
+public:
+    // A silence this long between two tones on the virtual clock starts a new run.
+    static constexpr Micros kRunGap = 1'000'000;
+    // Clocks further apart than this are re-matched even within a run.
+    static constexpr std::uint64_t kMaxDriftSamples = kSampleRate / 10;
+
+    // How late the game may hand over a tone of a run, beyond its time, and still
+    // have it sound whole and in place.
+    static constexpr std::uint64_t kJitterSamples = kSampleRate / 100;
+
+    // bufferSamples: the device's buffer. A tone must start at least one buffer
+    // beyond what the device has taken (the callback may be rendering that one
+    // now); a new run starts lead() beyond it, which also covers a reading of the
+    // device's position that is one buffer old, and the game's jitter.
+    explicit SampleClock(std::uint64_t bufferSamples = 512)
+        : buffer_(bufferSamples), lead_(2 * bufferSamples + kJitterSamples) {}
+
+    // Samples from the device's position to where the first tone of a run starts.
+    std::uint64_t lead() const { return lead_; }
+
+    // Places one tone. now is the virtual time of this moment in real time and
+    // taken the samples the device has taken so far. Nothing for an empty tone.
+    std::optional<ScheduledTone> place(int hz, Micros start, Micros length, Micros now,
+                                       std::uint64_t taken);
+
+    // How many anchors have been taken (each one is a new run).
+    int anchors() const { return anchors_; }
+
+private:
+    bool needsAnchor(Micros start, Micros now, std::uint64_t taken) const;
+    std::optional<std::uint64_t> toSample(Micros t) const;
+
+    std::uint64_t buffer_;
+    std::uint64_t lead_;
+    bool anchored_ = false;
+    Micros anchorTime_ = 0;
+    std::uint64_t anchorSample_ = 0;
+    std::int64_t anchorLead_ = 0;  // Lead of now at the anchor: a tone given late keeps it
+    Micros lastEnd_ = 0;  // virtual end of the last tone placed
+    int anchors_ = 0;
+};
+
+}  // namespace grumwold
