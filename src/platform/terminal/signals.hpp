@@ -1,0 +1,30 @@
+#pragma once
+// The signals a terminal run cares about. Handlers only set flags and write a
+// byte to a pipe the host polls, so a signal that arrives while the game
+// computes is seen at the next sync and one that arrives during a sleep ends
+// the sleep. Fatal signals put the terminal back with async-signal-safe calls
+// only and then take their default action.
+#include <string>
+
+#include <termios.h>
+
+namespace grumwold {
+
+// Installs the handlers; the read end of the wake-up pipe is returned.
+int InstallSignalHandlers();
+
+// What the fatal handler restores: the terminal's modes, a reset string for
+// the display (written as is), and the captured standard error to replay on
+// the real one.
+void SetFatalRestore(const termios& modes, const std::string& reset, int capturedErr, int realErr);
+// Forget it again once the terminal has been restored normally.
+void ClearFatalRestore();
+
+// The first of SIGTERM, SIGHUP, SIGINT and SIGQUIT received, or 0.
+int PendingEndSignal();
+// Whether the terminal changed size since the last call.
+bool TakeResize();
+// Empties the wake-up pipe.
+void DrainWakeups();
+
+}  // namespace grumwold

@@ -1,0 +1,420 @@
+#include "platform/terminal/terminal_host.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <curses.h>
+
+#include "platform/terminal/glyphs.hpp"
+#include "platform/terminal/palette.hpp"
+#include "platform/terminal/signals.hpp"
+#include "platform/terminal/terminfo.hpp"
+
+namespace grumwold {
+
+namespace {
+
+// Sleep only when the virtual clock is this far ahead; less is not worth a wake-up.
+constexpr Micros kSleepThreshold = 2'000;
+// Real time may fall this far behind the virtual clock (a slow terminal, a
+// loaded machine) and still be made up; beyond it the lag is let go rather
+// than raced through.
+constexpr Micros kMaxLag = 50'000;
+// While real time lags, the picture is still shown this often.
+constexpr Micros kPresentInterval = 20'000;
+// The pair of the black background, and of PC colour c: c + 1.
+constexpr short kBlackPair = 17;
+
+termios savedModes;
+bool modesSaved = false;
+
+void WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the terminal has gone away; nothing more to do
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+Micros ToMicros(std::chrono::steady_clock::duration d) {
+    return static_cast<Micros>(std::max<long long>(0, std::chrono::duration_cast<std::chrono::microseconds>(d).count()));
+}
+
+// Keys the terminal description names, for terminals whose sequences differ
+// from the common ones.
+void AddTerminfoKeys(KeyDecoder& decoder) {
+    struct Named {
+        const char* name;
+        int scanCode;
+    };
+    static constexpr Named kKeys[] = {
+        {"kcuu1", scan::kUp},         {"kcud1", scan::kDown},       {"kcub1", scan::kLeft},
+        {"kcuf1", scan::kRight},      {"khome", scan::kHome},       {"kend", scan::kEnd},
+        {"kpp", scan::kPageUp},       {"knp", scan::kPageDown},     {"kich1", scan::kInsert},
+        {"kdch1", scan::kDelete},     {"kLFT5", scan::kCtrlLeft},   {"kRIT5", scan::kCtrlRight},
+        {"kEND5", scan::kCtrlEnd},    {"kHOM5", scan::kCtrlHome},   {"kPRV5", scan::kCtrlPageUp},
+        {"kNXT5", scan::kCtrlPageDown},
+    };
+    for (const Named& key : kKeys) decoder.addSequence(Capability(key.name), ScanKey(key.scanCode));
+    for (int n = 1; n <= 12; ++n) {
+        const std::string name = "kf" + std::to_string(n);
+        const int code = n <= 10 ? scan::kF1 + n - 1 : (n == 11 ? scan::kF11 : scan::kF12);
+        decoder.addSequence(Capability(name.c_str()), ScanKey(code));
+    }
+}
+
+bool LocaleIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(Clock::time_point start) : start_(start), decoder_(true) {
+    std::setlocale(LC_ALL, "");
+    unicode_ = LocaleIsUtf8();
+    decoder_ = KeyDecoder(unicode_);
+
+    if (tcgetattr(STDIN_FILENO, &savedModes) == 0) modesSaved = true;
+    // Ours before curses starts, so that it installs none of its own.
+    wakeFd_ = InstallSignalHandlers();
+    captureStderr();
+
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        restoreStderr();
+        throw std::runtime_error("the terminal could not be set up");
+    }
+    active_ = true;
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);  // the key sequences terminfo names are those of keypad mode
+    typeahead(-1);         // never cut an update short because keys are waiting
+    set_escdelay(25);
+    curs_set(0);
+    leaveok(stdscr, TRUE);
+
+    colours_ = 0;
+    if (has_colors() && start_color() == OK) colours_ = COLORS;
+    if (colours_ >= 8) {
+        const short black = static_cast<short>(BlackFor(colours_));
+        for (int c = 0; c < 16; ++c) {
+            init_pair(static_cast<short>(c + 1), static_cast<short>(MapPcColour(c, colours_).colour), black);
+        }
+        init_pair(kBlackPair, black, black);
+        bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(kBlackPair));
+    }
+
+    glyphs_.resize(256);
+    for (int code = 0; code < 256; ++code) {
+        wchar_t glyph = static_cast<wchar_t>(DisplayGlyph(code, unicode_));
+        // A glyph the terminal would draw in more or less than one cell would
+        // shift the rest of its row.
+        if (unicode_ && wcwidth(glyph) != 1) glyph = static_cast<wchar_t>(AsciiLookalike(code));
+        glyphs_[static_cast<std::size_t>(code)] = std::wstring(1, glyph);
+    }
+
+    AddTerminfoKeys(decoder_);
+
+    const std::string shape = Capability("Ss");
+    cursorShapes_ = !shape.empty();
+    cursorShapeReset_ = Capability("Se");
+
+    // The last picture's colours, straight from the terminal's description.
+    const std::string bold = Capability("bold");
+    pictureStyle_.reset = Capability("sgr0");
+    pictureStyle_.unicode = unicode_;
+    for (int c = 0; c < 16; ++c) {
+        const TerminalColour colour = MapPcColour(c, colours_);
+        std::string& style = pictureStyle_.colour[static_cast<std::size_t>(c)];
+        if (colour.bold) style += bold;
+        if (colours_ >= 8) style += Capability("setaf", colour.colour) + Capability("setab", BlackFor(colours_));
+    }
+
+    // The reset a crash writes: normal modes, cursor, attributes, screen.
+    std::string reset = Capability("sgr0") + Capability("cnorm") + cursorShapeReset_ + Capability("rmkx") +
+                        Capability("rmcup");
+    SetFatalRestore(savedModes, reset, capturedStderr_, realStderr_);
+
+    toneOutput_ = MakeToneOutput();
+    offset_ = 0;
+    getmaxyx(stdscr, rows_, cols_);
+    erase();
+}
+
+TerminalHost::~TerminalHost() { finish(); }
+
+Micros TerminalHost::realNow() const { return ToMicros(Clock::now() - start_); }
+
+Micros TerminalHost::virtualNow() const {
+    const Micros now = realNow();
+    return now > offset_ ? now - offset_ : 0;
+}
+
+void TerminalHost::checkSignals() {
+    if (const int sig = PendingEndSignal()) throw RunEnd{128 + sig};
+}
+
+void TerminalHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
+    latest_ = screen;
+    checkSignals();
+    readInput(keys);
+    handleResize();
+    if (tooSmall()) pauseWhileTooSmall(keys);
+
+    const Micros target = SaturatingAdd(offset_, t);
+    const Micros now = realNow();
+    if (now > SaturatingAdd(target, kMaxLag)) offset_ += now - SaturatingAdd(target, kMaxLag);
+
+    if (target > now + kSleepThreshold) {
+        present(latest_);
+        sleepUntil(target, keys);
+    } else if (now >= lastPresent_ + kPresentInterval) {
+        present(latest_);
+    }
+}
+
+void TerminalHost::readInput(KeyQueue& keys) {
+    char buffer[4096];
+    for (;;) {
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&fd, 1, 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        if (!(fd.revents & POLLIN) && (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) throw RunEnd{128 + SIGHUP};
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        // End of input or a dead terminal: the run is over, not a reason to spin.
+        if (n <= 0) throw RunEnd{128 + SIGHUP};
+        decoded_.clear();
+        decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), realNow(), decoded_);
+        for (const KeyText& key : decoded_) keys.push(key);
+    }
+    // Nothing more is waiting: an Esc that has stood alone long enough is a key.
+    decoded_.clear();
+    decoder_.idle(realNow(), decoded_);
+    for (const KeyText& key : decoded_) keys.push(key);
+}
+
+void TerminalHost::handleResize() {
+    if (!TakeResize()) return;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+    getmaxyx(stdscr, rows_, cols_);
+    repaint_ = true;
+    shownCursor_.reset();
+}
+
+bool TerminalHost::tooSmall() const { return rows_ < kRows || cols_ < kCols; }
+
+void TerminalHost::pauseWhileTooSmall(KeyQueue& keys) {
+    // The game stands still: the time spent here is not counted.
+    const Micros pausedAt = realNow();
+    while (tooSmall()) {
+        showNotice();
+        waitForEvents(kNever);
+        DrainWakeups();
+        checkSignals();
+        readInput(keys);
+        handleResize();
+    }
+    offset_ += realNow() - pausedAt;
+    noticeShown_ = false;
+    repaint_ = true;
+}
+
+void TerminalHost::showNotice() {
+    if (noticeShown_ && !repaint_) return;
+    erase();
+    curs_set(0);
+    const std::string notice[] = {
+        "Grumwold needs an 80x25 terminal",
+        "This one is " + std::to_string(cols_) + "x" + std::to_string(rows_),
+    };
+    const int top = std::max(0, (rows_ - 2) / 2);
+    for (int i = 0; i < 2 && top + i < rows_; ++i) {
+        const std::string& text = notice[i];
+        const int width = std::min<int>(static_cast<int>(text.size()), cols_);
+        attrset(colours_ >= 8 ? COLOR_PAIR(8) : A_NORMAL);  // light grey
+        mvaddnstr(top + i, std::max(0, (cols_ - width) / 2), text.c_str(), width);
+    }
+    attrset(A_NORMAL);
+    refresh();
+    noticeShown_ = true;
+    repaint_ = true;  // the grid must be drawn afresh once there is room
+    shownCursor_.reset();
+}
+
+void TerminalHost::sleepUntil(Micros realTarget, KeyQueue& keys) {
+    for (;;) {
+        const Micros now = realNow();
+        if (now >= realTarget) return;
+        waitForEvents(std::min(realTarget, decoder_.deadline()));
+        DrainWakeups();
+        checkSignals();
+        readInput(keys);
+        handleResize();
+        if (tooSmall()) {
+            const Micros before = offset_;
+            pauseWhileTooSmall(keys);
+            realTarget = SaturatingAdd(realTarget, offset_ - before);
+            present(latest_);
+        } else if (repaint_) {
+            present(latest_);
+        }
+    }
+}
+
+void TerminalHost::waitForEvents(Micros realTarget) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    const Micros now = realNow();
+    // Long waits wake once a second; a wake-up costs nothing worth counting.
+    const Micros wait = realTarget > now ? std::min<Micros>(realTarget - now, 1'000'000) : 0;
+    timespec timeout{static_cast<time_t>(wait / 1'000'000), static_cast<long>(wait % 1'000'000) * 1000};
+    ppoll(fds, 2, &timeout, nullptr);
+}
+
+void TerminalHost::present(const Screen& screen) {
+    lastPresent_ = realNow();
+    if (tooSmall()) return;
+    const int top = (rows_ - kRows) / 2;
+    const int left = (cols_ - kCols) / 2;
+    bool changed = false;
+    if (repaint_) {
+        erase();
+        clearok(curscr, TRUE);
+        changed = true;
+    }
+    for (int row = 1; row <= kRows; ++row) {
+        for (int col = 1; col <= kCols; ++col) {
+            const Cell& cell = screen.at(row, col);
+            if (!repaint_ && cell == shown_.at(row, col)) continue;
+            drawCell(top + row - 1, left + col - 1, cell);
+            shown_.at(row, col) = cell;
+            changed = true;
+        }
+    }
+    repaint_ = false;
+
+    Cursor cursor;
+    cursor.visible = screen.cursorVisible;
+    if (cursor.visible) {
+        cursor.shape = screen.cursorShape;
+        cursor.row = top + std::clamp(screen.cursorRow, 1, kRows) - 1;
+        cursor.col = left + std::clamp(screen.cursorCol, 1, kCols) - 1;  // column 81: the row is full
+    }
+    if (!shownCursor_ || !(*shownCursor_ == cursor)) {
+        showCursor(cursor);
+        changed = true;
+    }
+    if (changed) refresh();
+}
+
+void TerminalHost::drawCell(int y, int x, const Cell& cell) {
+    cchar_t out{};
+    if (!CellShows(cell)) {
+        setcchar(&out, L" ", A_NORMAL, colours_ >= 8 ? kBlackPair : 0, nullptr);
+    } else {
+        const int colour = cell.colour & 15;
+        const TerminalColour shown = MapPcColour(colour, colours_);
+        const attr_t attrs = shown.bold ? A_BOLD : A_NORMAL;
+        setcchar(&out, glyphs_[cell.code].c_str(), attrs, colours_ >= 8 ? static_cast<short>(colour + 1) : 0, nullptr);
+    }
+    mvadd_wch(y, x, &out);
+}
+
+void TerminalHost::showCursor(const Cursor& cursor) {
+    if (!cursor.visible) {
+        leaveok(stdscr, TRUE);
+        curs_set(0);
+    } else {
+        leaveok(stdscr, FALSE);
+        move(cursor.row, cursor.col);
+        if (cursorShapes_) {
+            // Blinking, as on the PC: underline, or a block in insert mode.
+            PutCapability(Capability("Ss", cursor.shape == CursorShape::Block ? 1 : 3));
+            curs_set(1);
+        } else {
+            curs_set(cursor.shape == CursorShape::Block ? 2 : 1);
+        }
+    }
+    shownCursor_ = cursor;
+}
+
+void TerminalHost::tone(int hz, Micros start, Micros length) {
+    tonesAsked_ = true;
+    if (toneOutput_) toneOutput_->tone(hz, start, length, virtualNow());
+}
+
+void TerminalHost::beep() {
+    if (active_) ::beep();
+}
+
+void TerminalHost::close(const Screen& screen) {
+    closed_ = screen;
+    finish();
+}
+
+void TerminalHost::finish() {
+    if (finished_) return;
+    finished_ = true;
+    const Screen& picture = closed_ ? *closed_ : latest_;
+    if (active_) {
+        PutCapability(cursorShapeReset_);
+        curs_set(1);
+        endwin();
+        active_ = false;
+    }
+    if (modesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+    ClearFatalRestore();
+    std::fflush(stdout);
+    WriteAll(STDOUT_FILENO, LastPictureText(picture, pictureStyle_));
+    const bool silent = tonesAsked_ && toneOutput_ && !toneOutput_->audible();
+    toneOutput_.reset();  // the sound system may still have things to say to stderr
+    restoreStderr();
+    if (silent) std::fputs("grumwold: no sound device could be opened; the tunes were silent.\n", stderr);
+}
+
+void TerminalHost::captureStderr() {
+    // The sound libraries write to standard error on their own; on the game's
+    // screen that would be garbage. It goes to a file in memory instead, which
+    // a crash replays on the real standard error.
+    realStderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    capturedStderr_ = memfd_create("grumwold-stderr", MFD_CLOEXEC);
+    if (realStderr_ < 0 || capturedStderr_ < 0 || dup2(capturedStderr_, STDERR_FILENO) < 0) {
+        if (capturedStderr_ >= 0) ::close(capturedStderr_);
+        capturedStderr_ = -1;
+    }
+}
+
+void TerminalHost::restoreStderr() {
+    if (realStderr_ < 0) return;
+    std::fflush(stderr);
+    dup2(realStderr_, STDERR_FILENO);
+    ::close(realStderr_);
+    realStderr_ = -1;
+    if (capturedStderr_ >= 0) ::close(capturedStderr_);
+    capturedStderr_ = -1;
+}
+
+}  // namespace grumwold
