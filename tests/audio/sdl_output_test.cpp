@@ -1,0 +1,101 @@
+// The SDL2 output around its device: opened only for a tone, silent and quiet
+// without a device, silent when the device fails in the middle of a run.
+#include "platform/audio/sdl_tone_output.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "audio/sdl_fixture.hpp"
+
+namespace grumwold {
+namespace {
+
+using namespace test;
+
+TEST(SdlToneOutput, OpensNoDeviceUntilTheFirstTone) {
+    if (!HasAudioDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
+    DiskRecording recording(4);
+    {
+        auto output = MakeToneOutput();
+        EXPECT_FALSE(output->audible());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    EXPECT_FALSE(recording.exists());
+
+    SdlToneOutput output;
+    output.tone(440, 0, 100'000, 0);
+    EXPECT_TRUE(output.opened());
+    EXPECT_TRUE(output.audible());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(recording.exists());
+}
+
+TEST(SdlToneOutput, StaysSilentAndQuietWithoutADevice) {
+    struct Case {
+        const char* what;
+        const char* driver;
+        const char* file;
+    };
+    for (const Case c : {Case{"no such driver", "no-such-driver", nullptr},
+                         Case{"a device that cannot be opened", "disk", "/nonexistent/dir/out.raw"},
+                         Case{"whatever this machine has", nullptr, nullptr}}) {
+        if (c.driver != nullptr)
+            setenv("SDL_AUDIODRIVER", c.driver, 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+        if (c.file != nullptr) setenv("SDL_DISKAUDIOFILE", c.file, 1);
+        OutputCapture output;
+        bool audible = false;
+        bool opened = false;
+        std::string failure;
+        {
+            SdlToneOutput tones;
+            for (int i = 0; i < 2000; ++i) tones.tone(440, i * 1000, 800, i * 1000);
+            audible = tones.audible();
+            opened = tones.opened();
+            failure = tones.failure();
+        }
+        output.stop();
+        EXPECT_EQ(output.text(), "") << c.what;
+        if (c.driver != nullptr) {
+            EXPECT_FALSE(audible) << c.what;
+            EXPECT_FALSE(opened) << c.what;
+            EXPECT_NE(failure, "") << c.what;
+        }
+        EXPECT_EQ(audible, opened) << c.what;
+    }
+}
+
+TEST(SdlToneOutput, GoesSilentWhenTheDeviceFailsMidRun) {
+    if (!HasAudioDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
+    // Every write to /dev/full fails: the device dies after its first buffers.
+    DiskRecording recording(1, "/dev/full");
+    OutputCapture output;
+    bool audibleAtFirst = false;
+    bool audibleAtLast = true;
+    {
+        SdlToneOutput tones;
+        tones.tone(440, 0, 1'000'000, 0);
+        audibleAtFirst = tones.audible();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        Micros t = 0;
+        while (tones.audible() && std::chrono::steady_clock::now() < deadline) {
+            t += 1000;
+            tones.tone(440, t, 800, t);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int i = 0; i < 2000; ++i) tones.tone(440, t + i * 1000, 800, t + i * 1000);
+        audibleAtLast = tones.audible();
+    }
+    output.stop();
+    EXPECT_TRUE(audibleAtFirst);
+    EXPECT_FALSE(audibleAtLast);
+    EXPECT_EQ(output.text(), "");
+}
+
+}  // namespace
+}  // namespace grumwold
