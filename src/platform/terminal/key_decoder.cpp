@@ -211,7 +211,7 @@ void KeyDecoder::byte(unsigned char b, std::vector<KeyText>& keys) {
             ++utf8Have_;
             if (--utf8Need_ == 0) {
                 // Refuse overlong forms, surrogates and values beyond Unicode.
-                static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+                static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};  // by length
                 const bool valid = utf8Char_ >= kLeast[utf8Have_] && utf8Char_ <= 0x10FFFF &&
                                    (utf8Char_ < 0xD800 || utf8Char_ > 0xDFFF);
                 if (valid) character(utf8Char_, keys);
