@@ -131,6 +131,7 @@ Text ReadLine(const Text& prompt, bool questionMark) {
         ShowCursor(view, edit);
         const KeyText key = WaitForKey();
         screen.cursorVisible = false;
+        screen.cursorShape = CursorShape::Underline;
         const Text before = edit.line;
         switch (ApplyEditKey(edit, key)) {
         case EditOutcome::Continue:
@@ -140,7 +141,6 @@ Text ReadLine(const Text& prompt, bool questionMark) {
             Beep();
             break;
         case EditOutcome::Enter:
-            screen.cursorShape = CursorShape::Underline;
             CursorToLineEnd(view, edit.line.size());
             NewLine();
             return edit.line;
