@@ -191,6 +191,38 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{"spaceInTheAirIsDropped", {30, 36}, 2}, JumpCase{"landedThenJumpedAgain", {27, 36}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct JumpLengthCase {
+    const char* name;
+    int spaceFrame;  // the one SPACE read after the first nineteen rocks
+    int airDraws;
+};
+
+class JumpLength : public ::testing::TestWithParam<JumpLengthCase> {};
+
+// Rock 20 arrives in frame 880 and brings Bill in; rock 21 arrives in frame 924.
+// A jump shows the hero in the air for eight draws, one more when its first frame
+// ends with a hit on Bill, since that frame makes no jump-timer step.
+TEST_P(JumpLength, AHitOnBillLengthensTheJumpByOneFrame) {
+    const JumpLengthCase& c = GetParam();
+    HeadlessHost host;
+    GameState game = Entering(3, 3);
+    DuelRun duel;
+    PlayDuel(duel, host, game, [&](int frame, int rock) { return rock <= 19 || frame == c.spaceFrame; });
+    const auto& frames = duel.watcher.frames;
+    ASSERT_GT(frames.size(), static_cast<std::size_t>(c.spaceFrame + 12));
+    int airDraws = 0;
+    for (std::size_t i = static_cast<std::size_t>(c.spaceFrame); i < frames.size() && frames[i].heroInAir; ++i) {
+        ++airDraws;
+    }
+    EXPECT_EQ(airDraws, c.airDraws);
+    EXPECT_FALSE(frames[static_cast<std::size_t>(c.spaceFrame - 1)].heroInAir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, JumpLength,
+                         ::testing::Values(JumpLengthCase{"noHit", 860, 8}, JumpLengthCase{"billsEntry", 880, 9},
+                                           JumpLengthCase{"jumpedRockHitsBill", 924, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Level2Duel, AfterBillEntersRocksThatFindTheHeroOnTheGroundCostEnergyNotBill) {
     HeadlessHost host;
     GameState game = Entering(3, 3);

@@ -119,6 +119,7 @@ public:
         int energy = 0;
         int bill = 0;
         bool billShown = false;
+        bool heroInAir = false;
     };
 
     void see(const Screen& screen, Micros now) {
@@ -128,7 +129,7 @@ public:
         lastCol_ = col;
         if (col == 0) return;  // the rock is rolling on into Bill
         frames.push_back(Frame{col, now, BlocksAt(screen, 1, 7), BlocksAt(screen, 2, 8), BlocksAt(screen, 3, 15),
-                               screen.at(14, 1).code == 'B'});
+                               screen.at(14, 1).code == 'B', screen.at(12, 4).code == 'X'});
     }
 
     // Frames in which a rock was drawn at its starting column.
