@@ -264,3 +264,45 @@ TEST(Level2Duel, TheTwentiethRockTakingTheLastLifeEndsTheGameBeforeBillEnters) {
 
 }  // namespace
 }  // namespace grumwold
+
+namespace grumwold {
+namespace {
+
+using namespace scenario;
+
+struct OddEntry {
+    const char* name;
+    int lives;
+    int energy;
+};
+
+class Level2OddEntry : public ::testing::TestWithParam<OddEntry> {};
+
+// Values no run brings into level 2: the bars draw nothing for them, only the
+// labels, and the duel still plays out to Bill's defeat.
+TEST_P(Level2OddEntry, DrawsNoBarAndStillEnds) {
+    const OddEntry& c = GetParam();
+    HeadlessHost host;
+    host.snapshotAt("first frame", 0);
+    GameState game;
+    game.lives = c.lives;
+    game.energy = c.energy;
+    game.speedMultiplier = 1;
+    host.setPlayer([](const Screen& screen, Micros, KeyQueue& keys) { KeepSpaceWaiting(screen, keys); });
+    LevelOutcome outcome = LevelOutcome::Lost;
+    const HeadlessRun run = RunOnHeadless(host, [&] { outcome = PlayLevel2(game); });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(outcome, LevelOutcome::Won);
+    const Screen* first = host.snapshot("first frame");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(ShowsAt(*first, 1, 1, "LIVES:   "));
+    EXPECT_TRUE(ShowsAt(*first, 2, 1, "ENERGY:   "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Level2OddEntry,
+                         ::testing::Values(OddEntry{"zeros", 0, 0}, OddEntry{"negative", -1, -50},
+                                           OddEntry{"large", 100, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace grumwold

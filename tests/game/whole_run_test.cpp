@@ -20,7 +20,7 @@ const HeadlessHost::Condition kMikeDefeated = Shows(2, 1, "Press space...");
 struct WholeRun {
     HeadlessHost host;
     Script script;
-    HeadlessHost::Player level1;  // plays level 1 when set
+    std::vector<HeadlessHost::Player> players;  // more players, such as the level-1 player
     bool spaceInLevel2 = false;   // a SPACE waiting at every poll of level 2
     Level2Watcher level2;
     GameState game;
@@ -29,7 +29,7 @@ struct WholeRun {
     void go() {
         host.setPlayer([this](const Screen& screen, Micros now, KeyQueue& keys) {
             script.play(screen, keys);
-            if (level1) level1(screen, now, keys);
+            for (const HeadlessHost::Player& player : players) player(screen, now, keys);
             level2.see(screen, now);
             if (spaceInLevel2) KeepSpaceWaiting(screen, keys);
         });
@@ -64,7 +64,7 @@ TEST(WholeRun, WonFromLevel1ToTheCredits) {
         .then(kLevel1Card, Typed(" "))
         .then(kMikeDefeated, Typed(" "))
         .then(kLevel2Card, Typed(" "));
-    r.level1 = Level1Player();
+    r.players.push_back(Level1Player());
     r.spaceInLevel2 = true;
     r.host.snapshotWhen("level 2", InLevel2);
     r.go();
@@ -140,6 +140,48 @@ TEST_P(PasswordRun, StartsLevel2WithFullBarsAndWinsWithASpaceInEveryFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Spellings, PasswordRun, ::testing::Values("GLOP", "glop", "Glop"));
 
+struct BreakCase {
+    const char* name;
+    std::vector<std::pair<HeadlessHost::Condition, std::vector<KeyText>>> before;  // the answers up to the prompt
+    HeadlessHost::Condition prompt;
+    int row;        // the prompt's row
+    int answerCol;  // where the answer starts
+};
+
+class BreakAtPrompt : public ::testing::TestWithParam<BreakCase> {};
+
+// Ctrl+C at any of the three prompts ends the run there, with status 0, once a
+// key has answered "Hit any key to return to system".
+TEST_P(BreakAtPrompt, EndsTheRunWithStatusZero) {
+    const BreakCase& c = GetParam();
+    WholeRun r;
+    for (const auto& [when, keys] : c.before) r.script.then(when, keys);
+    r.script.then(c.prompt, Typed("ab\x03"));
+    bool askedForKey = false;
+    r.host.setDeadline(120'000'000);
+    r.players.push_back([&](const Screen& screen, Micros, KeyQueue& keys) {
+        if (!askedForKey && ShowsAt(screen, c.row + 1, 1, "Hit any key to return to system")) {
+            askedForKey = true;
+            keys.push("q");
+        }
+    });
+    r.go();
+    EXPECT_TRUE(askedForKey);
+    EXPECT_TRUE(r.run.finished);
+    EXPECT_EQ(r.run.status, 0);
+    ASSERT_TRUE(r.host.closed());
+    EXPECT_TRUE(ShowsAt(r.host.closedScreen(), c.row, c.answerCol, "ab*Break*"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, BreakAtPrompt,
+    ::testing::Values(BreakCase{"multiplier", {{kSpeedMenu, Typed("3")}}, Shows(16, 1, "Enter multiplier (1=286/386): "), 16, 31},
+                      BreakCase{"sound", {{kSpeedMenu, Typed("1")}}, kSoundQuestion, 11, 14},
+                      BreakCase{"password",
+                                {{kSpeedMenu, Typed("2")}, {kSoundQuestion, Typed("n\r")}, {kStartScreen, Typed("p")}},
+                                kPasswordPrompt, 18, 22}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Everything typed ahead, during the title and during the title tune, is read
 // later in the order typed: the menu's choice, the sound answer, then one SPACE
 // each for the start screen and the level-1 card, with a stray key before each.
@@ -148,7 +190,7 @@ TEST(WholeRun, KeysTypedDuringWaitsAndTunesAreReadLaterInOrder) {
     r.host.typeAt(3'000'000, "2y\r", true);    // during the title's climb
     r.host.typeAt(15'000'000, "x q ", true);   // during the title tune
     r.script.then(kMikeDefeated, Typed(" ")).then(kLevel2Card, Typed(" "));
-    r.level1 = Level1Player();
+    r.players.push_back(Level1Player());
     r.spaceInLevel2 = true;
     r.host.snapshotWhen("street", kLevel1Street);
     r.go();
