@@ -6,8 +6,8 @@ namespace grumwold {
 
 namespace {
 
-// '#' is a solid block. Seven letters five wide, the L four wide, one blank
-// between letters: 46 cells.
+// "GRUMWOLD": '#' is a solid block, anything else a blank. Seven letters five
+// wide, the L four wide, one blank between letters: 46 cells.
 constexpr std::array<const char*, 5> kLogoPattern = {
     ".#### ####. #...# #...# #...# .###. #... ####.",
     "#.... #...# #...# ##.## #...# #...# #... #...#",
