@@ -78,6 +78,18 @@ TEST(SampleClock, StartsANewRunAfterASilence) {
     EXPECT_EQ(clock.anchors(), 2);
 }
 
+TEST(SampleClock, NeverStartsANewRunOverTheTonesStillToPlay) {
+    // The device stands still while the game goes on into its next tune, 1.2 s
+    // later: that tune waits for the last one, and a second of silence between them.
+    SampleClock clock(kBuffer);
+    const auto last = clock.place(440, 0, 109'375, 0, 0);
+    ASSERT_TRUE(last);
+    const auto next = clock.place(440, 1'309'375, 109'375, 1'309'375, 0);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(clock.anchors(), 2);
+    EXPECT_EQ(next->start, last->end + SamplesFor(SampleClock::kRunGap));
+}
+
 TEST(SampleClock, ReanchorsWhenATuneCanNoLongerSoundWhole) {
     struct Case {
         const char* what;
@@ -89,7 +101,7 @@ TEST(SampleClock, ReanchorsWhenATuneCanNoLongerSoundWhole) {
     for (const Case c : {Case{"on time", 6000, false},
                          Case{"late, but still a buffer ahead", 6000 + lead - kBuffer, false},
                          Case{"too late to start whole", 6000 + lead - kBuffer + 1, true},
-                         Case{"device far behind the game", 0, true}}) {
+                         Case{"device behind the game: the tune keeps its time", 0, false}}) {
         SampleClock clock(kBuffer);
         ASSERT_TRUE(clock.place(440, 0, 109'375, 0, 0));
         const auto second = clock.place(440, 125'000, 109'375, 125'000, c.taken);

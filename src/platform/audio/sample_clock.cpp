@@ -10,10 +10,6 @@ namespace {
 // must not overflow.
 constexpr Micros kLongestSpan = Micros{1} << 59;
 
-// How far the moment now, placed by the anchor, lies beyond the device's position.
-std::int64_t Ahead(std::uint64_t here, std::uint64_t taken) {
-    return static_cast<std::int64_t>(here) - static_cast<std::int64_t>(taken);
-}
 
 }  // namespace
 
@@ -27,29 +23,26 @@ std::optional<std::uint64_t> SampleClock::toSample(Micros t) const {
     return anchorSample_ + SamplesFor(t - anchorTime_);
 }
 
-bool SampleClock::needsAnchor(Micros start, Micros now, std::uint64_t taken) const {
+bool SampleClock::needsAnchor(Micros start, std::uint64_t taken) const {
     if (!anchored_) return true;
     if (start >= SaturatingAdd(lastEnd_, kRunGap)) return true;  // a new run after silence
     const auto first = toSample(start);
-    const auto here = toSample(now);
-    if (!first || !here) return true;
-    if (*first < taken + buffer_) return true;  // too late to sound whole
-    const std::int64_t drift = Ahead(*here, taken) - anchorLead_;
-    return drift > static_cast<std::int64_t>(kMaxDriftSamples) ||
-           -drift > static_cast<std::int64_t>(kMaxDriftSamples);
+    return !first || *first < taken + buffer_;  // too late to sound whole
 }
 
 std::optional<ScheduledTone> SampleClock::place(int hz, Micros start, Micros length, Micros now,
                                                 std::uint64_t taken) {
     if (length == 0 || length > kLongestSpan || start > kNever - length) return std::nullopt;
-    if (needsAnchor(start, now, taken)) {
+    if (needsAnchor(start, taken)) {
         // A tone that should already have begun is played whole, from the anchor.
         anchorTime_ = std::min(start, now);
-        anchorSample_ = taken + lead_;
-        const auto here = toSample(now);
-        anchored_ = here.has_value();
-        if (!anchored_) return std::nullopt;
-        anchorLead_ = Ahead(*here, taken);
+        // Never over the tones already placed, nor closer to the last of them than
+        // the virtual clock has it (up to the silence that starts a new run).
+        std::uint64_t afterLast = 0;
+        if (anchors_ > 0)
+            afterLast = lastEndSample_ + (anchorTime_ > lastEnd_ ? SamplesFor(std::min(anchorTime_ - lastEnd_, kRunGap)) : 0);
+        anchorSample_ = std::max(taken + lead_, afterLast);
+        anchored_ = true;
         ++anchors_;
     }
     const auto first = toSample(start);
@@ -57,6 +50,7 @@ std::optional<ScheduledTone> SampleClock::place(int hz, Micros start, Micros len
     if (!first || !last) return std::nullopt;
     lastEnd_ = std::max(lastEnd_, start + length);
     if (*last <= *first) return std::nullopt;  // shorter than half a sample
+    lastEndSample_ = std::max(lastEndSample_, *last);
     return ScheduledTone{hz, *first, *last};
 }
 

@@ -4,8 +4,11 @@
 // A run of tones (a tune) is placed against one anchor, a virtual time matched to
 // a sample position, so every note boundary is rounded from its exact virtual time
 // and a tune never drifts from its own length. A new anchor is taken when a new
-// run starts after a silence, or when the old one no longer matches the device
-// (a tone would come too late to sound whole, or the clocks have drifted apart).
+// run starts after a silence, or when a tone would come too late to sound whole
+// (the game fell behind, or the device runs faster than the game's clock). A new
+// anchor never puts a tone over the tones already placed, nor closer to them than
+// the virtual clock has it, so a device slower than the game's clock only lags
+// until the next silence.
 #include <cstdint>
 #include <optional>
 
@@ -21,8 +24,6 @@ class SampleClock {
 public:
     // A silence this long between two tones on the virtual clock starts a new run.
     static constexpr Micros kRunGap = 1'000'000;
-    // Clocks further apart than this are re-matched even within a run.
-    static constexpr std::uint64_t kMaxDriftSamples = kSampleRate / 10;
 
     // How late the game may hand over a tone of a run, beyond its time, and still
     // have it sound whole and in place.
@@ -32,7 +33,7 @@ public:
     // beyond what the device has taken (the callback may be rendering that one
     // now); a new run starts lead() beyond it, which also covers a reading of the
     // device's position that is one buffer old, and the game's jitter.
-    explicit SampleClock(std::uint64_t bufferSamples = 512)
+    explicit SampleClock(std::uint64_t bufferSamples = 480)
         : buffer_(bufferSamples), lead_(2 * bufferSamples + kJitterSamples) {}
 
     // Samples from the device's position to where the first tone of a run starts.
@@ -47,7 +48,7 @@ public:
     int anchors() const { return anchors_; }
 
 private:
-    bool needsAnchor(Micros start, Micros now, std::uint64_t taken) const;
+    bool needsAnchor(Micros start, std::uint64_t taken) const;
     std::optional<std::uint64_t> toSample(Micros t) const;
 
     std::uint64_t buffer_;
@@ -55,8 +56,8 @@ private:
     bool anchored_ = false;
     Micros anchorTime_ = 0;
     std::uint64_t anchorSample_ = 0;
-    std::int64_t anchorLead_ = 0;  // Lead of now at the anchor: a tone given late keeps it
-    Micros lastEnd_ = 0;  // virtual end of the last tone placed
+    Micros lastEnd_ = 0;             // virtual end of the last tone placed
+    std::uint64_t lastEndSample_ = 0;  // and where it ends on the sample clock
     int anchors_ = 0;
 };
 

@@ -17,7 +17,7 @@ namespace grumwold {
 
 class SdlToneOutput final : public ToneOutput {
 public:
-    static constexpr int kBufferSamples = 512;  // about 11 ms per callback
+    static constexpr int kBufferSamples = 480;  // 10 ms per callback
 
     SdlToneOutput() = default;
     ~SdlToneOutput() override;
