@@ -53,8 +53,9 @@ TEST(SdlToneOutput, StaysSilentAndQuietWithoutADevice) {
         bool opened = false;
         std::string failure;
         {
+            // An inaudible pitch: on a machine with a sound card nobody hears the test.
             SdlToneOutput tones;
-            for (int i = 0; i < 2000; ++i) tones.tone(440, i * 1000, 800, i * 1000);
+            for (int i = 0; i < 2000; ++i) tones.tone(0, i * 1000, 800, i * 1000);
             audible = tones.audible();
             opened = tones.opened();
             failure = tones.failure();
