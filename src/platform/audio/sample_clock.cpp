@@ -6,10 +6,9 @@ namespace grumwold {
 
 namespace {
 
-// Spans longer than this (about 36,000 years) are not placed: the rounding below
+// Spans longer than this (about 18,000 years) are not placed: the rounding below
 // must not overflow.
 constexpr Micros kLongestSpan = Micros{1} << 59;
-
 
 }  // namespace
 
