@@ -137,6 +137,7 @@ TerminalHost::TerminalHost(Clock::time_point start) : start_(start), decoder_(tr
     const std::string shape = Capability("Ss");
     cursorShapes_ = !shape.empty();
     cursorShapeReset_ = Capability("Se");
+    cursorNormal_ = Capability("cnorm");
 
     // The last picture's colours, straight from the terminal's description.
     const std::string bold = Capability("bold");
@@ -149,9 +150,10 @@ TerminalHost::TerminalHost(Clock::time_point start) : start_(start), decoder_(tr
         if (colours_ >= 8) style += Capability("setaf", colour.colour) + Capability("setab", BlackFor(colours_));
     }
 
-    // The reset a crash writes: normal modes, cursor, attributes, screen.
-    std::string reset = Capability("sgr0") + Capability("cnorm") + cursorShapeReset_ + Capability("rmkx") +
-                        Capability("rmcup");
+    // The reset a crash writes: attributes, cursor shape, keypad, the normal
+    // screen, and the cursor shown on it.
+    const std::string reset = Capability("sgr0") + cursorShapeReset_ + Capability("rmkx") + Capability("rmcup") +
+                              "\r\n" + cursorNormal_;
     SetFatalRestore(savedModes, reset, capturedStderr_, realStderr_);
 
     toneOutput_ = MakeToneOutput();
@@ -388,7 +390,9 @@ void TerminalHost::finish() {
     if (modesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
     ClearFatalRestore();
     std::fflush(stdout);
-    WriteAll(STDOUT_FILENO, LastPictureText(picture, pictureStyle_));
+    // Some terminals bring back the cursor state of before the alternate
+    // screen on leaving it, which was hidden; show it once more on the normal one.
+    WriteAll(STDOUT_FILENO, cursorNormal_ + LastPictureText(picture, pictureStyle_));
     const bool silent = tonesAsked_ && toneOutput_ && !toneOutput_->audible();
     toneOutput_.reset();  // the sound system may still have things to say to stderr
     restoreStderr();

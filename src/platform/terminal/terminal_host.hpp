@@ -69,6 +69,7 @@ private:
     int colours_ = 0;
     bool cursorShapes_ = false;  // the terminal takes DECSCUSR
     std::string cursorShapeReset_;
+    std::string cursorNormal_;
     std::vector<std::wstring> glyphs_;  // what each code is drawn as
     KeyDecoder decoder_;
     std::vector<KeyText> decoded_;
