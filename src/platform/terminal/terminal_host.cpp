@@ -37,6 +37,10 @@ constexpr Micros kSleepThreshold = 2'000;
 constexpr Micros kMaxLag = 50'000;
 // While real time lags, the picture is still shown this often.
 constexpr Micros kPresentInterval = 20'000;
+// How often a game that syncs without sleeping has the terminal read.
+constexpr Micros kInputInterval = 1'000;
+// How far past the virtual clock the host may sleep while the picture stands still.
+constexpr Micros kIdleSlack = 20'000;
 // The pair of the black background, and of PC colour c: c + 1.
 constexpr short kBlackPair = 17;
 
@@ -52,6 +56,9 @@ void WriteAll(int fd, const std::string& text) {
         done += static_cast<std::size_t>(n);
     }
 }
+
+// Two cells that show nothing look the same whatever their codes and colours.
+bool LooksTheSame(const Cell& a, const Cell& b) { return a == b || (!CellShows(a) && !CellShows(b)); }
 
 Micros ToMicros(std::chrono::steady_clock::duration d) {
     return static_cast<Micros>(std::max<long long>(0, std::chrono::duration_cast<std::chrono::microseconds>(d).count()));
@@ -114,6 +121,9 @@ TerminalHost::TerminalHost(Clock::time_point start) : start_(start), decoder_(tr
 
     colours_ = 0;
     if (has_colors() && start_color() == OK) colours_ = COLORS;
+    // Every cell has a pair of its own; the default pair is only what curses
+    // returns to after each update, and as the terminal's own it costs the least.
+    if (colours_ >= 8) use_default_colors();
     if (colours_ >= 8) {
         const short black = static_cast<short>(BlackFor(colours_));
         for (int c = 0; c < 16; ++c) {
@@ -176,25 +186,35 @@ void TerminalHost::checkSignals() {
 }
 
 void TerminalHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
-    latest_ = screen;
+    latest_ = &screen;
     checkSignals();
-    readInput(keys);
+    // A game polling in a tight loop syncs thousands of times a second; the
+    // terminal is looked at once a millisecond, and whenever the host sleeps.
+    Micros now = realNow();
+    if (now >= lastInputCheck_ + kInputInterval) readInput(keys);
     handleResize();
-    if (tooSmall()) pauseWhileTooSmall(keys);
+    if (tooSmall()) {
+        pauseWhileTooSmall(keys);
+        now = realNow();
+    }
 
     const Micros target = SaturatingAdd(offset_, t);
-    const Micros now = realNow();
     if (now > SaturatingAdd(target, kMaxLag)) offset_ += now - SaturatingAdd(target, kMaxLag);
 
     if (target > now + kSleepThreshold) {
-        present(latest_);
-        sleepUntil(target, keys);
+        // With nothing new to show and no tone to keep in step, sleeping a
+        // little past t changes nothing the player notices and saves most
+        // wake-ups of a game waiting for a key.
+        const bool shown = present(screen);
+        const bool idle = !shown && t >= toneEnd_;
+        sleepUntil(target, idle ? SaturatingAdd(target, kIdleSlack) : target, keys);
     } else if (now >= lastPresent_ + kPresentInterval) {
-        present(latest_);
+        present(screen);
     }
 }
 
 void TerminalHost::readInput(KeyQueue& keys) {
+    lastInputCheck_ = realNow();
     char buffer[4096];
     for (;;) {
         pollfd fd{STDIN_FILENO, POLLIN, 0};
@@ -206,6 +226,7 @@ void TerminalHost::readInput(KeyQueue& keys) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         // End of input or a dead terminal: the run is over, not a reason to spin.
         if (n <= 0) throw RunEnd{128 + SIGHUP};
+        keyArrived_ = true;
         decoded_.clear();
         decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), realNow(), decoded_);
         for (const KeyText& key : decoded_) keys.push(key);
@@ -234,10 +255,10 @@ void TerminalHost::pauseWhileTooSmall(KeyQueue& keys) {
     const Micros pausedAt = realNow();
     while (tooSmall()) {
         showNotice();
-        waitForEvents(kNever);
-        DrainWakeups();
+        const Events events = waitForEvents(kNever);
+        if (events.wake) DrainWakeups();
         checkSignals();
-        readInput(keys);
+        if (events.input) readInput(keys);
         handleResize();
     }
     offset_ += realNow() - pausedAt;
@@ -267,38 +288,46 @@ void TerminalHost::showNotice() {
     shownCursor_.reset();
 }
 
-void TerminalHost::sleepUntil(Micros realTarget, KeyQueue& keys) {
+void TerminalHost::sleepUntil(Micros target, Micros until, KeyQueue& keys) {
+    keyArrived_ = false;
     for (;;) {
-        const Micros now = realNow();
-        if (now >= realTarget) return;
-        waitForEvents(std::min(realTarget, decoder_.deadline()));
-        DrainWakeups();
+        // A key cuts a sleep past the target short, so it is answered on time.
+        const Micros end = keyArrived_ ? target : until;
+        if (realNow() >= end) return;
+        const Events events = waitForEvents(std::min(end, decoder_.deadline()));
+        if (events.wake) DrainWakeups();
         checkSignals();
-        readInput(keys);
+        if (events.input || decoder_.pending()) readInput(keys);
         handleResize();
         if (tooSmall()) {
             const Micros before = offset_;
             pauseWhileTooSmall(keys);
-            realTarget = SaturatingAdd(realTarget, offset_ - before);
-            present(latest_);
+            target = SaturatingAdd(target, offset_ - before);
+            until = SaturatingAdd(until, offset_ - before);
+            present(*latest_);
         } else if (repaint_) {
-            present(latest_);
+            present(*latest_);
         }
     }
 }
 
-void TerminalHost::waitForEvents(Micros realTarget) {
+TerminalHost::Events TerminalHost::waitForEvents(Micros realTarget) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const Micros now = realNow();
     // Long waits wake once a second; a wake-up costs nothing worth counting.
     const Micros wait = realTarget > now ? std::min<Micros>(realTarget - now, 1'000'000) : 0;
     timespec timeout{static_cast<time_t>(wait / 1'000'000), static_cast<long>(wait % 1'000'000) * 1000};
-    ppoll(fds, 2, &timeout, nullptr);
+    Events events;
+    if (ppoll(fds, 2, &timeout, nullptr) > 0) {
+        events.input = fds[0].revents != 0;
+        events.wake = fds[1].revents != 0;
+    }
+    return events;
 }
 
-void TerminalHost::present(const Screen& screen) {
+bool TerminalHost::present(const Screen& screen) {
     lastPresent_ = realNow();
-    if (tooSmall()) return;
+    if (tooSmall()) return false;
     const int top = (rows_ - kRows) / 2;
     const int left = (cols_ - kCols) / 2;
     bool changed = false;
@@ -307,11 +336,12 @@ void TerminalHost::present(const Screen& screen) {
         clearok(curscr, TRUE);
         changed = true;
     }
+    Pen pen{colours_ >= 8 ? kBlackPair : short{0}, A_NORMAL};
     for (int row = 1; row <= kRows; ++row) {
         for (int col = 1; col <= kCols; ++col) {
             const Cell& cell = screen.at(row, col);
-            if (!repaint_ && cell == shown_.at(row, col)) continue;
-            drawCell(top + row - 1, left + col - 1, cell);
+            if (!repaint_ && LooksTheSame(cell, shown_.at(row, col))) continue;
+            drawCell(top + row - 1, left + col - 1, cell, pen);
             shown_.at(row, col) = cell;
             changed = true;
         }
@@ -330,18 +360,22 @@ void TerminalHost::present(const Screen& screen) {
         changed = true;
     }
     if (changed) refresh();
+    return changed;
 }
 
-void TerminalHost::drawCell(int y, int x, const Cell& cell) {
-    cchar_t out{};
-    if (!CellShows(cell)) {
-        setcchar(&out, L" ", A_NORMAL, colours_ >= 8 ? kBlackPair : 0, nullptr);
-    } else {
+void TerminalHost::drawCell(int y, int x, const Cell& cell, Pen& pen) {
+    // A blank shows only the black background whatever its colour, so it is
+    // drawn with the colour of the cell drawn before it: curses sends changed
+    // cells in this same order, and erasing an actor then costs no colour
+    // change on the wire.
+    if (CellShows(cell)) {
         const int colour = cell.colour & 15;
-        const TerminalColour shown = MapPcColour(colour, colours_);
-        const attr_t attrs = shown.bold ? A_BOLD : A_NORMAL;
-        setcchar(&out, glyphs_[cell.code].c_str(), attrs, colours_ >= 8 ? static_cast<short>(colour + 1) : 0, nullptr);
+        pen.pair = colours_ >= 8 ? static_cast<short>(colour + 1) : 0;
+        pen.attrs = MapPcColour(colour, colours_).bold ? A_BOLD : A_NORMAL;
     }
+    const wchar_t* glyph = CellShows(cell) ? glyphs_[cell.code].c_str() : L" ";
+    cchar_t out{};
+    setcchar(&out, glyph, static_cast<attr_t>(pen.attrs), pen.pair, nullptr);
     mvadd_wch(y, x, &out);
 }
 
@@ -365,6 +399,7 @@ void TerminalHost::showCursor(const Cursor& cursor) {
 
 void TerminalHost::tone(int hz, Micros start, Micros length) {
     tonesAsked_ = true;
+    toneEnd_ = std::max(toneEnd_, SaturatingAdd(start, length));
     if (toneOutput_) toneOutput_->tone(hz, start, length, virtualNow());
 }
 
@@ -380,7 +415,7 @@ void TerminalHost::close(const Screen& screen) {
 void TerminalHost::finish() {
     if (finished_) return;
     finished_ = true;
-    const Screen& picture = closed_ ? *closed_ : latest_;
+    const Screen picture = closed_ ? *closed_ : (latest_ ? *latest_ : Screen{});
     if (active_) {
         PutCapability(cursorShapeReset_);
         curs_set(1);

@@ -53,10 +53,20 @@ private:
     void handleResize();
     bool tooSmall() const;
     void pauseWhileTooSmall(KeyQueue& keys);
-    void sleepUntil(Micros realTarget, KeyQueue& keys);
-    void waitForEvents(Micros realTarget);
-    void present(const Screen& screen);
-    void drawCell(int row, int col, const Cell& cell);
+    struct Events {
+        bool input = false;  // the terminal has something to read (or has gone away)
+        bool wake = false;   // a signal came
+    };
+    // Sleeps until real time `target`, or on to `until` unless a key arrives.
+    void sleepUntil(Micros target, Micros until, KeyQueue& keys);
+    Events waitForEvents(Micros realTarget);
+    // Shows what changed; whether anything did.
+    bool present(const Screen& screen);
+    struct Pen {
+        short pair;
+        unsigned long attrs;  // curses attributes
+    };
+    void drawCell(int row, int col, const Cell& cell, Pen& pen);
     void showCursor(const Cursor& cursor);
     void showNotice();
     void captureStderr();
@@ -75,12 +85,15 @@ private:
     std::vector<KeyText> decoded_;
     std::unique_ptr<ToneOutput> toneOutput_;
     bool tonesAsked_ = false;
+    Micros toneEnd_ = 0;  // virtual time the last tone scheduled ends
 
-    Screen latest_{};              // the grid of the latest sync
+    const Screen* latest_ = nullptr;  // the console's grid, as of the latest sync
     Screen shown_{};               // what the terminal shows now
     bool repaint_ = true;          // the terminal shows something else than shown_
     std::optional<Cursor> shownCursor_;
     Micros lastPresent_ = 0;
+    Micros lastInputCheck_ = 0;
+    bool keyArrived_ = false;
     bool noticeShown_ = false;
     int rows_ = 0, cols_ = 0;
     std::optional<Screen> closed_;
