@@ -315,6 +315,26 @@ TEST(PlayInTerminal, SigtermAtTheStartScreenRestoresTheTerminalAndKeepsThePictur
     EXPECT_TRUE(CursorOf(tmux).visible);
 }
 
+TEST(PlayInTerminal, CtrlCAtAPromptEndsTheRunWithStatusZero) {
+    TmuxSession tmux(80, 25, GameCommand("tmux-256color"));
+    tmux.type("1");
+    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(11) == "Sound (Y/N)?", kTitle));
+    tmux.type("ye");
+    tmux.keys({"C-c"});
+    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(12) == "Hit any key to return to system", kStep));
+    EXPECT_EQ(tmux.capture().line(11), "Sound (Y/N)? ye*Break*");
+    tmux.type("x");
+
+    const auto ended = LinesAfterTheRun(tmux, kStep);
+    ASSERT_TRUE(ended) << tmux.capture(true).dump();
+    const std::vector<std::string>& lines = *ended;
+    const int hit = FindLine(lines, "Hit any key to return to system");
+    ASSERT_GE(hit, 0) << tmux.capture(true).dump();
+    EXPECT_GE(FindLine(lines, "EXIT:0"), hit);
+    ExpectTerminalBackInNormalModes(lines);
+    EXPECT_TRUE(CursorOf(tmux).visible);
+}
+
 TEST(PlayInTerminal, ATooSmallTerminalShowsANoticeAndTheGameGoesOnOnceLargeEnough) {
     TmuxSession tmux(70, 20, GameCommand("tmux-256color"));
     auto notice = WAIT_FOR(tmux, [&] {

@@ -13,6 +13,8 @@ namespace {
 
 volatile std::sig_atomic_t endSignal = 0;
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t continued = 0;
 int wakeRead = -1, wakeWrite = -1;
 
 // Filled before the fatal handler can need it; read only by that handler.
@@ -42,6 +44,16 @@ void OnEndSignal(int sig) {
 
 void OnResize(int) {
     resized = 1;
+    Wake();
+}
+
+void OnStop(int) {
+    stopRequested = 1;
+    Wake();
+}
+
+void OnContinue(int) {
+    continued = 1;
     Wake();
 }
 
@@ -98,6 +110,8 @@ int InstallSignalHandlers() {
 
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(sig, OnEndSignal, SA_RESTART);
     Handle(SIGWINCH, OnResize, SA_RESTART);
+    Handle(SIGTSTP, OnStop, SA_RESTART);
+    Handle(SIGCONT, OnContinue, SA_RESTART);
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) Handle(sig, OnFatalSignal, SA_ONSTACK | SA_RESETHAND | SA_NODEFER);
     return wakeRead;
 }
@@ -120,6 +134,24 @@ bool TakeResize() {
     if (!resized) return false;
     resized = 0;
     return true;
+}
+
+bool TakeStopRequest() {
+    if (!stopRequested) return false;
+    stopRequested = 0;
+    return true;
+}
+
+bool TakeContinued() {
+    if (!continued) return false;
+    continued = 0;
+    return true;
+}
+
+void StopForJobControl() {
+    Handle(SIGTSTP, SIG_DFL, 0);
+    raise(SIGTSTP);
+    Handle(SIGTSTP, OnStop, SA_RESTART);
 }
 
 void DrainWakeups() {

@@ -24,6 +24,11 @@ void ClearFatalRestore();
 int PendingEndSignal();
 // Whether the terminal changed size since the last call.
 bool TakeResize();
+// Whether SIGTSTP asked the game to stop, or SIGCONT let it go on, since the last call.
+bool TakeStopRequest();
+bool TakeContinued();
+// Stops the process as SIGTSTP would have by default; returns once it goes on.
+void StopForJobControl();
 // Empties the wake-up pipe.
 void DrainWakeups();
 

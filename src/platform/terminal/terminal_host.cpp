@@ -238,6 +238,7 @@ void TerminalHost::readInput(KeyQueue& keys) {
 }
 
 void TerminalHost::handleResize() {
+    handleJobControl();
     if (!TakeResize()) return;
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -246,6 +247,38 @@ void TerminalHost::handleResize() {
     getmaxyx(stdscr, rows_, cols_);
     repaint_ = true;
     shownCursor_.reset();
+}
+
+void TerminalHost::handleJobControl() {
+    if (TakeStopRequest()) {
+        // Stopped from outside (there is no key for it in raw mode): the
+        // terminal goes back to the shell as it was, and the game stands
+        // still until it is continued.
+        const Micros stoppedAt = realNow();
+        def_prog_mode();
+        PutCapability(cursorShapeReset_);
+        endwin();
+        WriteAll(STDOUT_FILENO, cursorNormal_);
+        StopForJobControl();
+        offset_ += realNow() - stoppedAt;
+        TakeContinued();
+        reset_prog_mode();
+        repaint_ = true;
+        shownCursor_.reset();
+        TakeResize();
+        winsize size{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+            resizeterm(size.ws_row, size.ws_col);
+        }
+        getmaxyx(stdscr, rows_, cols_);
+    }
+    if (TakeContinued()) {
+        // Stopped by a signal that cannot be caught: whoever had the terminal
+        // meanwhile may have changed its modes and picture.
+        reset_prog_mode();
+        repaint_ = true;
+        shownCursor_.reset();
+    }
 }
 
 bool TerminalHost::tooSmall() const { return rows_ < kRows || cols_ < kCols; }
@@ -380,6 +413,9 @@ void TerminalHost::drawCell(int y, int x, const Cell& cell, Pen& pen) {
 }
 
 void TerminalHost::showCursor(const Cursor& cursor) {
+    // After a repaint the terminal's cursor may be in any state; curses only
+    // sends a change, so make it one.
+    if (!shownCursor_) curs_set(cursor.visible ? 0 : 1);
     if (!cursor.visible) {
         leaveok(stdscr, TRUE);
         curs_set(0);

@@ -51,6 +51,7 @@ private:
     void checkSignals();
     void readInput(KeyQueue& keys);
     void handleResize();
+    void handleJobControl();
     bool tooSmall() const;
     void pauseWhileTooSmall(KeyQueue& keys);
     struct Events {
