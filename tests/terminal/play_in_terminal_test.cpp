@@ -114,7 +114,8 @@ struct Cursor {
 };
 
 Cursor CursorOf(TmuxSession& tmux) {
-    std::istringstream reply(tmux.tmux({"display-message", "-p", "-t", "game", "#{cursor_flag} #{cursor_x} #{cursor_y}"}));
+    std::istringstream reply(
+        tmux.tmux({"display-message", "-p", "-t", "game", "#{cursor_flag} #{cursor_x} #{cursor_y}"}));
     Cursor cursor;
     int flag = 0, x = 0, y = 0;
     reply >> flag >> x >> y;
@@ -144,13 +145,14 @@ bool ModeOn(const std::vector<std::string>& lines, const std::string& mode) {
     return false;
 }
 
-#define WAIT_FOR(session, condition, deadline)                                                        \
-    [&] {                                                                                             \
-        Pane last_;                                                                                   \
-        auto pane_ = (session).waitFor([&](const Pane& pane) { return (condition); }, deadline, false, &last_); \
-        if (!pane_) ADD_FAILURE() << "never on screen: " #condition "\n" << last_.dump();            \
-        return pane_;                                                                                 \
-    }()
+// Waits for a condition on the screen; a failure shows the last screen seen.
+std::optional<Pane> WaitFor(TmuxSession& tmux, const std::function<bool(const Pane&)>& condition,
+                            TmuxSession::Seconds deadline, const char* what) {
+    Pane last;
+    auto pane = tmux.waitFor(condition, deadline, false, &last);
+    if (!pane) ADD_FAILURE() << "never on screen: " << what << "\n" << last.dump();
+    return pane;
+}
 
 bool AtStartScreen(const Pane& pane) { return pane.text(14, 30, 20) == "Press SPACE to start"; }
 
@@ -163,7 +165,9 @@ TEST(PlayInTerminal, TitleMenuEditedPromptsAndStartScreenInTheirColours) {
     TmuxSession tmux(80, 25, GameCommand("tmux-256color"));
 
     // The title's last picture, under the menu.
-    auto menu = WAIT_FOR(tmux, pane.line(11) == "Please Select:", kTitle);
+    auto menu = WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(11) == "Please Select:"; }, kTitle,
+        "pane.line(11) == \"Please Select:\"");
     ASSERT_TRUE(menu);
     const Pane& title = *menu;
     EXPECT_TRUE(TextIn(title, 1, 25, "Quillfen Present...", 11)) << title.dump();
@@ -189,7 +193,9 @@ TEST(PlayInTerminal, TitleMenuEditedPromptsAndStartScreenInTheirColours) {
     // The multiplier, edited: "1 9", Home, Ctrl+Right to the "9", Insert,
     // "0" in front of it, Delete takes the "9".
     tmux.keys({"3"});
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.text(16, 1, 30) == "Enter multiplier (1=286/386): ", kStep));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.text(16, 1, 30) == "Enter multiplier (1=286/386): "; }, kStep,
+        "pane.text(16, 1, 30) == \"Enter multiplier (1=286/386): \""));
     const Cursor atPrompt = CursorOf(tmux);
     EXPECT_TRUE(atPrompt.visible);
     EXPECT_EQ(atPrompt.row, 16);
@@ -198,20 +204,27 @@ TEST(PlayInTerminal, TitleMenuEditedPromptsAndStartScreenInTheirColours) {
     tmux.keys({"Home", "C-Right", "Insert"});
     tmux.type("0");
     tmux.keys({"Delete"});
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(16) == "Enter multiplier (1=286/386): 1 0", kStep));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(16) == "Enter multiplier (1=286/386): 1 0"; }, kStep,
+        "pane.line(16) == \"Enter multiplier (1=286/386): 1 0\""));
     tmux.keys({"Enter"});
 
     // The sound answer, edited the same way: "yes no" becomes "yes xo".
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(11) == "Sound (Y/N)?" && Blank(pane, 16, 1, 80), kStep));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(11) == "Sound (Y/N)?" && Blank(pane, 16, 1, 80); }, kStep,
+        "pane.line(11) == \"Sound (Y/N)?\" && Blank(pane, 16, 1, 80)"));
     tmux.type("yes no");
     tmux.keys({"Home", "C-Right", "Insert"});
     tmux.type("x");
     tmux.keys({"Delete"});
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(11) == "Sound (Y/N)? yes xo", kStep));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(11) == "Sound (Y/N)? yes xo"; }, kStep,
+        "pane.line(11) == \"Sound (Y/N)? yes xo\""));
     tmux.keys({"Enter"});
 
     // The start screen, in its colours, over what the title and prompts left.
-    auto start = WAIT_FOR(tmux, AtStartScreen(pane), kStep);
+    auto start = WaitFor(
+        tmux, [&](const Pane& pane) { return AtStartScreen(pane); }, kStep, "AtStartScreen(pane)");
     ASSERT_TRUE(start);
     EXPECT_TRUE(TextIn(*start, 11, 1, "Sound (Y/N)? yes xo", 15));
     EXPECT_TRUE(TextIn(*start, 12, 35, "Grumwold", 15));
@@ -232,17 +245,26 @@ TEST(PlayInTerminal, PasswordLeadsToTheFirstFrameOfLevel2) {
     tmux.keys({"Enter"});
     tmux.type("n");
     tmux.keys({"Enter"});
-    ASSERT_TRUE(WAIT_FOR(tmux, AtStartScreen(pane), kTitle));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return AtStartScreen(pane); }, kTitle, "AtStartScreen(pane)"));
     tmux.type("p");
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(18) == "Your password is...?", kStep));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(18) == "Your password is...?"; }, kStep,
+        "pane.line(18) == \"Your password is...?\""));
     tmux.type("GLOP");
     tmux.keys({"Enter"});
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(23) == "LEVEL 2" && pane.line(22) == "LEVEL 2", kStep));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(23) == "LEVEL 2" && pane.line(22) == "LEVEL 2"; }, kStep,
+        "pane.line(23) == \"LEVEL 2\" && pane.line(22) == \"LEVEL 2\""));
     tmux.type(" ");
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(1) == "LEVEL 2: THE SEWERS" && pane.line(5) == "B =BILL", kStep));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(1) == "LEVEL 2: THE SEWERS" && pane.line(5) == "B =BILL"; },
+        kStep, "pane.line(1) == \"LEVEL 2: THE SEWERS\" && pane.line(5) == \"B =BILL\""));
     tmux.type(" ");
 
-    auto frame = WAIT_FOR(tmux, pane.text(3, 1, 14) == "BILL'S ENERGY:" && pane.at(14, 48).ch == U'O', kStep);
+    auto frame = WaitFor(
+        tmux, [&](const Pane& pane) { return pane.text(3, 1, 14) == "BILL'S ENERGY:" && pane.at(14, 48).ch == U'O'; },
+        kStep, "pane.text(3, 1, 14) == \"BILL'S ENERGY:\" && pane.at(14, 48).ch == U'O'");
     ASSERT_TRUE(frame);
     const std::string bar = "███";
     EXPECT_TRUE(TextIn(*frame, 1, 1, "LIVES:" + bar, 12)) << frame->dump();
@@ -252,7 +274,8 @@ TEST(PlayInTerminal, PasswordLeadsToTheFirstFrameOfLevel2) {
     EXPECT_TRUE(TextIn(*frame, 14, 48, "O", 7));
     for (int col = 1; col <= 79; ++col) {
         EXPECT_EQ(frame->at(15, col).ch, kBlock) << "floor column " << col;
-        EXPECT_EQ(PcColourOf(frame->at(15, col), Colours::K256), col >= 3 && col <= 5 ? 4 : 3) << "floor column " << col;
+        EXPECT_EQ(PcColourOf(frame->at(15, col), Colours::K256), col >= 3 && col <= 5 ? 4 : 3)
+            << "floor column " << col;
     }
     EXPECT_TRUE(Blank(*frame, 15, 80, 80));
     for (int row = 1; row <= 11; ++row) EXPECT_TRUE(TextIn(*frame, row, 47, bar, 7)) << "the white column, row " << row;
@@ -264,16 +287,23 @@ TEST(PlayInTerminal, Level2LostWithoutAJumpEndsWithWhoopsAndASaneTerminal) {
     tmux.type("1");  // the fastest pace
     tmux.type("n");
     tmux.keys({"Enter"});
-    ASSERT_TRUE(WAIT_FOR(tmux, AtStartScreen(pane), kTitle));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return AtStartScreen(pane); }, kTitle, "AtStartScreen(pane)"));
     tmux.type("p");
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(18) == "Your password is...?", kStep));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(18) == "Your password is...?"; }, kStep,
+        "pane.line(18) == \"Your password is...?\""));
     tmux.type("glop");
     tmux.keys({"Enter"});
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(23) == "LEVEL 2", kStep));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(23) == "LEVEL 2"; }, kStep, "pane.line(23) == \"LEVEL 2\""));
     tmux.type(" ");
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(5) == "B =BILL", kStep));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(5) == "B =BILL"; }, kStep, "pane.line(5) == \"B =BILL\""));
     tmux.type(" ");
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.text(1, 1, 6) == "LIVES:", kStep));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.text(1, 1, 6) == "LIVES:"; }, kStep,
+        "pane.text(1, 1, 6) == \"LIVES:\""));
 
     // Nine rocks take the three lives; the game ends by itself.
     const auto ended = LinesAfterTheRun(tmux, 120s);
@@ -295,7 +325,8 @@ TEST(PlayInTerminal, SigtermAtTheStartScreenRestoresTheTerminalAndKeepsThePictur
     tmux.type("1");
     tmux.type("n");
     tmux.keys({"Enter"});
-    ASSERT_TRUE(WAIT_FOR(tmux, AtStartScreen(pane), kTitle));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return AtStartScreen(pane); }, kTitle, "AtStartScreen(pane)"));
 
     int pid = 0;
     std::ifstream(tmux.directory() + "/pid") >> pid;
@@ -318,10 +349,14 @@ TEST(PlayInTerminal, SigtermAtTheStartScreenRestoresTheTerminalAndKeepsThePictur
 TEST(PlayInTerminal, CtrlCAtAPromptEndsTheRunWithStatusZero) {
     TmuxSession tmux(80, 25, GameCommand("tmux-256color"));
     tmux.type("1");
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(11) == "Sound (Y/N)?", kTitle));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(11) == "Sound (Y/N)?"; }, kTitle,
+        "pane.line(11) == \"Sound (Y/N)?\""));
     tmux.type("ye");
     tmux.keys({"C-c"});
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(12) == "Hit any key to return to system", kStep));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(12) == "Hit any key to return to system"; }, kStep,
+        "pane.line(12) == \"Hit any key to return to system\""));
     EXPECT_EQ(tmux.capture().line(11), "Sound (Y/N)? ye*Break*");
     tmux.type("x");
 
@@ -337,33 +372,45 @@ TEST(PlayInTerminal, CtrlCAtAPromptEndsTheRunWithStatusZero) {
 
 TEST(PlayInTerminal, ATooSmallTerminalShowsANoticeAndTheGameGoesOnOnceLargeEnough) {
     TmuxSession tmux(70, 20, GameCommand("tmux-256color"));
-    auto notice = WAIT_FOR(tmux, [&] {
-        for (int row = 1; row <= 20; ++row) {
-            const std::string line = pane.line(row);
-            if (line.find("80x25") != std::string::npos) {
-                return pane.line(row + 1).find("70x20") != std::string::npos;
-            }
-        }
-        return false;
-    }(), kStep);
+    auto notice = WaitFor(
+        tmux,
+        [&](const Pane& pane) {
+            return [&] {
+                for (int row = 1; row <= 20; ++row) {
+                    const std::string line = pane.line(row);
+                    if (line.find("80x25") != std::string::npos) {
+                        return pane.line(row + 1).find("70x20") != std::string::npos;
+                    }
+                }
+                return false;
+            }();
+        },
+        kStep, "(see the test)");
     ASSERT_TRUE(notice);
 
     tmux.resize(80, 25);
     // The title resumes where it stood: its maker's line is still climbing
     // from the bottom when the grid comes back.
-    auto resumed = WAIT_FOR(tmux, [&] {
-        for (int row = 1; row <= 23; ++row) {
-            if (pane.text(row, 25, 19) == "Quillfen Present...") return true;
-        }
-        return false;
-    }(), kStep);
+    auto resumed = WaitFor(
+        tmux,
+        [&](const Pane& pane) {
+            return [&] {
+                for (int row = 1; row <= 23; ++row) {
+                    if (pane.text(row, 25, 19) == "Quillfen Present...") return true;
+                }
+                return false;
+            }();
+        },
+        kStep, "(see the test)");
     ASSERT_TRUE(resumed);
     int makerRow = 0;
     for (int row = 1; row <= 23; ++row) {
         if (resumed->text(row, 25, 19) == "Quillfen Present...") makerRow = row;
     }
     EXPECT_GE(makerRow, 10) << "the title ran on while the terminal was too small\n" << resumed->dump();
-    ASSERT_TRUE(WAIT_FOR(tmux, pane.line(11) == "Please Select:", kTitle));
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(11) == "Please Select:"; }, kTitle,
+        "pane.line(11) == \"Please Select:\""));
 }
 
 TEST(PlayInTerminal, EightColoursShowTheBrightHalfInBold) {
@@ -371,7 +418,8 @@ TEST(PlayInTerminal, EightColoursShowTheBrightHalfInBold) {
     tmux.type("1");
     tmux.type("n");
     tmux.keys({"Enter"});
-    auto start = WAIT_FOR(tmux, AtStartScreen(pane), kTitle);
+    auto start = WaitFor(
+        tmux, [&](const Pane& pane) { return AtStartScreen(pane); }, kTitle, "AtStartScreen(pane)");
     ASSERT_TRUE(start);
     EXPECT_TRUE(TextIn(*start, 14, 30, "Press SPACE to start", 14, Colours::K8));
     EXPECT_TRUE(TextIn(*start, 15, 30, "Press P for password", 13, Colours::K8));
