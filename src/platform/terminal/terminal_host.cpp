@@ -256,9 +256,8 @@ void TerminalHost::handleJobControl() {
         // still until it is continued.
         const Micros stoppedAt = realNow();
         def_prog_mode();
-        PutCapability(cursorShapeReset_);
         endwin();
-        WriteAll(STDOUT_FILENO, cursorNormal_);
+        WriteAll(STDOUT_FILENO, cursorShapeReset_ + cursorNormal_);
         StopForJobControl();
         offset_ += realNow() - stoppedAt;
         TakeContinued();
@@ -393,6 +392,10 @@ bool TerminalHost::present(const Screen& screen) {
         changed = true;
     }
     if (changed) refresh();
+    if (!pendingShape_.empty()) {
+        WriteAll(STDOUT_FILENO, pendingShape_);
+        pendingShape_.clear();
+    }
     return changed;
 }
 
@@ -424,7 +427,8 @@ void TerminalHost::showCursor(const Cursor& cursor) {
         move(cursor.row, cursor.col);
         if (cursorShapes_) {
             // Blinking, as on the PC: underline, or a block in insert mode.
-            PutCapability(Capability("Ss", cursor.shape == CursorShape::Block ? 1 : 3));
+            // Sent straight to the terminal once curses has flushed its update.
+            pendingShape_ = Capability("Ss", cursor.shape == CursorShape::Block ? 1 : 3);
             curs_set(1);
         } else {
             curs_set(cursor.shape == CursorShape::Block ? 2 : 1);
@@ -453,7 +457,6 @@ void TerminalHost::finish() {
     finished_ = true;
     const Screen picture = closed_ ? *closed_ : (latest_ ? *latest_ : Screen{});
     if (active_) {
-        PutCapability(cursorShapeReset_);
         curs_set(1);
         endwin();
         active_ = false;
@@ -463,7 +466,7 @@ void TerminalHost::finish() {
     std::fflush(stdout);
     // Some terminals bring back the cursor state of before the alternate
     // screen on leaving it, which was hidden; show it once more on the normal one.
-    WriteAll(STDOUT_FILENO, cursorNormal_ + LastPictureText(picture, pictureStyle_));
+    WriteAll(STDOUT_FILENO, cursorShapeReset_ + cursorNormal_ + LastPictureText(picture, pictureStyle_));
     const bool silent = tonesAsked_ && toneOutput_ && !toneOutput_->audible();
     toneOutput_.reset();  // the sound system may still have things to say to stderr
     restoreStderr();

@@ -35,8 +35,4 @@ std::string Capability(const char* name, int parameter) {
     return value != nullptr ? std::string(value) : std::string();
 }
 
-void PutCapability(const std::string& text) {
-    if (!text.empty()) putp(text.c_str());
-}
-
 }  // namespace grumwold

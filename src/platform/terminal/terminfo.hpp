@@ -14,7 +14,5 @@ std::optional<std::string> TerminalProblem();
 std::string Capability(const char* name);
 // A string capability with one numeric parameter filled in, or empty.
 std::string Capability(const char* name, int parameter);
-// Sends a capability string through curses' own output.
-void PutCapability(const std::string& text);
 
 }  // namespace grumwold
