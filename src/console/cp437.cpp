@@ -31,21 +31,27 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 
 char32_t Cp437ToUnicode(int code) { return kGlyphs[static_cast<std::size_t>(code & 0xFF)]; }
 
-std::string Cp437ToUtf8(int code) {
-    const char32_t c = Cp437ToUnicode(code);
+std::string Utf8Encode(char32_t c) {
     std::string out;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
     return out;
 }
+
+std::string Cp437ToUtf8(int code) { return Utf8Encode(Cp437ToUnicode(code)); }
 
 int UnicodeToCp437(char32_t ch) {
     // Printable ASCII is itself; control characters are not typed glyphs.

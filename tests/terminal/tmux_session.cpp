@@ -9,31 +9,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include "console/cp437.hpp"
+
 extern char** environ;
 
 namespace grumwold::terminal_test {
 
 namespace {
-
-std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 // Applies one SGR parameter list to the running attributes.
 void ApplySgr(const std::string& params, PaneCell& pen) {
@@ -91,7 +73,7 @@ PaneCell Pane::at(int row, int col) const {
 
 std::string Pane::text(int row, int col, int length) const {
     std::string out;
-    for (int c = col; c < col + length; ++c) out += Utf8(at(row, c).ch);
+    for (int c = col; c < col + length; ++c) out += Utf8Encode(at(row, c).ch);
     return out;
 }
 

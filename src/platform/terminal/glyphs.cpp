@@ -42,20 +42,6 @@ char32_t DisplayGlyph(int code, bool unicode) {
     return glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0) ? U' ' : glyph;
 }
 
-std::string DisplayGlyphText(int code, bool unicode) {
-    const char32_t c = DisplayGlyph(code, unicode);
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
+std::string DisplayGlyphText(int code, bool unicode) { return Utf8Encode(DisplayGlyph(code, unicode)); }
 
 }  // namespace grumwold

@@ -470,7 +470,7 @@ void TerminalHost::finish() {
     const bool silent = tonesAsked_ && toneOutput_ && !toneOutput_->audible();
     toneOutput_.reset();  // the sound system may still have things to say to stderr
     restoreStderr();
-    if (silent) std::fputs("grumwold: no sound device could be opened; the tunes were silent.\n", stderr);
+    if (silent) std::fputs("grumwold: no sound device could be opened, or it stopped; the tunes went silent.\n", stderr);
 }
 
 void TerminalHost::captureStderr() {
