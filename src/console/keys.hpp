@@ -29,6 +29,9 @@ inline KeyText ScanKey(int scanCode) {
     return key;
 }
 
+// Ctrl+Break: the PC puts character 0 with scan code 0 in the buffer.
+inline KeyText CtrlBreakKey() { return ScanKey(0); }
+
 inline bool IsScanKey(const KeyText& key) { return key.size() == 2 && key[0] == '\0'; }
 inline int ScanCodeOf(const KeyText& key) { return static_cast<unsigned char>(key[1]); }
 

@@ -119,6 +119,7 @@ EditOutcome ApplyScanKey(LineEdit& e, int scanCode) {
 }  // namespace
 
 EditOutcome ApplyEditKey(LineEdit& e, const KeyText& key) {
+    if (key == CtrlBreakKey()) return EditOutcome::BreakHere;
     if (IsScanKey(key)) return ApplyScanKey(e, ScanCodeOf(key));
     if (key.size() != 1) return EditOutcome::Beep;  // not a key the keyboard gives
     switch (CodeAt(key, 0)) {

@@ -18,7 +18,8 @@ enum class EditOutcome {
     Continue,  // the key was taken (or ignored without a sound); keep editing
     Beep,      // the key was not taken; the line is unchanged
     Enter,     // the line is finished
-    Break,     // Ctrl+C: the program is to end
+    Break,     // Ctrl+C: the program is to end, "*Break*" behind the typed text
+    BreakHere, // Ctrl+Break: the program is to end, "*Break*" at the editing position
 };
 
 // Applies one key to the line. Never makes the line longer than kMaxLineLength.

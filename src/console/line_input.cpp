@@ -84,8 +84,8 @@ void ShowCursor(LineView& view, const LineEdit& edit) {
     screen.cursorVisible = true;
 }
 
-// Puts the console's cursor right behind the last character of the line (column
-// 81 when it filled its row), where later writing continues.
+// Puts the console's cursor right behind the first `length` characters of the
+// line (column 81 when they fill their row), where later writing continues.
 void CursorToLineEnd(const LineView& view, std::size_t length) {
     Screen& screen = TheConsole().screen;
     if (length == 0) {
@@ -104,10 +104,12 @@ void PutText(const Text& text) {
     Spend(SaturatingAdd(kPrintMicros, SaturatingMul(kPrintCharMicros, text.size())));
 }
 
-// Ctrl+C at a prompt ends the run.
-[[noreturn]] void BreakAtPrompt(const LineView& view, std::size_t length) {
+// The break at a prompt ends the run; "*Break*" is written from character
+// `at` of the line on (the end of the line for Ctrl+C, the editing position for
+// Ctrl+Break).
+[[noreturn]] void BreakAtPrompt(const LineView& view, std::size_t at) {
     TheConsole().keys.clear();
-    CursorToLineEnd(view, length);
+    CursorToLineEnd(view, at);
     PutText("*Break*");
     NewLine();
     PrintText("Hit any key to return to system");
@@ -146,6 +148,8 @@ Text ReadLine(const Text& prompt, bool questionMark) {
             return edit.line;
         case EditOutcome::Break:
             BreakAtPrompt(view, edit.line.size());
+        case EditOutcome::BreakHere:
+            BreakAtPrompt(view, edit.pos);
         }
     }
 }

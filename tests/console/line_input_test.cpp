@@ -17,7 +17,7 @@ namespace grumwold {
 namespace {
 
 const KeyText kEnter = CharKey(kEnterCode), kBackspace = CharKey(kBackspaceCode), kTab = CharKey(kTabCode),
-              kEsc = CharKey(kEscCode), kCtrlC = CharKey(kCtrlCCode);
+              kEsc = CharKey(kEscCode), kCtrlC = CharKey(kCtrlCCode), kCtrlBreak = CtrlBreakKey();
 const KeyText kLeft = ScanKey(scan::kLeft), kRight = ScanKey(scan::kRight), kHome = ScanKey(scan::kHome),
               kEnd = ScanKey(scan::kEnd), kIns = ScanKey(scan::kInsert), kDel = ScanKey(scan::kDelete),
               kCtrlLeft = ScanKey(scan::kCtrlLeft), kCtrlRight = ScanKey(scan::kCtrlRight),
@@ -481,29 +481,39 @@ TEST_F(LineInputTest, TextAnswerRefusedUntilReadable) {
     EXPECT_EQ(screen().cursorRow, 12);
 }
 
-// Ctrl+C while the line waits ends the run.
+// Ctrl+C or Ctrl+Break while the line waits ends the run.
 TEST_F(LineInputTest, BreakEndsTheRunWithStatus0) {
     struct Case {
-        std::vector<KeyText> keys;  // before Ctrl+C
+        std::vector<KeyText> keys;  // before the break
         int row;                    // where the prompt starts
         std::vector<std::pair<int, std::string>> rows;
         int cursorRow;
+        KeyText breakKey = kCtrlC;
     };
     const std::vector<Case> cases = {
         {Keys({"ab"}), 5, {{5, "Sound (Y/N)? ab*Break*"}, {6, "Hit any key to return to system"}, {7, ""}}, 7},
-        // Behind the typed text, not at the editing position.
+        // Ctrl+C: behind the typed text, not at the editing position.
         {Keys({"abc", kLeft, kLeft}), 5, {{5, "Sound (Y/N)? abc*Break*"}}, 7},
         // Right behind it even when that is the end of the row.
         {Keys({std::string(64, 'z')}), 5,
          {{5, "Sound (Y/N)? " + std::string(64, 'z') + "*Br"}, {6, "eak*"}, {7, "Hit any key to return to system"}},
          8},
         {Keys({}), 24, {{22, "Sound (Y/N)? *Break*"}, {23, "Hit any key to return to system"}, {24, ""}}, 24},
+        // Ctrl+Break: at the editing position, over the text behind it.
+        {Keys({"ab"}), 5, {{5, "Sound (Y/N)? ab*Break*"}, {6, "Hit any key to return to system"}}, 7, kCtrlBreak},
+        {Keys({"abc", kLeft, kLeft}), 5, {{5, "Sound (Y/N)? a*Break*"}}, 7, kCtrlBreak},
+        {Keys({"abcdefghij", kHome}), 5, {{5, "Sound (Y/N)? *Break*hij"}, {6, "Hit any key to return to system"}}, 7,
+         kCtrlBreak},
+        // A position on the line's second row.
+        {Keys({std::string(70, 'z'), kLeft, kLeft}), 5,
+         {{5, "Sound (Y/N)? " + std::string(67, 'z')}, {6, "z*Break*"}, {7, "Hit any key to return to system"}}, 8,
+         kCtrlBreak},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case at row " << c.row << " with " << c.keys.size() << " keys");
         start({});
         script = c.keys;
-        script.push_back(kCtrlC);
+        script.push_back(c.breakKey);
         // Keys typed right behind Ctrl+C are thrown away with the queue; only a
         // key typed later, at 10 s, ends the wait.
         const Micros later = 10'000'000;

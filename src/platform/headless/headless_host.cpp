@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/console.hpp"
+#include "platform/core/run_on_host.hpp"
 
 namespace grumwold {
 
@@ -63,15 +64,11 @@ void HeadlessHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
 void HeadlessHost::tone(int hz, Micros start, Micros length) { tones_.push_back(Tone{hz, start, length}); }
 
 HeadlessRun RunOnHeadless(HeadlessHost& host, const std::function<void()>& body) {
-    StartConsole(host);
     HeadlessRun run;
     try {
-        body();
+        run.status = RunOnHost(host, body);
         run.finished = true;
-    } catch (const RunEnd& end) {
-        run.status = end.status;
-        run.finished = true;
-    } catch (const HeadlessDeadline& deadline) {
+    } catch (const HeadlessDeadline&) {
         run.status = -1;
         run.finished = false;
     }

@@ -11,44 +11,25 @@ namespace {
 
 constexpr unsigned char kEsc = 0x1B;
 
-// The scan codes of one key on its own and with Shift, Ctrl or Alt held, as the
-// PC keyboard gives them. Shift does not change the cursor-block keys.
-struct ScanCodes {
-    int plain, shift, ctrl, alt;
-};
-
-constexpr ScanCodes kUp{72, 72, 141, 152}, kDown{80, 80, 145, 160};
-constexpr ScanCodes kLeft{75, 75, 115, 155}, kRight{77, 77, 116, 157};
-constexpr ScanCodes kHome{71, 71, 119, 151}, kEnd{79, 79, 117, 159};
-constexpr ScanCodes kPageUp{73, 73, 132, 153}, kPageDown{81, 81, 118, 161};
-constexpr ScanCodes kInsert{82, 82, 146, 162}, kDelete{83, 83, 147, 163};
-constexpr ScanCodes kF11{133, 135, 137, 139}, kF12{134, 136, 138, 140};
-
-constexpr ScanCodes FunctionKey(int n) {  // F1-F12
-    if (n == 11) return kF11;
-    if (n == 12) return kF12;
-    return {58 + n, 83 + n, 93 + n, 103 + n};
+constexpr PcKey FunctionKey(int n) {  // F1-F12
+    return static_cast<PcKey>(static_cast<int>(PcKey::F1) + n - 1);
 }
 
-// The xterm modifier parameter is 1 + Shift 1 + Alt 2 + Ctrl 4; Ctrl wins over
-// Alt, Alt over Shift, as a PC keyboard reports only one of them.
-KeyText WithModifier(const ScanCodes& codes, int modifier) {
+// The xterm modifier parameter is 1 + Shift 1 + Alt 2 + Ctrl 4.
+KeyText WithModifier(PcKey key, int modifier) {
     const int bits = modifier > 1 ? modifier - 1 : 0;
-    if (bits & 4) return ScanKey(codes.ctrl);
-    if (bits & 2) return ScanKey(codes.alt);
-    if (bits & 1) return ScanKey(codes.shift);
-    return ScanKey(codes.plain);
+    return PcKeyText(key, PcModifiers{(bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0});
 }
 
 // The key of a letter ending a cursor-key sequence (ESC [ A, ESC O A, ...).
-std::optional<ScanCodes> LetterKey(char final) {
+std::optional<PcKey> LetterKey(char final) {
     switch (final) {
-        case 'A': return kUp;
-        case 'B': return kDown;
-        case 'C': return kRight;
-        case 'D': return kLeft;
-        case 'H': return kHome;
-        case 'F': return kEnd;
+        case 'A': return PcKey::Up;
+        case 'B': return PcKey::Down;
+        case 'C': return PcKey::Right;
+        case 'D': return PcKey::Left;
+        case 'H': return PcKey::Home;
+        case 'F': return PcKey::End;
         case 'P': return FunctionKey(1);
         case 'Q': return FunctionKey(2);
         case 'R': return FunctionKey(3);
@@ -58,14 +39,14 @@ std::optional<ScanCodes> LetterKey(char final) {
 }
 
 // The key of the number in ESC [ n ~ (VT220 and xterm).
-std::optional<ScanCodes> TildeKey(int n) {
+std::optional<PcKey> TildeKey(int n) {
     switch (n) {
-        case 1: case 7: return kHome;
-        case 2: return kInsert;
-        case 3: return kDelete;
-        case 4: case 8: return kEnd;
-        case 5: return kPageUp;
-        case 6: return kPageDown;
+        case 1: case 7: return PcKey::Home;
+        case 2: return PcKey::Insert;
+        case 3: return PcKey::Delete;
+        case 4: case 8: return PcKey::End;
+        case 5: return PcKey::PageUp;
+        case 6: return PcKey::PageDown;
         case 11: case 12: case 13: case 14: case 15: return FunctionKey(n - 10);
         case 17: case 18: case 19: case 20: case 21: return FunctionKey(n - 11);
         case 23: case 24: return FunctionKey(n - 12);
@@ -114,10 +95,10 @@ std::optional<KeyText> CommonSequence(std::string_view seq) {
         if (auto key = LetterKey(final)) return WithModifier(*key, modifier);
         // rxvt: ESC O a .. d are Ctrl with the arrows.
         switch (final) {
-            case 'a': return WithModifier(kUp, 5);
-            case 'b': return WithModifier(kDown, 5);
-            case 'c': return WithModifier(kRight, 5);
-            case 'd': return WithModifier(kLeft, 5);
+            case 'a': return WithModifier(PcKey::Up, 5);
+            case 'b': return WithModifier(PcKey::Down, 5);
+            case 'c': return WithModifier(PcKey::Right, 5);
+            case 'd': return WithModifier(PcKey::Left, 5);
             default: return std::nullopt;
         }
     }
@@ -141,10 +122,10 @@ std::optional<KeyText> CommonSequence(std::string_view seq) {
     }
     // rxvt: ESC [ a .. d are Shift with the arrows.
     switch (final) {
-        case 'a': return WithModifier(kUp, 2);
-        case 'b': return WithModifier(kDown, 2);
-        case 'c': return WithModifier(kRight, 2);
-        case 'd': return WithModifier(kLeft, 2);
+        case 'a': return WithModifier(PcKey::Up, 2);
+        case 'b': return WithModifier(PcKey::Down, 2);
+        case 'c': return WithModifier(PcKey::Right, 2);
+        case 'd': return WithModifier(PcKey::Left, 2);
         default: return std::nullopt;
     }
 }
@@ -153,22 +134,6 @@ bool IsFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 bool IsSequenceByte(unsigned char b) { return b >= 0x20 && b <= 0x7E; }
 
 }  // namespace
-
-int AltScanCode(unsigned char ch) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<unsigned char>(ch - 'A' + 'a');
-    // The PC's scan codes follow the rows of its keyboard.
-    static constexpr std::string_view kRows[] = {"qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-    static constexpr int kFirst[] = {16, 30, 43};
-    for (std::size_t row = 0; row < 3; ++row) {
-        const auto at = kRows[row].find(static_cast<char>(ch));
-        if (at != std::string_view::npos) return kFirst[row] + static_cast<int>(at);
-    }
-    if (ch >= '1' && ch <= '9') return scan::kAlt1 + (ch - '1');
-    if (ch == '0') return scan::kAlt1 + 9;
-    if (ch == '-') return 130;
-    if (ch == '=') return 131;
-    return 0;
-}
 
 KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {}
 

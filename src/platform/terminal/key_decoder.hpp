@@ -11,6 +11,7 @@
 
 #include "console/clock.hpp"
 #include "console/keys.hpp"
+#include "platform/core/pc_keys.hpp"
 
 namespace grumwold {
 
@@ -63,9 +64,5 @@ private:
     int utf8Have_ = 0;         // continuation bytes seen
     Micros lastByte_ = 0;
 };
-
-// The scan code of Alt with a key typed as an ASCII character (a letter, a
-// digit, "-" or "="), or 0 when the PC has none.
-int AltScanCode(unsigned char ch);
 
 }  // namespace grumwold

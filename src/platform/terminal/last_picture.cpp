@@ -4,11 +4,6 @@
 
 namespace grumwold {
 
-bool CellShows(const Cell& cell) {
-    // Blanks, code 0 and code 255 all look blank; so does anything in black.
-    return cell.code != kBlank && cell.code != 0 && cell.code != 255 && (cell.colour & 15) != 0;
-}
-
 std::string LastPictureText(const Screen& screen, const TextStyle& style) {
     int lastRow = 0;
     for (int row = 1; row <= kRows; ++row) {

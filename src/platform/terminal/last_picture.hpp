@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/screen.hpp"
+#include "platform/core/cell_shows.hpp"
 
 namespace grumwold {
 
@@ -17,8 +18,5 @@ struct TextStyle {
 // Rows 1 to the last row with something visible, each without its trailing
 // blanks and ending with the reset and a line end; nothing for a blank screen.
 std::string LastPictureText(const Screen& screen, const TextStyle& style);
-
-// Whether a cell shows anything but the black background.
-bool CellShows(const Cell& cell);
 
 }  // namespace grumwold

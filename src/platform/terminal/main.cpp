@@ -4,7 +4,7 @@
 
 #include "app/game_state.hpp"
 #include "app/run_game.hpp"
-#include "console/console.hpp"
+#include "platform/core/run_on_host.hpp"
 #include "platform/terminal/terminal_host.hpp"
 
 int main() {
@@ -17,16 +17,14 @@ int main() {
     }
 
     int status = 0;
-    const char* failure = nullptr;
     std::exception_ptr error;
     try {
         TerminalHost host(start);
         try {
-            StartConsole(host);
-            GameState game;
-            RunGame(game);
-        } catch (const RunEnd& end) {
-            status = end.status;
+            status = RunOnHost(host, [] {
+                GameState game;
+                RunGame(game);
+            });
         } catch (...) {
             error = std::current_exception();
         }
@@ -34,16 +32,5 @@ int main() {
     } catch (...) {
         error = std::current_exception();
     }
-    if (error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            failure = e.what();
-            std::fprintf(stderr, "grumwold: %s\n", failure);
-        } catch (...) {
-            std::fprintf(stderr, "grumwold: stopped by an unexpected error\n");
-        }
-        return 1;
-    }
-    return status;
+    return error ? ReportFailure("grumwold", error) : status;
 }

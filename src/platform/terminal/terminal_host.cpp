@@ -166,7 +166,7 @@ TerminalHost::TerminalHost(Clock::time_point start) : start_(start), decoder_(tr
                               "\r\n" + cursorNormal_;
     SetFatalRestore(savedModes, reset, capturedStderr_, realStderr_);
 
-    toneOutput_ = MakeToneOutput();
+    tones_ = ToneForwarder(MakeToneOutput());
     offset_ = 0;
     getmaxyx(stdscr, rows_, cols_);
     erase();
@@ -206,7 +206,7 @@ void TerminalHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
         // little past t changes nothing the player notices and saves most
         // wake-ups of a game waiting for a key.
         const bool shown = present(screen);
-        const bool idle = !shown && t >= toneEnd_;
+        const bool idle = !shown && t >= tones_.soundsUntil();
         sleepUntil(target, idle ? SaturatingAdd(target, kIdleSlack) : target, keys);
     } else if (now >= lastPresent_ + kPresentInterval) {
         present(screen);
@@ -438,9 +438,7 @@ void TerminalHost::showCursor(const Cursor& cursor) {
 }
 
 void TerminalHost::tone(int hz, Micros start, Micros length) {
-    tonesAsked_ = true;
-    toneEnd_ = std::max(toneEnd_, SaturatingAdd(start, length));
-    if (toneOutput_) toneOutput_->tone(hz, start, length, virtualNow());
+    tones_.tone(hz, start, length, virtualNow());
 }
 
 void TerminalHost::beep() {
@@ -467,10 +465,9 @@ void TerminalHost::finish() {
     // Some terminals bring back the cursor state of before the alternate
     // screen on leaving it, which was hidden; show it once more on the normal one.
     WriteAll(STDOUT_FILENO, cursorShapeReset_ + cursorNormal_ + LastPictureText(picture, pictureStyle_));
-    const bool silent = tonesAsked_ && toneOutput_ && !toneOutput_->audible();
-    toneOutput_.reset();  // the sound system may still have things to say to stderr
+    const std::string notice = tones_.finish();  // the sound system may still have things to say to stderr
     restoreStderr();
-    if (silent) std::fputs("grumwold: no sound device could be opened, or it stopped; the tunes went silent.\n", stderr);
+    if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
 }
 
 void TerminalHost::captureStderr() {

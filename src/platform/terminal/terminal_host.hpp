@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/host.hpp"
-#include "platform/audio/tone_output.hpp"
+#include "platform/core/tone_forwarder.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/last_picture.hpp"
 #include "platform/terminal/terminfo.hpp"
@@ -85,9 +85,7 @@ private:
     std::vector<std::wstring> glyphs_;  // what each code is drawn as
     KeyDecoder decoder_;
     std::vector<KeyText> decoded_;
-    std::unique_ptr<ToneOutput> toneOutput_;
-    bool tonesAsked_ = false;
-    Micros toneEnd_ = 0;  // virtual time the last tone scheduled ends
+    ToneForwarder tones_{nullptr};
 
     const Screen* latest_ = nullptr;  // the console's grid, as of the latest sync
     Screen shown_{};               // what the terminal shows now

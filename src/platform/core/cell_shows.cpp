@@ -1,0 +1,9 @@
+#include "platform/core/cell_shows.hpp"
+
+namespace grumwold {
+
+bool CellShows(const Cell& cell) {
+    return cell.code != kBlank && cell.code != 0 && cell.code != 255 && (cell.colour & 15) != 0;
+}
+
+}  // namespace grumwold

@@ -1,0 +1,39 @@
+#pragma once
+// The console's tones on a host's tone output, and what the player is told at
+// the end when the tunes asked for could not be heard.
+#include <memory>
+#include <string>
+
+#include "console/clock.hpp"
+#include "platform/audio/tone_output.hpp"
+
+namespace grumwold {
+
+inline constexpr const char* kSilentSoundNotice =
+    "grumwold: no sound device could be opened, or it stopped; the tunes went silent.";
+
+class ToneForwarder {
+public:
+    // No output at all is a silent one.
+    explicit ToneForwarder(std::unique_ptr<ToneOutput> output) : output_(std::move(output)) {}
+
+    // One tone scheduled by the console; `now` is the virtual time of this real
+    // moment. Does not block.
+    void tone(int hz, Micros start, Micros length, Micros now);
+
+    // The virtual time at which every tone asked for so far has ended.
+    Micros soundsUntil() const { return end_; }
+
+    // Closes the output (the sound system may still write to standard error
+    // while it closes). Returns the notice for the player, one line without its
+    // line end, when tunes were asked for and went silent; else the empty text.
+    // Later tones are dropped.
+    std::string finish();
+
+private:
+    std::unique_ptr<ToneOutput> output_;
+    bool asked_ = false;
+    Micros end_ = 0;
+};
+
+}  // namespace grumwold
