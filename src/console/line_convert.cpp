@@ -1,7 +1,10 @@
 // The conversions of an accepted line into the answer of InputText or InputNumber.
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "console/line_input.hpp"
 
@@ -16,6 +19,31 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // exponent beyond it is over or under the float range by a wide margin, and the
 // count can never overflow.
 constexpr long kExponentLimit = 1000000;
+
+struct FloatReading {
+    float value = 0;
+    std::errc ec{};
+    bool whole = false;  // the whole text was read
+};
+
+// Reads a decimal text as the nearest float, independent of the locale.
+FloatReading ReadFloat(const std::string& decimal) {
+    FloatReading reading;
+#if defined(__cpp_lib_to_chars)
+    const auto [end, ec] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), reading.value);
+    reading.ec = ec;
+    reading.whole = end == decimal.data() + decimal.size();
+#else
+    // A standard library without from_chars for floats (the browser build's):
+    // its C library knows only the "C" locale, so strtof reads the same text.
+    char* end = nullptr;
+    errno = 0;
+    reading.value = std::strtof(decimal.c_str(), &end);
+    if (errno == ERANGE) reading.ec = std::errc::result_out_of_range;
+    reading.whole = end == decimal.c_str() + decimal.size();
+#endif
+    return reading;
+}
 
 }  // namespace
 
@@ -88,9 +116,8 @@ NumberAnswer ConvertNumberAnswer(const Text& line) {
     const std::string decimal = (negative ? "-" : "") + (intDigits.empty() ? "0" : intDigits) + "." +
                                 (fracDigits.empty() ? "0" : fracDigits) + "e" +
                                 std::to_string(exponent);
-    float value = 0;
-    const auto [end, ec] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
-    if (ec == std::errc::result_out_of_range) {
+    const FloatReading reading = ReadFloat(decimal);
+    if (reading.ec == std::errc::result_out_of_range) {
         // Out of range either way: find which by the place of the first significant
         // digit. Too small for a float is 0; too large cannot be held.
         long magnitude = 0;
@@ -105,9 +132,9 @@ NumberAnswer ConvertNumberAnswer(const Text& line) {
         if (magnitude > 0) return {0, NumberRefusal::Overflow};
         return {};
     }
-    if (ec != std::errc() || end != decimal.data() + decimal.size()) return kUnreadable;
-    if (std::isinf(value)) return {0, NumberRefusal::Overflow};
-    return {value, NumberRefusal::None};
+    if (reading.ec != std::errc() || !reading.whole) return kUnreadable;
+    if (std::isinf(reading.value)) return {0, NumberRefusal::Overflow};
+    return {reading.value, NumberRefusal::None};
 }
 
 }  // namespace grumwold
