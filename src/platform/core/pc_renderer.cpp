@@ -1,0 +1,115 @@
+#include "platform/core/pc_renderer.hpp"
+
+#include <algorithm>
+#include <bit>
+
+#include "platform/core/pc_font.hpp"
+
+namespace grumwold {
+
+static_assert(std::endian::native == std::endian::little,
+              "pixel words are laid out for a little-endian machine");
+
+namespace {
+
+// The line-drawing characters carry their eighth dot column into the ninth, so
+// that lines join from cell to cell; every other character has a blank ninth.
+bool RepeatsEighthColumn(int code) { return code >= 192 && code <= 223; }
+
+std::uint32_t ColourPixel(int colour) { return PixelOf(PcColourRgb(colour)); }
+
+// Rows of cells [top, bottom] and columns [left, right], 1-based, grown to hold more.
+struct CellBox {
+    int top = kRows + 1, bottom = 0, left = kCols + 1, right = 0;
+    void add(int row, int col) {
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        left = std::min(left, col);
+        right = std::max(right, col);
+    }
+    PictureRect inDots() const {
+        if (bottom == 0) return {};
+        return {(left - 1) * kCellWidth, (top - 1) * kCellHeight, (right - left + 1) * kCellWidth,
+                (bottom - top + 1) * kCellHeight};
+    }
+};
+
+}  // namespace
+
+std::uint32_t PixelOf(Rgb colour) {
+    return 0xFF000000u | static_cast<std::uint32_t>(colour.b & 0xFF) << 16 |
+           static_cast<std::uint32_t>(colour.g & 0xFF) << 8 | static_cast<std::uint32_t>(colour.r & 0xFF);
+}
+
+Rgb RgbOf(std::uint32_t pixel) {
+    return {static_cast<int>(pixel & 0xFF), static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel >> 16 & 0xFF)};
+}
+
+PcRenderer::PcRenderer()
+    : pixels_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, ColourPixel(0)) {}
+
+void PcRenderer::drawCell(int row, int col, const Cell& cell) {
+    const Glyph& glyph = kPcFont[cell.code];
+    const std::uint32_t ink = ColourPixel(cell.colour);
+    const std::uint32_t paper = ColourPixel(0);
+    const bool ninth = RepeatsEighthColumn(cell.code);
+    std::uint32_t* line = pixels_.data() + static_cast<std::size_t>((row - 1) * kCellHeight) * kPictureWidth +
+                          static_cast<std::size_t>((col - 1) * kCellWidth);
+    for (int y = 0; y < kCellHeight; ++y, line += kPictureWidth) {
+        const unsigned bits = glyph[static_cast<std::size_t>(y)];
+        for (int x = 0; x < kGlyphWidth; ++x) line[x] = (bits & (0x80u >> x)) ? ink : paper;
+        line[kGlyphWidth] = (ninth && (bits & 1u)) ? ink : paper;
+    }
+}
+
+void PcRenderer::drawCursor(const CursorMark& cursor) {
+    if (!cursor.drawn) return;
+    // The underline covers the cell's two bottom scan lines; the block all of it.
+    const int first = cursor.shape == CursorShape::Block ? 0 : kCellHeight - 2;
+    const std::uint32_t ink = ColourPixel(cursor.colour);
+    for (int y = first; y < kCellHeight; ++y) {
+        std::uint32_t* line = pixels_.data() +
+                              static_cast<std::size_t>((cursor.row - 1) * kCellHeight + y) * kPictureWidth +
+                              static_cast<std::size_t>((cursor.col - 1) * kCellWidth);
+        std::fill(line, line + kCellWidth, ink);
+    }
+}
+
+PictureRect PcRenderer::render(const Screen& screen, bool cursorLit) {
+    // Column 81 (the row is full) shows the cursor on column 80. It takes the
+    // colour in force, which is the colour the next typed character will have.
+    CursorMark cursor;
+    cursor.drawn = screen.cursorVisible && cursorLit;
+    if (cursor.drawn) {
+        cursor.row = std::clamp(screen.cursorRow, 1, kRows);
+        cursor.col = std::clamp(screen.cursorCol, 1, kCols);
+        cursor.shape = screen.cursorShape;
+        cursor.colour = static_cast<std::uint8_t>(screen.colour & 15);
+    }
+
+    CellBox changed;
+    for (int row = 1; row <= kRows; ++row)
+        for (int col = 1; col <= kCols; ++col) {
+            const Cell& cell = screen.at(row, col);
+            Cell& shown = shown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+            if (drawnOnce_ && cell == shown) continue;
+            shown = cell;
+            drawCell(row, col, cell);
+            changed.add(row, col);
+        }
+    if (cursor != cursor_) {
+        // Take the old cursor off by redrawing its cell, then draw the new one.
+        if (cursor_.drawn) {
+            drawCell(cursor_.row, cursor_.col, screen.at(cursor_.row, cursor_.col));
+            changed.add(cursor_.row, cursor_.col);
+        }
+        if (cursor.drawn) changed.add(cursor.row, cursor.col);
+        cursor_ = cursor;
+    }
+    // A redrawn cell under the cursor lost it: draw it again.
+    if (cursor_.drawn && changed.bottom != 0) drawCursor(cursor_);
+    drawnOnce_ = true;
+    return changed.inDots();
+}
+
+}  // namespace grumwold

@@ -1,0 +1,85 @@
+#pragma once
+// The VGA text screen as a picture: the console's 80 x 25 grid and its cursor
+// drawn into 720 x 400 dots, 9 x 16 a cell, as the PC shows them.
+//
+// Pixels are 32-bit words whose bytes lie in memory as R, G, B, A (A is always
+// 255): SDL_PIXELFORMAT_RGBA32, and the byte order of a canvas's ImageData, so
+// the window and the page copy the same pixels unchanged.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "console/clock.hpp"
+#include "console/screen.hpp"
+#include "platform/core/pc_colours.hpp"
+
+namespace grumwold {
+
+inline constexpr int kCellWidth = 9;
+inline constexpr int kCellHeight = 16;
+inline constexpr int kPictureWidth = kCols * kCellWidth;    // 720
+inline constexpr int kPictureHeight = kRows * kCellHeight;  // 400
+
+// The cursor blinks like the VGA's, about twice a second: lit for this long, then
+// dark for as long.
+inline constexpr Micros kCursorBlinkHalf = 250'000;
+
+// Whether the cursor is lit `sinceShown` after it was (last) shown.
+inline constexpr bool CursorLit(Micros sinceShown) { return (sinceShown / kCursorBlinkHalf) % 2 == 0; }
+// How long after `sinceShown` the cursor next turns on or off.
+inline constexpr Micros UntilCursorBlink(Micros sinceShown) {
+    return kCursorBlinkHalf - sinceShown % kCursorBlinkHalf;
+}
+
+// One pixel word for a colour (bytes R, G, B, 255 in memory).
+std::uint32_t PixelOf(Rgb colour);
+// The colour of a pixel word.
+Rgb RgbOf(std::uint32_t pixel);
+
+// A part of the picture in dots; empty when width or height is 0.
+struct PictureRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PictureRect&) const = default;
+};
+
+class PcRenderer {
+public:
+    PcRenderer();
+
+    // Brings the picture up to date with the screen; `cursorLit` is the blink
+    // phase (the cursor is drawn when the screen shows it and it is lit). Redraws
+    // only the cells that changed and returns the part of the picture that
+    // changed since the last call (everything on the first call; empty when
+    // nothing changed).
+    PictureRect render(const Screen& screen, bool cursorLit);
+
+    // Row after row, kPictureWidth words each.
+    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    std::uint32_t pixel(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y) * kPictureWidth + static_cast<std::size_t>(x)];
+    }
+
+private:
+    struct CursorMark {
+        bool drawn = false;
+        int row = 1;
+        int col = 1;
+        CursorShape shape = CursorShape::Underline;
+        std::uint8_t colour = 0;
+        bool operator==(const CursorMark&) const = default;
+    };
+
+    void drawCell(int row, int col, const Cell& cell);
+    void drawCursor(const CursorMark& cursor);
+
+    std::vector<std::uint32_t> pixels_;
+    std::array<std::array<Cell, kCols>, kRows> shown_{};
+    CursorMark cursor_;
+    bool drawnOnce_ = false;
+};
+
+}  // namespace grumwold

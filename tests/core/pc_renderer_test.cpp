@@ -1,0 +1,252 @@
+// The picture of the text screen, dot by dot: glyphs against the font file's own
+// bits, the VGA's ninth dot column, the sixteen colours, the cursor, and the part
+// of the picture each render reports as changed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/font_file.hpp"
+#include "platform/core/pc_renderer.hpp"
+
+namespace grumwold {
+namespace {
+
+Rgb DotAt(const PcRenderer& picture, int row, int col, int x, int y) {
+    return RgbOf(picture.pixel((col - 1) * kCellWidth + x, (row - 1) * kCellHeight + y));
+}
+
+const Rgb kBlack{0, 0, 0};
+
+// ---- Glyphs ------------------------------------------------------------------
+
+struct GlyphCase {
+    const char* name;
+    int code;
+    char32_t shown;      // the character the code shows, to find it in the font file
+    bool ninthRepeats;   // the line-drawing characters 192-223
+};
+
+class GlyphDots : public ::testing::TestWithParam<GlyphCase> {};
+
+TEST_P(GlyphDots, MatchTheFontFileWithTheVgaNinthColumn) {
+    const GlyphCase& c = GetParam();
+    const font_file::Rows rows = font_file::GlyphFor(c.shown);
+    Screen screen;
+    const int row = 7, col = 33, colour = 14;
+    screen.at(row, col) = Cell{static_cast<std::uint8_t>(c.code), static_cast<std::uint8_t>(colour)};
+    PcRenderer picture;
+    picture.render(screen, true);
+
+    const Rgb ink = kPcPalette[colour];
+    int ninthLit = 0;
+    for (int y = 0; y < kCellHeight; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool set = rows[static_cast<std::size_t>(y)] & (0x80 >> x);
+            EXPECT_EQ(DotAt(picture, row, col, x, y), set ? ink : kBlack) << "dot " << x << "," << y;
+        }
+        const bool eighth = rows[static_cast<std::size_t>(y)] & 1;
+        const Rgb ninth = DotAt(picture, row, col, 8, y);
+        EXPECT_EQ(ninth, c.ninthRepeats && eighth ? ink : kBlack) << "ninth dot of scan line " << y;
+        if (ninth == ink) ++ninthLit;
+    }
+    // The cases are chosen to show it: a line that reaches the cell's right edge.
+    if (c.ninthRepeats) {
+        EXPECT_GT(ninthLit, 0);
+    }
+    // The neighbours stay black.
+    for (int y = 0; y < kCellHeight; ++y) {
+        EXPECT_EQ(DotAt(picture, row, col + 1, 0, y), kBlack);
+        EXPECT_EQ(DotAt(picture, row, col - 1, 8, y), kBlack);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, GlyphDots,
+    ::testing::Values(GlyphCase{"letterA", 'A', U'A', false}, GlyphCase{"letterW", 'W', U'W', false},
+                      GlyphCase{"solidBlock219", 219, U'█', true},
+                      GlyphCase{"upperHalf223", 223, U'▀', true},
+                      GlyphCase{"doubleLine205", 205, U'═', true},
+                      GlyphCase{"cornerTopLeft218", 218, U'┌', true},
+                      GlyphCase{"horizontal196", 196, U'─', true},
+                      GlyphCase{"shadeBelowTheRange178", 178, U'▓', false},
+                      GlyphCase{"leftHalfAboveTheRange224", 224, U'α', false},
+                      GlyphCase{"downMarker157", 157, U'¥', false},
+                      GlyphCase{"smiley1", 1, U'☺', false}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(GlyphDots, SolidBlockFillsAllNineColumnsAndALetterLeavesTheNinthBlank) {
+    Screen screen;
+    screen.at(1, 1) = Cell{219, 15};
+    screen.at(1, 2) = Cell{'H', 15};
+    PcRenderer picture;
+    picture.render(screen, true);
+    const Rgb white = kPcPalette[15];
+    for (int y = 0; y < kCellHeight; ++y) {
+        for (int x = 0; x < kCellWidth; ++x) EXPECT_EQ(DotAt(picture, 1, 1, x, y), white) << x << "," << y;
+        EXPECT_EQ(DotAt(picture, 1, 2, 8, y), kBlack) << "scan line " << y;
+    }
+}
+
+// ---- Colours -----------------------------------------------------------------
+
+TEST(Colours, TheSixteenPcColoursOnBlack) {
+    // The VGA's text colours, 0-15.
+    const std::uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    Screen screen;
+    for (int colour = 0; colour < 16; ++colour) screen.at(3, 1 + 2 * colour) = Cell{219, static_cast<std::uint8_t>(colour)};
+    PcRenderer picture;
+    picture.render(screen, true);
+    for (int colour = 0; colour < 16; ++colour) {
+        const std::uint32_t want = expected[colour];
+        const Rgb got = DotAt(picture, 3, 1 + 2 * colour, 4, 8);
+        EXPECT_EQ(got, (Rgb{static_cast<std::uint8_t>(want >> 16), static_cast<std::uint8_t>(want >> 8 & 0xFF),
+                            static_cast<std::uint8_t>(want & 0xFF)}))
+            << "colour " << colour;
+        EXPECT_EQ(DotAt(picture, 3, 2 + 2 * colour, 4, 8), kBlack) << "background beside colour " << colour;
+    }
+}
+
+TEST(Colours, PixelBytesLieInMemoryAsRedGreenBlueOpaque) {
+    const std::uint32_t word = PixelOf(Rgb{0x12, 0x34, 0x56});
+    unsigned char bytes[4];
+    std::memcpy(bytes, &word, sizeof bytes);
+    EXPECT_EQ(bytes[0], 0x12);
+    EXPECT_EQ(bytes[1], 0x34);
+    EXPECT_EQ(bytes[2], 0x56);
+    EXPECT_EQ(bytes[3], 0xFF);
+}
+
+// ---- Cursor ------------------------------------------------------------------
+
+struct CursorCase {
+    const char* name;
+    bool visible;
+    CursorShape shape;
+    bool lit;
+    int col;             // where the console puts it (81: the row is full)
+    int shownCol;        // where it is drawn
+    int firstLitLine;    // first lit scan line; kCellHeight when none
+};
+
+class CursorLook : public ::testing::TestWithParam<CursorCase> {};
+
+TEST_P(CursorLook, ScanLinesLitInTheColourInForce) {
+    const CursorCase& c = GetParam();
+    Screen screen;
+    screen.cursorVisible = c.visible;
+    screen.cursorShape = c.shape;
+    screen.cursorRow = 12;
+    screen.cursorCol = c.col;
+    screen.colour = 10;
+    PcRenderer picture;
+    picture.render(screen, c.lit);
+    for (int y = 0; y < kCellHeight; ++y)
+        for (int x = 0; x < kCellWidth; ++x)
+            EXPECT_EQ(DotAt(picture, 12, c.shownCol, x, y), y >= c.firstLitLine ? kPcPalette[10] : kBlack)
+                << "dot " << x << "," << y;
+    for (int y = 0; y < kCellHeight; ++y) EXPECT_EQ(DotAt(picture, 13, c.shownCol, 0, y), kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CursorLook,
+    ::testing::Values(CursorCase{"underlineOnTheTwoBottomLines", true, CursorShape::Underline, true, 5, 5, 14},
+                      CursorCase{"blockWhileInserting", true, CursorShape::Block, true, 5, 5, 0},
+                      CursorCase{"darkHalfOfTheBlink", true, CursorShape::Underline, false, 5, 5, kCellHeight},
+                      CursorCase{"hidden", false, CursorShape::Block, true, 5, 5, kCellHeight},
+                      CursorCase{"fullRowShownOnColumn80", true, CursorShape::Underline, true, 81, 80, 14}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(CursorLook, DrawnOverTheCharacterUnderIt) {
+    Screen screen;
+    screen.at(2, 2) = Cell{'A', 7};
+    screen.cursorVisible = true;
+    screen.cursorRow = 2;
+    screen.cursorCol = 2;
+    screen.colour = 12;
+    PcRenderer picture;
+    picture.render(screen, true);
+    const font_file::Rows rows = font_file::GlyphFor(U'A');
+    for (int y = 0; y < kCellHeight; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const Rgb glyphDot = (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) ? kPcPalette[7] : kBlack;
+            EXPECT_EQ(DotAt(picture, 2, 2, x, y), y >= 14 ? kPcPalette[12] : glyphDot) << x << "," << y;
+        }
+    // The dark half shows the letter whole again.
+    picture.render(screen, false);
+    for (int y = 14; y < kCellHeight; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(DotAt(picture, 2, 2, x, y), (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) ? kPcPalette[7] : kBlack);
+}
+
+TEST(CursorBlink, AboutTwiceASecond) {
+    struct Case {
+        Micros since;
+        bool lit;
+        Micros untilNext;
+    };
+    const Case cases[] = {{0, true, 250'000},       {249'999, true, 1},      {250'000, false, 250'000},
+                          {499'999, false, 1},      {500'000, true, 250'000}, {1'100'000, true, 150'000},
+                          {1'250'001, false, 249'999}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CursorLit(c.since), c.lit) << c.since;
+        EXPECT_EQ(UntilCursorBlink(c.since), c.untilNext) << c.since;
+    }
+}
+
+// ---- What changed ------------------------------------------------------------
+
+PictureRect CellRect(int row, int col) {
+    return {(col - 1) * kCellWidth, (row - 1) * kCellHeight, kCellWidth, kCellHeight};
+}
+
+TEST(ChangedPart, OnlyWhatDiffersSinceTheLastRender) {
+    struct Step {
+        const char* name;
+        void (*change)(Screen&);
+        bool lit;
+        PictureRect expected;
+    };
+    const Step steps[] = {
+        {"first render: all of it", [](Screen&) {}, true, {0, 0, kPictureWidth, kPictureHeight}},
+        {"nothing changed", [](Screen&) {}, true, {}},
+        {"one cell", [](Screen& s) { s.at(4, 10) = Cell{'x', 9}; }, true, CellRect(4, 10)},
+        {"same code, other colour", [](Screen& s) { s.at(4, 10).colour = 10; }, true, CellRect(4, 10)},
+        {"two cells far apart",
+         [](Screen& s) {
+             s.at(2, 70) = Cell{'a', 7};
+             s.at(20, 3) = Cell{'b', 7};
+         },
+         true,
+         {2 * kCellWidth, 1 * kCellHeight, 68 * kCellWidth, 19 * kCellHeight}},
+        {"cursor shown", [](Screen& s) { s.cursorVisible = true; s.cursorRow = 11; s.cursorCol = 1; }, true,
+         CellRect(11, 1)},
+        {"cursor blinks off", [](Screen&) {}, false, CellRect(11, 1)},
+        {"dark cursor moves: nothing to see", [](Screen& s) { s.cursorCol = 2; }, false, {}},
+        {"cursor blinks on at its new place", [](Screen&) {}, true, CellRect(11, 2)},
+        {"cursor moves along the row",
+         [](Screen& s) { s.cursorCol = 3; }, true, {kCellWidth, 10 * kCellHeight, 2 * kCellWidth, kCellHeight}},
+        {"cursor turns into a block", [](Screen& s) { s.cursorShape = CursorShape::Block; }, true, CellRect(11, 3)},
+        {"colour in force changes the lit cursor", [](Screen& s) { s.colour = 14; }, true, CellRect(11, 3)},
+        {"colour in force changes nothing under a hidden cursor",
+         [](Screen& s) { s.cursorVisible = false; }, true, CellRect(11, 3)},
+        {"", [](Screen& s) { s.colour = 4; }, true, {}},
+    };
+    Screen screen;
+    PcRenderer picture;
+    for (const Step& step : steps) {
+        step.change(screen);
+        const PictureRect got = picture.render(screen, step.lit);
+        EXPECT_EQ(got, step.expected) << step.name << ": got " << got.x << "," << got.y << " " << got.width << "x"
+                                      << got.height;
+        // And the picture is the one a fresh render of the same screen gives.
+        PcRenderer fresh;
+        fresh.render(screen, step.lit);
+        EXPECT_TRUE(picture.pixels() == fresh.pixels()) << step.name;
+    }
+}
+
+}  // namespace
+}  // namespace grumwold
