@@ -1,4 +1,4 @@
-#include "core/font_file.hpp"
+#include "picture/font_file.hpp"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

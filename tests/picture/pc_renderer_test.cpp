@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/font_file.hpp"
+#include "picture/font_file.hpp"
 #include "platform/core/pc_renderer.hpp"
 
 namespace grumwold {
