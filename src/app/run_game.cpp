@@ -1,5 +1,6 @@
 #include "app/run_game.hpp"
 
+#include "common/game_over.hpp"
 #include "console/screen.hpp"
 #include "frontend/frontend.hpp"
 #include "level1/level1.hpp"

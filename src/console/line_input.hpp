@@ -3,11 +3,10 @@
 // or a number; an unreadable line is asked again with "Redo from start".
 #include <optional>
 
+#include "console/real.hpp"
 #include "console/text.hpp"
 
 namespace grumwold {
-
-using Real = float;  // the game's real type: single precision
 
 inline constexpr std::size_t kMaxLineLength = 255;
 

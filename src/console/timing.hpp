@@ -3,7 +3,7 @@
 // nothing here loops or sleeps for real.
 #include <cstdint>
 
-#include "console/line_input.hpp"
+#include "console/real.hpp"
 
 namespace grumwold {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/game_state.hpp"
+#include "common/game_state.hpp"
 
 namespace grumwold {
 

@@ -1,8 +1,8 @@
+#include "common/wait_for_space.hpp"
 #include "console/key_queue.hpp"
 #include "console/music.hpp"
 #include "console/screen.hpp"
 #include "frontend/frontend.hpp"
-#include "frontend/wait_for_space.hpp"
 
 namespace grumwold {
 

@@ -1,11 +1,11 @@
 #include <array>
 #include <string_view>
 
+#include "common/wait_for_space.hpp"
 #include "console/key_queue.hpp"
 #include "console/line_input.hpp"
 #include "console/screen.hpp"
 #include "frontend/frontend.hpp"
-#include "frontend/wait_for_space.hpp"
 
 namespace grumwold {
 

@@ -2,7 +2,8 @@
 // The pieces of level 1 that its frame loop strings together: set-up, map, draw
 // phase and win test, the frame update and the scripted sequences. Kept apart
 // from level1.hpp so that tests can run single frames of the real code.
-#include "app/game_state.hpp"
+#include "common/cell_names.hpp"
+#include "common/game_state.hpp"
 #include "console/text.hpp"
 
 namespace grumwold {
@@ -16,14 +17,11 @@ inline constexpr int kPlatformRightEnd = 28;
 inline constexpr int kPlatformCells = 3;
 
 // Colours of the level.
-inline constexpr int kHeroColour = 13;  // the hero and the platform
 inline constexpr int kGrannyColour = 10;
 inline constexpr int kBabyColour = 7;
-inline constexpr int kMikeColour = 12;  // Mike and his label, and the LIVES line
-inline constexpr int kMapColour = 15;   // the map and the ENERGY line
-inline constexpr int kBossLineColour = 14;
+inline constexpr int kMikeColour = 12;  // Mike and his label
+inline constexpr int kMapColour = 15;
 
-inline constexpr int kBlockCode = 219;
 inline constexpr int kHalfBlockCode = 223;
 inline constexpr int kDownMarkerCode = 157;
 

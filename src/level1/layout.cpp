@@ -1,10 +1,10 @@
 // Level 1's set-up, its static map, the draw phase that opens every frame, the
-// win test that closes it, and the status bar both levels draw.
+// win test that closes it.
 #include <algorithm>
 
 #include "console/screen.hpp"
 #include "level1/frame.hpp"
-#include "level1/status_bar.hpp"
+#include "common/status_bar.hpp"
 
 namespace grumwold {
 
@@ -60,13 +60,6 @@ void WriteHero(const GameState& game) { WriteAt(game.playerRow, game.playerCol, 
 
 void WritePlatform(const GameState& game) {
     WriteCellsAt(kPlatformRow, game.platformCol, kHalfBlockCode, kPlatformCells);
-}
-
-void StatusBar(int value) {
-    // The blanks wipe the blocks of a larger value, so a falling value shrinks the
-    // bar in place; any other value leaves the cells as they were.
-    if (value < 1 || value > 3) return;
-    PrintLine(RepeatText(value, kBlockCode) + RepeatText(3 - value, kBlank));
 }
 
 void SetUp(GameState& game) {
@@ -131,19 +124,19 @@ void DrawPhase(const GameState& game) {
     DrawActor(kPlatformRow, game.platformCol, kHeroColour, kHalfBlockCode, kPlatformCells);
 
     SetCursor(21, 1);
-    SetColor(kMikeColour);
+    SetColor(kLivesColour);
     PrintText("LIVES:");
     SetCursor(21, 7);
     StatusBar(game.lives);
 
     SetCursor(22, 1);
-    SetColor(kMapColour);
+    SetColor(kEnergyColour);
     PrintText("ENERGY:");
     SetCursor(22, 8);
     StatusBar(game.energy);
 
     SetCursor(23, 1);
-    SetColor(kBossLineColour);
+    SetColor(kBossEnergyColour);
     PrintText("MIKE'S ENERGY:");
     SetCursor(23, 15);
     if (game.mikeEnergy == 3) PrintText(RepeatText(3, kBlockCode));

@@ -1,6 +1,6 @@
 // The scripted sequences that suspend level 1's frame loop: the platform ride, the
-// spike fall, Mike's defeat, and the game over both levels share.
-#include "console/key_queue.hpp"
+// spike fall and Mike's defeat.
+#include "common/wait_for_space.hpp"
 #include "console/screen.hpp"
 #include "console/timing.hpp"
 #include "level1/frame.hpp"
@@ -75,14 +75,8 @@ void MikeDefeated(GameState& game) {
     PrintLine("ALRIGHT!");
     PrintLine("Press space...");
     // A SPACE typed earlier and not yet read ends the wait at once.
-    while (PollKey() != " ") {
-    }
+    WaitForSpace();
     ClearScreen();
-}
-
-void GameOver() {
-    ClearScreen();
-    PrintLine("WHOOPS!");
 }
 
 }  // namespace grumwold

@@ -1,3 +1,4 @@
+#include "common/cell_names.hpp"
 #include "console/key_queue.hpp"
 #include "console/timing.hpp"
 #include "level2/level2.hpp"
@@ -50,7 +51,7 @@ DuelStep Level2FrameRule(GameState& game) {
 
     // 2. Bill or pause: once Bill is here the frames run without a pause.
     if (game.billPresent == 1) {
-        PutAt(15, kBillCol, 4, CharText(219));
+        PutAt(15, kBillCol, 4, CharText(kBlockCode));
         PutAt(kGroundRow, kBillCol, 10, "B");
     } else {
         Delay(game, game.rockDelay);

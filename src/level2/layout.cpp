@@ -1,4 +1,5 @@
-#include "level1/status_bar.hpp"
+#include "common/cell_names.hpp"
+#include "common/status_bar.hpp"
 #include "level2/sewer.hpp"
 
 namespace grumwold {
@@ -10,7 +11,7 @@ void FillBlocks(int colour, int firstRow, int lastRow, int firstCol, int lastCol
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int col = firstCol; col <= lastCol; ++col) {
             SetCursor(row, col);
-            PrintText(CharText(219));
+            PrintText(CharText(kBlockCode));
         }
     }
 }
@@ -40,10 +41,10 @@ void DrawSewerMap() {
 }
 
 void DrawLevel2(const GameState& game) {
-    PutAt(game.jumpTimer > 0 ? kAirRow : kGroundRow, kHeroCol, 13, "X");
-    StatusLine(1, 12, "LIVES:", game.lives);
-    StatusLine(2, 15, "ENERGY:", game.energy);
-    StatusLine(3, 14, "BILL'S ENERGY:", game.billEnergy);
+    PutAt(game.jumpTimer > 0 ? kAirRow : kGroundRow, kHeroCol, kHeroColour, "X");
+    StatusLine(1, kLivesColour, "LIVES:", game.lives);
+    StatusLine(2, kEnergyColour, "ENERGY:", game.energy);
+    StatusLine(3, kBossEnergyColour, "BILL'S ENERGY:", game.billEnergy);
     PutAt(kGroundRow, game.rockCol, 7, "O");
 }
 

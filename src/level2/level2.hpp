@@ -1,6 +1,6 @@
 #pragma once
-#include "app/game_state.hpp"
-#include "level1/level1.hpp"
+#include "common/game_state.hpp"
+#include "common/level_outcome.hpp"
 
 namespace grumwold {
 

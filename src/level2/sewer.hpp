@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of level 2: its set-up, map and draw phase (layout.cpp), its frame
 // rule and Bill's hits (duel.cpp).
-#include "app/game_state.hpp"
+#include "common/game_state.hpp"
 #include "console/screen.hpp"
 #include "console/text.hpp"
 

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "common/game_over.hpp"
+#include "common/status_bar.hpp"
 #include "console/costs.hpp"
 #include "console/screen.hpp"
 #include "level1/frame.hpp"
 #include "level1/frame_runner.hpp"
 #include "level1/level1.hpp"
-#include "level1/status_bar.hpp"
 #include "platform/headless/golden.hpp"
 
 namespace grumwold::test {

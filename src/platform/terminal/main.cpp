@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/game_state.hpp"
+#include "common/game_state.hpp"
 #include "app/run_game.hpp"
 #include "platform/core/run_on_host.hpp"
 #include "platform/terminal/terminal_host.hpp"

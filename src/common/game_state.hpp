@@ -3,7 +3,7 @@
 // run and handed to every stage. Every numeric field starts at 0.
 #include <string>
 
-#include "console/line_input.hpp"
+#include "console/real.hpp"
 #include "console/timing.hpp"
 
 namespace grumwold {

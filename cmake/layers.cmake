@@ -1,0 +1,64 @@
+# The layers and what each may include. The build checks every file of a layer
+# before compiling it (check_includes.cmake), so an include that runs the wrong
+# way fails a normal build, with the file, the include and the rule named.
+#
+#   console                      nothing above it
+#   common                       console
+#   frontend, level1, level2     console, common (never one another)
+#   app                          console, common and the stages
+#   platform/audio               console
+#   platform/<host>              console, common, app, platform/core, platform/audio
+#
+# A new host needs no entry here: grumwold_layer(platform/<host> <targets>) gives
+# it the host rule.
+
+set(GRUMWOLD_LAYER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake)
+
+# The layers that a file of `layer` may include from, itself first.
+function(grumwold_layer_uses layer out)
+  if(layer STREQUAL "console")
+    set(uses console)
+  elseif(layer STREQUAL "common")
+    set(uses common console)
+  elseif(layer MATCHES "^(frontend|level1|level2)$")
+    set(uses ${layer} common console)
+  elseif(layer STREQUAL "app")
+    set(uses app frontend level1 level2 common console)
+  elseif(layer STREQUAL "platform/audio")
+    set(uses platform/audio console)
+  elseif(layer MATCHES "^platform/[a-z0-9_]+$")
+    set(uses ${layer} platform/core platform/audio app common console)
+  else()
+    message(FATAL_ERROR "grumwold_layer: no rule for the layer '${layer}' (see cmake/layers.cmake)")
+  endif()
+  set(${out} ${uses} PARENT_SCOPE)
+endfunction()
+
+# grumwold_layer(<layer> <target>...): every target built from src/<layer> waits
+# for the check of that layer's sources and headers.
+function(grumwold_layer layer)
+  string(REPLACE "/" "_" name ${layer})
+  set(check grumwold_layer_check_${name})
+  if(NOT TARGET ${check})
+    grumwold_layer_uses(${layer} uses)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp ${PROJECT_SOURCE_DIR}/src/${layer}/*.hpp
+      ${PROJECT_SOURCE_DIR}/src/${layer}/*.h)
+    set(list_file ${PROJECT_BINARY_DIR}/layers/${name}.files)
+    set(stamp ${PROJECT_BINARY_DIR}/layers/${name}.checked)
+    string(REPLACE ";" "\n" lines "${files}")
+    file(WRITE ${list_file}.new "${lines}\n")
+    file(COPY_FILE ${list_file}.new ${list_file} ONLY_IF_DIFFERENT)
+    string(REPLACE ";" "," uses_arg "${uses}")
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} -DUSES=${uses_arg} -DFILES=${list_file}
+              -DROOT=${PROJECT_SOURCE_DIR} -DSTAMP=${stamp} -P ${GRUMWOLD_LAYER_SCRIPT}
+      DEPENDS ${files} ${list_file} ${GRUMWOLD_LAYER_SCRIPT}
+      COMMENT "Checking the includes of src/${layer}"
+      VERBATIM)
+    add_custom_target(${check} DEPENDS ${stamp})
+  endif()
+  foreach(target ${ARGN})
+    add_dependencies(${target} ${check})
+  endforeach()
+endfunction()
