@@ -439,5 +439,56 @@ TEST(PlayInTerminal, EightColoursShowTheBrightHalfInBold) {
     ExpectBlackBackground(*start, Colours::K8);
 }
 
+// The flags of the pane's modes that tmux reports by name.
+int PaneFlag(TmuxSession& tmux, const std::string& name) {
+    return std::atoi(tmux.tmux({"display-message", "-p", "-t", "game", "#{" + name + "}"}).c_str());
+}
+
+// The process the pane's shell started last.
+int ChildOfThePane(TmuxSession& tmux) {
+    const std::string shell = tmux.tmux({"display-message", "-p", "-t", "game", "#{pane_pid}"});
+    const int pid = std::atoi(shell.c_str());
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    int child = 0, last = 0;
+    while (children >> child) last = child;
+    return last;
+}
+
+TEST(PlayInTerminal, StoppedByJobControlAndBroughtBackTheKeypadModeIsOnAgain) {
+    TmuxSession tmux(80, 25,
+                     "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color PS1='$ ' bash --norc --noprofile -i");
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(1) == "$"; }, kStep, "the shell's prompt"));
+    tmux.type(std::string(GRUMWOLD_EXECUTABLE) + "\n");
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(11) == "Please Select:"; }, kTitle, "the menu"));
+    EXPECT_EQ(PaneFlag(tmux, "keypad_cursor_flag"), 1) << "keypad mode off from the start";
+    const int game = ChildOfThePane(tmux);
+    ASSERT_GT(game, 0);
+
+    ASSERT_EQ(kill(game, SIGTSTP), 0);
+    ASSERT_TRUE(WaitFor(
+        tmux,
+        [&](const Pane& pane) {
+            for (int row = 1; row <= 25; ++row) {
+                if (pane.line(row).find("Stopped") != std::string::npos) return true;
+            }
+            return false;
+        },
+        kStep, "the shell saying the game stopped"));
+    EXPECT_EQ(PaneFlag(tmux, "keypad_cursor_flag"), 0) << "the shell was given the keypad mode of the game";
+    EXPECT_EQ(PaneFlag(tmux, "alternate_on"), 0);
+
+    tmux.type("fg\n");
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(11) == "Please Select:" && pane.line(12).size() > 10; },
+        kStep, "the menu again"));
+    EXPECT_EQ(PaneFlag(tmux, "alternate_on"), 1);
+    EXPECT_EQ(PaneFlag(tmux, "keypad_cursor_flag"), 1) << "keypad mode not switched back on";
+    tmux.keys({"1"});
+    ASSERT_TRUE(WaitFor(
+        tmux, [&](const Pane& pane) { return pane.line(11) == "Sound (Y/N)?"; }, kStep, "the sound prompt"));
+}
+
 }  // namespace
 }  // namespace grumwold::terminal_test

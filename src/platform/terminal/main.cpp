@@ -5,11 +5,13 @@
 #include "common/game_state.hpp"
 #include "app/run_game.hpp"
 #include "platform/core/run_on_host.hpp"
+#include "platform/terminal/session.hpp"
 #include "platform/terminal/terminal_host.hpp"
 
 int main() {
     using namespace grumwold;
     const auto start = TerminalHost::Clock::now();  // virtual time 0
+    EnsureStandardDescriptors();
 
     if (const auto problem = TerminalProblem()) {
         std::fprintf(stderr, "grumwold: %s\n", problem->c_str());

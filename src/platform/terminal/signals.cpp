@@ -1,15 +1,26 @@
 #include "platform/terminal/signals.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace grumwold {
 
 namespace {
+
+// How long the game has to end by itself after an end signal before the
+// timer ends it: enough to print the last picture on a terminal that reads.
+constexpr long kGraceMicros = 500'000;
+// How long a restore after a crash may wait on a terminal that is slow to read.
+constexpr int kRestoreWriteMillis = 200;
 
 volatile std::sig_atomic_t endSignal = 0;
 volatile std::sig_atomic_t resized = 0;
@@ -17,7 +28,7 @@ volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t continued = 0;
 int wakeRead = -1, wakeWrite = -1;
 
-// Filled before the fatal handler can need it; read only by that handler.
+// Filled before the fatal handler can need it; read only by the handlers.
 struct FatalRestore {
     std::atomic<bool> armed{false};
     termios modes{};
@@ -28,6 +39,11 @@ struct FatalRestore {
 };
 FatalRestore fatal;
 
+// Every signal whose default is to end the process, bar the end signals, the
+// stop and the ones that cannot be caught.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE, SIGILL,  SIGPIPE,   SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP};
+
 alignas(16) char alternateStack[64 * 1024];
 
 void Wake() {
@@ -37,9 +53,78 @@ void Wake() {
     errno = saved;
 }
 
+long MillisSince(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+}
+
+// Writes as much as the terminal takes within a short time: a terminal that
+// does not read must not keep a dying process alive. Async-signal-safe.
+void WriteBriefly(int fd, const char* data, std::size_t length) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0) return;
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (length > 0) {
+        const ssize_t n = write(fd, data, length);
+        if (n > 0) {
+            data += n;
+            length -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) break;
+        const long left = kRestoreWriteMillis - MillisSince(start);
+        if (left <= 0) break;
+        pollfd out{fd, POLLOUT, 0};
+        poll(&out, 1, static_cast<int>(left));
+    }
+    fcntl(fd, F_SETFL, flags);  // the file is shared with the shell: leave it as it was
+}
+
+// Puts the terminal back as far as a signal handler can. Async-signal-safe.
+void RestoreFromHandler() {
+    if (!fatal.armed.exchange(false)) return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &fatal.modes);
+    WriteBriefly(STDOUT_FILENO, fatal.reset, fatal.resetLength);
+    // What went to standard error before the crash is the best clue to it.
+    if (fatal.capturedErr >= 0 && fatal.realErr >= 0) {
+        char buffer[4096];
+        lseek(fatal.capturedErr, 0, SEEK_SET);
+        ssize_t n;
+        while ((n = read(fatal.capturedErr, buffer, sizeof buffer)) > 0) {
+            WriteBriefly(fatal.realErr, buffer, static_cast<std::size_t>(n));
+        }
+    }
+}
+
 void OnEndSignal(int sig) {
-    if (endSignal == 0) endSignal = sig;
+    if (endSignal == 0) {
+        endSignal = sig;
+        // The game ends at its next sync; if it is stuck (a write to a
+        // terminal nobody reads), the timer ends it instead.
+        itimerval grace{};
+        grace.it_value.tv_usec = kGraceMicros;
+        setitimer(ITIMER_REAL, &grace, nullptr);
+    }
     Wake();
+}
+
+void OnFatalSignal(int sig) {
+    RestoreFromHandler();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void OnAlarm(int sig) {
+    if (endSignal != 0) {
+        // The grace period after an end signal is over.
+        RestoreFromHandler();
+        _exit(128 + endSignal);
+    }
+    OnFatalSignal(sig);
 }
 
 void OnResize(int) {
@@ -57,41 +142,11 @@ void OnContinue(int) {
     Wake();
 }
 
-void WriteAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = write(fd, data, length);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            return;
-        }
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
-
-void OnFatalSignal(int sig) {
-    if (fatal.armed.load()) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &fatal.modes);
-        WriteAll(STDOUT_FILENO, fatal.reset, fatal.resetLength);
-        // What went to standard error before the crash is the best clue to it.
-        if (fatal.capturedErr >= 0 && fatal.realErr >= 0) {
-            char buffer[4096];
-            lseek(fatal.capturedErr, 0, SEEK_SET);
-            ssize_t n;
-            while ((n = read(fatal.capturedErr, buffer, sizeof buffer)) > 0) {
-                WriteAll(fatal.realErr, buffer, static_cast<std::size_t>(n));
-            }
-        }
-    }
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
-void Handle(int sig, void (*handler)(int), int flags) {
+void Handle(int sig, void (*handler)(int), unsigned flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
+    action.sa_flags = static_cast<int>(flags);
     sigaction(sig, &action, nullptr);
 }
 
@@ -108,11 +163,14 @@ int InstallSignalHandlers() {
     stack.ss_size = sizeof alternateStack;
     sigaltstack(&stack, nullptr);
 
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(sig, OnEndSignal, SA_RESTART);
+    // Without SA_RESTART, so that a wait or a write of ours in progress returns.
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(sig, OnEndSignal, 0u);
     Handle(SIGWINCH, OnResize, SA_RESTART);
     Handle(SIGTSTP, OnStop, SA_RESTART);
     Handle(SIGCONT, OnContinue, SA_RESTART);
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) Handle(sig, OnFatalSignal, SA_ONSTACK | SA_RESETHAND | SA_NODEFER);
+    for (int sig : kFatalSignals) {
+        Handle(sig, sig == SIGALRM ? OnAlarm : OnFatalSignal, SA_ONSTACK | SA_RESETHAND | SA_NODEFER);
+    }
     return wakeRead;
 }
 
@@ -149,7 +207,7 @@ bool TakeContinued() {
 }
 
 void StopForJobControl() {
-    Handle(SIGTSTP, SIG_DFL, 0);
+    Handle(SIGTSTP, SIG_DFL, 0u);
     raise(SIGTSTP);
     Handle(SIGTSTP, OnStop, SA_RESTART);
 }

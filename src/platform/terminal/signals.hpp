@@ -2,8 +2,11 @@
 // The signals a terminal run cares about. Handlers only set flags and write a
 // byte to a pipe the host polls, so a signal that arrives while the game
 // computes is seen at the next sync and one that arrives during a sleep ends
-// the sleep. Fatal signals put the terminal back with async-signal-safe calls
-// only and then take their default action.
+// the sleep. An end signal also starts a short grace period: a game stuck in
+// a write to a terminal that no longer reads is ended by the timer with the
+// terminal's modes put back. Signals that would kill the process put the
+// terminal back with async-signal-safe calls only and then take their default
+// action.
 #include <string>
 
 #include <termios.h>
@@ -13,9 +16,10 @@ namespace grumwold {
 // Installs the handlers; the read end of the wake-up pipe is returned.
 int InstallSignalHandlers();
 
-// What the fatal handler restores: the terminal's modes, a reset string for
-// the display (written as is), and the captured standard error to replay on
-// the real one.
+// What a fatal signal, or an end signal that could not be honoured in time,
+// restores: the terminal's modes, a reset string for the display (written as
+// is, so without padding), and the captured standard error to replay on the
+// real one.
 void SetFatalRestore(const termios& modes, const std::string& reset, int capturedErr, int realErr);
 // Forget it again once the terminal has been restored normally.
 void ClearFatalRestore();

@@ -148,6 +148,7 @@ TerminalHost::TerminalHost(Clock::time_point start) : start_(start), decoder_(tr
     cursorShapes_ = !shape.empty();
     cursorShapeReset_ = Capability("Se");
     cursorNormal_ = Capability("cnorm");
+    keypadOn_ = Capability("smkx");
 
     // The last picture's colours, straight from the terminal's description.
     const std::string bold = Capability("bold");
@@ -262,6 +263,8 @@ void TerminalHost::handleJobControl() {
         offset_ += realNow() - stoppedAt;
         TakeContinued();
         reset_prog_mode();
+        // curses puts back the modes but not the keypad's.
+        WriteAll(STDOUT_FILENO, keypadOn_);
         repaint_ = true;
         shownCursor_.reset();
         TakeResize();
@@ -275,6 +278,7 @@ void TerminalHost::handleJobControl() {
         // Stopped by a signal that cannot be caught: whoever had the terminal
         // meanwhile may have changed its modes and picture.
         reset_prog_mode();
+        WriteAll(STDOUT_FILENO, keypadOn_);
         repaint_ = true;
         shownCursor_.reset();
     }

@@ -81,6 +81,7 @@ private:
     bool cursorShapes_ = false;  // the terminal takes DECSCUSR
     std::string cursorShapeReset_;
     std::string cursorNormal_;
+    std::string keypadOn_;
     std::string pendingShape_;  // a cursor shape to send after the next update
     std::vector<std::wstring> glyphs_;  // what each code is drawn as
     KeyDecoder decoder_;

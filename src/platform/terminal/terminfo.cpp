@@ -7,6 +7,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include "platform/terminal/padding.hpp"
+
 namespace grumwold {
 
 std::optional<std::string> TerminalProblem() {
@@ -18,21 +20,35 @@ std::optional<std::string> TerminalProblem() {
         if (error == 0) return std::string("unknown terminal type '") + term + "' (TERM)";
         return "no terminal description found (terminfo database missing?)";
     }
+    // The game draws by placing the cursor and starts each screen from a
+    // clear one; without both, every picture would land in the wrong place.
+    const bool places = Capability("cup").size() > 0;
+    const bool clears = Capability("clear").size() > 0;
     del_curterm(cur_term);
+    if (!places || !clears) {
+        return std::string("the terminal type '") + term + "' (TERM) cannot " +
+               (places ? "clear the screen" : "place the cursor") + "; the game needs a full-screen terminal";
+    }
     return std::nullopt;
 }
 
-std::string Capability(const char* name) {
+namespace {
+
+std::string RawCapability(const char* name) {
     const char* value = tigetstr(name);
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
+    return value;  // padding and all, to be filled in with parameters first
 }
 
+}  // namespace
+
+std::string Capability(const char* name) { return WithoutPadding(RawCapability(name)); }
+
 std::string Capability(const char* name, int parameter) {
-    const std::string format = Capability(name);
+    const std::string format = RawCapability(name);
     if (format.empty()) return {};
     const char* value = tiparm(format.c_str(), parameter);
-    return value != nullptr ? std::string(value) : std::string();
+    return value != nullptr ? WithoutPadding(value) : std::string();
 }
 
 }  // namespace grumwold

@@ -1,0 +1,127 @@
+// The game attacked from outside its terminal: terminals it cannot draw on,
+// output that nobody reads, standard error closed, signals of every kind.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include "terminal/pty_game.hpp"
+#include "terminal/tmux_session.hpp"
+
+namespace grumwold::terminal_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kTitle = 60s;  // generous: the title alone takes about nine seconds
+constexpr auto kEnd = 20s;
+
+// What the terminal description says a string capability is, by the tput program.
+std::string Tput(const std::string& term, const std::string& capability) {
+    return RunProgram({"tput", "-T", term, capability});
+}
+
+// The end of a long output, for a failure message.
+std::string Tail(const std::string& output) { return output.size() > 600 ? output.substr(output.size() - 600) : output; }
+
+void ExpectNormalModes(const PtyGame& game) {
+    termios modes{};
+    ASSERT_TRUE(game.modes(modes));
+    EXPECT_TRUE(modes.c_lflag & ICANON) << "the terminal was left without line editing";
+    EXPECT_TRUE(modes.c_lflag & ECHO) << "the terminal was left without echo";
+}
+
+TEST(TerminalFaults, TerminalsThatCannotPlaceTheCursorOrClearAreRefusedWithOneLine) {
+    for (const std::string term : {"dumb", "no-such-terminal"}) {
+        SCOPED_TRACE(term);
+        PtyGame game({term});
+        const int status = game.waitForEnd(kEnd);
+        game.readToEnd(1s);
+        ASSERT_NE(status, -1) << "the game took the terminal:\n" << Tail(game.output());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+        const std::string& said = game.output();
+        EXPECT_EQ(said.rfind("grumwold: ", 0), 0u) << said;
+        // One line (the terminal turns its end into CR LF).
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        EXPECT_NE(said.find(term), std::string::npos) << "the line names the terminal: " << said;
+    }
+}
+
+TEST(TerminalFaults, AnEndSignalEndsTheGameWhileItsOutputIsBlocked) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        PtyGame game({});
+        game.type("1n\r");
+        // Nobody reads: the title fills the terminal's buffers until a write blocks.
+        ASSERT_TRUE(game.waitUntilBlockedInWrite(kTitle));
+        ASSERT_EQ(kill(game.pid(), sig), 0);
+        const int status = game.waitForEnd(kEnd);
+        ASSERT_NE(status, -1) << "the game went on waiting in its write";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << "status " << status;
+        ExpectNormalModes(game);
+    }
+}
+
+TEST(TerminalFaults, WithStandardErrorClosedTheTitleCostsLittleCpu) {
+    PtyGame game({"xterm-256color", true});
+    ASSERT_TRUE(game.readUntil("Present...", kTitle)) << Tail(game.output());
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu0 = game.cpuSeconds();
+    ASSERT_TRUE(game.readUntil("Definable", kTitle)) << Tail(game.output());  // the menu under the title
+    const double cpu = game.cpuSeconds() - cpu0;
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The title mostly waits; a game spinning on an always-ready descriptor
+    // would use a whole core.
+    EXPECT_LT(cpu, 0.25 * elapsed) << cpu << " s of CPU in " << elapsed << " s";
+}
+
+struct FatalCase {
+    int sig;
+    const char* term;
+};
+
+TEST(TerminalFaults, EverySignalThatWouldKillTheGameFirstGivesTheTerminalBack) {
+    const FatalCase cases[] = {
+        {SIGPIPE, "xterm-256color"}, {SIGUSR1, "xterm-256color"}, {SIGUSR2, "xterm-256color"},
+        {SIGALRM, "xterm-256color"}, {SIGVTALRM, "xterm-256color"}, {SIGPROF, "xterm-256color"},
+        {SIGXCPU, "xterm-256color"}, {SIGXFSZ, "xterm-256color"}, {SIGSYS, "xterm-256color"},
+        {SIGTRAP, "xterm-256color"}, {SIGSEGV, "vt100"},          {SIGUSR1, "vt100"},
+    };
+    for (const FatalCase& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.sig)) + " on " + c.term);
+        PtyGame game({c.term});
+        ASSERT_TRUE(game.readUntil("Present...", kTitle)) << Tail(game.output());
+        const std::size_t before = game.output().size();
+        ASSERT_EQ(kill(game.pid(), c.sig), 0);
+        const int status = game.waitForEnd(kEnd);
+        game.readToEnd(1s);
+        ASSERT_NE(status, -1);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << "status " << status;
+        ExpectNormalModes(game);
+        const std::string after = game.output().substr(before);
+        const std::string leave = Tput(c.term, "rmcup");  // none on a vt100
+        if (!leave.empty()) EXPECT_NE(after.find(leave), std::string::npos) << "still on the alternate screen";
+        EXPECT_EQ(game.output().find("$<"), std::string::npos) << "padding written as text";
+    }
+}
+
+TEST(TerminalFaults, TheLastPictureOnAVt100HasNoPaddingInIt) {
+    for (const std::string term : {"vt100", "vt102"}) {
+        SCOPED_TRACE(term);
+        PtyGame game({term});
+        game.type("1n\r");
+        ASSERT_TRUE(game.readUntil("VUB.TXT", kTitle)) << Tail(game.output());
+        const std::size_t before = game.output().size();
+        ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+        const int status = game.waitForEnd(kEnd);
+        game.readToEnd(1s);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "status " << status;
+        const std::string after = game.output().substr(before);
+        EXPECT_NE(after.find("Press SPACE to start"), std::string::npos) << "no last picture";
+        EXPECT_EQ(game.output().find("$<"), std::string::npos) << Tail(after);
+    }
+}
+
+}  // namespace
+}  // namespace grumwold::terminal_test
