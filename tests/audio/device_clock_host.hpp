@@ -19,9 +19,10 @@ public:
 
     explicit DeviceClockHost(SdlToneOutput& output) : output_(output) {}
 
-    // The virtual time the device has reached (before the device, the game's own).
+    // The virtual time the device has reached (before the device, and while it
+    // rests, the game's own).
     Micros now() const {
-        if (!matched_) return waited_;
+        if (!matched_ || output_.resting()) return waited_;
         const std::uint64_t played = output_.samplesTaken() - matchedSample_;
         return matchedTime_ + played * 1'000'000 / kSampleRate;
     }
@@ -30,7 +31,7 @@ public:
         waited_ = std::max(waited_, t);
         auto progress = std::chrono::steady_clock::now();
         std::uint64_t seen = output_.samplesTaken();
-        while (output_.audible() && now() + kAhead < t) {
+        while (output_.audible() && !output_.resting() && now() + kAhead < t) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             if (output_.samplesTaken() != seen) {
                 seen = output_.samplesTaken();
@@ -43,20 +44,23 @@ public:
 
     void tone(int hz, Micros start, Micros length) override {
         const Micros at = now();
+        const int openings = output_.openings();
         output_.tone(hz, start, length, at);
-        if (!matched_ && output_.opened()) {
-            matched_ = true;
+        if (output_.openings() != openings) {  // a device opened for this tone: its clock starts here
             matchedTime_ = at;
             matchedSample_ = output_.samplesTaken();
-            firstCallSample_ = matchedSample_;
+            if (!matched_) firstCallSample_ = matchedSample_;
+            matched_ = true;
         }
     }
 
     void beep() override {}
     void close(const Screen&) override {}
 
-    // The device's position when the first tone was handed over.
+    // The device's position when the first tone was handed over, and when the
+    // first tone after the latest opening was.
     std::uint64_t firstCallSample() const { return firstCallSample_; }
+    std::uint64_t latestOpeningSample() const { return matchedSample_; }
 
 private:
     SdlToneOutput& output_;
@@ -73,6 +77,14 @@ inline void WaitUntilPlayed(const SdlToneOutput& output) {
     while (output.audible() && output.samplesTaken() < output.scheduledUntil() + 4 * SdlToneOutput::kBufferSamples &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Waits (a bounded while) until the device rests after its last tone; whether it did.
+inline bool WaitUntilResting(const SdlToneOutput& output) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!output.resting() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return output.resting();
 }
 
 }  // namespace grumwold::test

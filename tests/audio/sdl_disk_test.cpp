@@ -1,5 +1,6 @@
 // The tunes played through SDL2 for real, recorded by SDL's disk driver and read
 // back: pitch, note and gap lengths, and the title tune's length, from the samples.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,12 +22,46 @@ using namespace test;
 // half their time.
 constexpr int kDiskDelayMs = 4;
 
+std::vector<std::string_view> Joined(std::initializer_list<std::vector<std::string_view>> tunes) {
+    std::vector<std::string_view> strings;
+    for (const auto& tune : tunes) strings.insert(strings.end(), tune.begin(), tune.end());
+    return strings;
+}
+
+// Holds the tones of a recording against the expected ones: the pitch, the
+// length, and the start of each, to the sample, counted from the first tone.
+// The tones found, for further checks.
+std::vector<Segment> ExpectPlayedAsScheduled(const std::vector<std::int16_t>& samples,
+                                             const std::vector<ExpectedTone>& expected, const char* what) {
+    const auto tones = FindTones(samples);
+    EXPECT_EQ(tones.size(), expected.size()) << what;
+    if (tones.size() != expected.size()) return {};
+    const Micros first = expected.front().start;
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        const double hz = MeasureHz(samples, tones[i].first, tones[i].last);
+        EXPECT_NEAR(hz, expected[i].hz, expected[i].hz * 0.01) << what << ", tone " << i;
+        // 7/8 of the note sounds; its start keeps to the schedule, so every gap is
+        // the note's last eighth (and the rests). A wave may end on a zero sample.
+        EXPECT_NEAR(double(tones[i].length()), double(SamplesFor(expected[i].length)), 2) << what << ", tone " << i;
+        EXPECT_EQ(tones[i].first - tones[0].first, SamplesFor(expected[i].start - first)) << what << ", tone " << i;
+    }
+    return tones;
+}
+
+// The title tune: its eleven strings last 19 s from its first tone to the end of
+// its last note, whose last eighth (1/64 s) is silent.
+double TitleSeconds(const std::vector<Segment>& tones) {
+    const std::size_t titleTones = Schedule(kTitleTune).size();
+    if (tones.size() < titleTones) return 0;
+    return double(tones[titleTones - 1].last + 1 - tones[0].first) / kSampleRate + 1.0 / 64;
+}
+
+double MillisecondsOf(std::uint64_t samples) { return double(samples) * 1000 / kSampleRate; }
+
 TEST(SdlDiskOutput, PlaysTheTunesAsTheMusicRulesSay) {
     if (!HasAudioDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
     DiskRecording recording(kDiskDelayMs);
-    std::vector<std::string_view> strings = kTitleTune;
-    strings.insert(strings.end(), kLevel1CardTune.begin(), kLevel1CardTune.end());
-    strings.insert(strings.end(), kLevel2CardTune.begin(), kLevel2CardTune.end());
+    const auto strings = Joined({kTitleTune, kLevel1CardTune, kLevel2CardTune});
 
     OutputCapture output;
     auto device = std::make_unique<SdlToneOutput>();
@@ -36,41 +71,82 @@ TEST(SdlDiskOutput, PlaysTheTunesAsTheMusicRulesSay) {
     WaitUntilPlayed(*device);
     const bool wasAudible = device->audible();
     const int runs = device->runs();
+    const int openings = device->openings();
     device.reset();  // closes the recording
     output.stop();
 
     ASSERT_TRUE(wasAudible) << "the disk device stopped playing";
     EXPECT_EQ(output.text(), "") << "SDL wrote over the screen";
     EXPECT_EQ(runs, 1) << "the tune was re-anchored on its way";
+    EXPECT_EQ(openings, 1) << "the device rested between tunes that follow each other";
 
     ReferencePlayer reference;
     for (auto music : strings) reference.play(music);
-    const auto& expected = reference.tones();
-    const auto samples = recording.samples();
-    const auto tones = FindTones(samples);
-    ASSERT_EQ(tones.size(), expected.size());
-
-    const Micros first = expected.front().start;
-    for (std::size_t i = 0; i < tones.size(); ++i) {
-        const double hz = MeasureHz(samples, tones[i].first, tones[i].last);
-        EXPECT_NEAR(hz, expected[i].hz, expected[i].hz * 0.01) << "tone " << i;
-        // 7/8 of the note sounds; its start keeps to the schedule, so every gap is
-        // the note's last eighth (and the rests). A wave may end on a zero sample.
-        EXPECT_NEAR(double(tones[i].length()), double(SamplesFor(expected[i].length)), 2) << "tone " << i;
-        EXPECT_EQ(tones[i].first - tones[0].first, SamplesFor(expected[i].start - first)) << "tone " << i;
-    }
-
-    // The title tune: its eleven strings last 19 s from its first tone to the end of
-    // its last note, whose last eighth (1/64 s) is silent.
-    const std::size_t titleTones = Schedule(kTitleTune).size();
-    const double titleSeconds =
-        double(tones[titleTones - 1].last + 1 - tones[0].first) / kSampleRate + 1.0 / 64;
-    EXPECT_NEAR(titleSeconds, 19.0, 0.005);
+    const auto tones = ExpectPlayedAsScheduled(recording.samples(), reference.tones(), "all tunes");
+    ASSERT_FALSE(tones.empty());
+    EXPECT_NEAR(TitleSeconds(tones), 19.0, 0.005);
 
     // From the moment the first tone was handed over to its first sample.
-    const double latencyMs = double(tones[0].first - host.firstCallSample()) * 1000 / kSampleRate;
+    const double latencyMs = MillisecondsOf(tones[0].first - host.firstCallSample());
     RecordProperty("first_tone_latency_ms", std::to_string(latencyMs));
     EXPECT_LE(latencyMs, 50.0);
+}
+
+TEST(SdlDiskOutput, RestsAfterATuneAndPlaysTheNextOnTime) {
+    if (!HasAudioDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
+    // The disk driver starts its file afresh at each opening: the title goes to
+    // one recording, the tunes after the rest to another.
+    auto title = std::make_unique<DiskRecording>(kDiskDelayMs);
+    std::unique_ptr<DiskRecording> cards;
+
+    OutputCapture output;
+    auto device = std::make_unique<SdlToneOutput>();
+    DeviceClockHost host(*device);
+    StartConsole(host);
+    for (auto music : kTitleTune) PlayMusic(music);
+    WaitUntilPlayed(*device);
+    const bool openAfterTheTune = !device->resting();
+    // The game waits for a key here, its clock standing still.
+    const bool rested = WaitUntilResting(*device);
+    const bool audioSystemLeft = SDL_WasInit(SDL_INIT_AUDIO) == 0;
+    const bool audibleWhileResting = device->audible();
+    const std::uint64_t restedAt = device->samplesTaken();
+
+    cards = std::make_unique<DiskRecording>(kDiskDelayMs);
+    const auto cardStrings = Joined({kLevel1CardTune, kLevel2CardTune});
+    for (auto music : cardStrings) PlayMusic(music);
+    WaitUntilPlayed(*device);
+    const bool audibleAtTheEnd = device->audible();
+    const int openings = device->openings();
+    const int runs = device->runs();
+    const std::uint64_t resumedAt = host.latestOpeningSample();
+    device.reset();
+    output.stop();
+
+    EXPECT_TRUE(openAfterTheTune) << "the device rested before its last tone had a run's gap of silence";
+    ASSERT_TRUE(rested) << "the device never rested after the tune";
+    EXPECT_TRUE(audioSystemLeft) << "the audio subsystem stayed up while resting";
+    EXPECT_TRUE(audibleWhileResting) << "a resting device counts as silent";
+    EXPECT_TRUE(audibleAtTheEnd);
+    EXPECT_EQ(openings, 2);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(output.text(), "") << "SDL wrote over the screen";
+
+    ReferencePlayer reference;
+    for (auto music : kTitleTune) reference.play(music);
+    const std::size_t titleTones = reference.tones().size();
+    for (auto music : cardStrings) reference.play(music);
+    const std::vector<ExpectedTone> titleExpected(reference.tones().begin(), reference.tones().begin() + long(titleTones));
+    const std::vector<ExpectedTone> cardsExpected(reference.tones().begin() + long(titleTones), reference.tones().end());
+
+    const auto titleFound = ExpectPlayedAsScheduled(title->samples(), titleExpected, "the title, before the rest");
+    EXPECT_NEAR(TitleSeconds(titleFound), 19.0, 0.005);
+    const auto cardsFound = ExpectPlayedAsScheduled(cards->samples(), cardsExpected, "the cards, after the rest");
+    ASSERT_FALSE(cardsFound.empty());
+    // The reopened device starts its count where the rested one stopped.
+    const double resumeLatencyMs = MillisecondsOf(restedAt + cardsFound[0].first - resumedAt);
+    RecordProperty("resumed_tone_latency_ms", std::to_string(resumeLatencyMs));
+    EXPECT_LE(resumeLatencyMs, 50.0);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(SdlToneOutput, StaysSilentAndQuietWithoutADevice) {
         {
             // An inaudible pitch: on a machine with a sound card nobody hears the test.
             SdlToneOutput tones;
-            for (int i = 0; i < 2000; ++i) tones.tone(0, i * 1000, 800, i * 1000);
+            for (Micros at = 0; at < 2'000'000; at += 1000) tones.tone(0, at, 800, at);
             audible = tones.audible();
             opened = tones.opened();
             failure = tones.failure();
@@ -89,7 +89,7 @@ TEST(SdlToneOutput, GoesSilentWhenTheDeviceFailsMidRun) {
             tones.tone(440, t, 800, t);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        for (int i = 0; i < 2000; ++i) tones.tone(440, t + i * 1000, 800, t + i * 1000);
+        for (Micros at = t; at < t + 2'000'000; at += 1000) tones.tone(440, at, 800, at);
         audibleAtLast = tones.audible();
     }
     output.stop();

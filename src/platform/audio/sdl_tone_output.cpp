@@ -1,14 +1,22 @@
 #include "platform/audio/sdl_tone_output.hpp"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+
+#include "platform/audio/sample_clock.hpp"
+#include "platform/audio/sdl_library.hpp"
+#include "platform/audio/tone_queue.hpp"
 
 namespace grumwold {
 
 namespace {
+
+// What the keeper is called for.
+constexpr int kRestCall = 1;
+constexpr int kStopCall = 2;
 
 void DiscardLog(void*, int, SDL_LogPriority, const char*) {}
 
@@ -39,66 +47,180 @@ private:
 
 }  // namespace
 
+// One opening of the device: its sample clock starts at zero.
+struct SdlToneOutput::Session {
+    Session(std::atomic<int>& keeper, std::uint64_t bufferSamples) : keeperCall(keeper), clock(bufferSamples) {}
+
+    // The audio callback: renders the next buffer, and asks the keeper for a
+    // rest once everything handed over has sounded and a run's gap has passed.
+    void fill(std::int16_t* out, std::size_t count) {
+        bool took = false;
+        while (renderer.hasRoom()) {
+            const auto next = queue.peek();
+            if (!next) break;
+            renderer.schedule(*next);
+            heardUntil = std::max(heardUntil, next->end);
+            queue.pop();
+            took = true;
+        }
+        renderer.render(out, count);
+        const std::uint64_t position = renderer.position();
+        taken.store(position, std::memory_order_release);
+        if (took) restAsked = false;
+        if (!restAsked && position >= heardUntil + kRestAfterSamples) {
+            restAsked = true;
+            keeperCall.fetch_or(kRestCall);
+            keeperCall.notify_one();
+        }
+    }
+
+    static void Fill(void* self, std::uint8_t* stream, int bytes) {
+        static_cast<Session*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
+                                          static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+    }
+
+    std::atomic<int>& keeperCall;
+    // The game thread's, under the output's lock.
+    SampleClock clock;
+    std::uint64_t scheduledUntil = 0;
+    ToneQueue queue;
+    // The callback's own.
+    ToneRenderer renderer;
+    std::uint64_t heardUntil = 0;
+    bool restAsked = false;
+    std::atomic<std::uint64_t> taken{0};
+};
+
+SdlToneOutput::SdlToneOutput(std::string library) : library_(std::move(library)) {}
+
 SdlToneOutput::~SdlToneOutput() {
-    if (state_ != State::open) return;
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (keeper_.joinable()) {
+        keeperCall_.fetch_or(kStopCall);
+        keeperCall_.notify_one();
+        keeper_.join();
+    }
+    std::lock_guard lock(mutex_);
+    if (state_ == State::open) closeDevice();
 }
 
 bool SdlToneOutput::open() {
-    SDL_LogSetOutputFunction(DiscardLog, nullptr);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal host owns the signals
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Grumwold");
+    if (!sdl_) {
+        sdl_ = SdlLibrary::Open(library_, failure_);
+        if (!sdl_) return false;
+        sdl_->LogSetOutputFunction(DiscardLog, nullptr);
+        sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the host owns the signals
+        sdl_->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Grumwold");
+    }
     QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        failure_ = SDL_GetError();
+    if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure_ = sdl_->GetError();
         return false;
     }
+    auto session = std::make_unique<Session>(keeperCall_, kBufferSamples);
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = kBufferSamples;
-    want.callback = Fill;
-    want.userdata = this;
+    want.callback = Session::Fill;
+    want.userdata = session.get();
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        failure_ = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        failure_ = sdl_->GetError();
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    clock_ = SampleClock(have.samples);
-    SDL_PauseAudioDevice(device_, 0);
+    session->clock = SampleClock(have.samples);
+    session_ = std::move(session);
+    ++openings_;
+    if (!keeper_.joinable()) keeper_ = std::thread([this] { keepDevice(); });
+    sdl_->PauseAudioDevice(device_, 0);
     return true;
 }
 
+void SdlToneOutput::closeDevice() {
+    sdl_->CloseAudioDevice(device_);  // the callback has returned for good after this
+    sdl_->QuitSubSystem(SDL_INIT_AUDIO);
+    takenBefore_ += session_->taken.load(std::memory_order_acquire);
+    runsBefore_ += session_->clock.anchors();
+    session_.reset();
+    device_ = 0;
+}
+
+void SdlToneOutput::rest() {
+    const bool stopped = deviceStopped();
+    closeDevice();
+    state_ = stopped ? State::failed : State::resting;
+    if (stopped) failure_ = "the sound device stopped";
+}
+
+void SdlToneOutput::keepDevice() {
+    for (;;) {
+        keeperCall_.wait(0);
+        const int call = keeperCall_.exchange(0);
+        if (call & kStopCall) return;
+        std::lock_guard lock(mutex_);
+        // A tone handed over since the callback asked keeps the device open.
+        if (state_ == State::open &&
+            session_->taken.load(std::memory_order_acquire) >= session_->scheduledUntil + kRestAfterSamples)
+            rest();
+    }
+}
+
+bool SdlToneOutput::deviceStopped() const {
+    return sdl_->GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING;
+}
+
 void SdlToneOutput::tone(int hz, Micros start, Micros length, Micros now) {
-    if (state_ == State::closed) state_ = open() ? State::open : State::failed;
-    if (!audible()) return;
-    const auto placed = clock_.place(hz, start, length, now, samplesTaken());
-    if (!placed) return;
-    if (queue_.push(*placed)) scheduledUntil_ = placed->end;
+    std::lock_guard lock(mutex_);
+    if (state_ == State::closed || state_ == State::resting) state_ = open() ? State::open : State::failed;
+    if (state_ != State::open || deviceStopped()) return;
+    Session& session = *session_;
+    const auto placed = session.clock.place(hz, start, length, now, session.taken.load(std::memory_order_acquire));
+    if (!placed || !session.queue.push(*placed)) return;
+    session.scheduledUntil = placed->end;
+    scheduledUntil_ = takenBefore_ + placed->end;
 }
 
 bool SdlToneOutput::audible() const {
-    return state_ == State::open && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
+    std::lock_guard lock(mutex_);
+    return state_ == State::resting || (state_ == State::open && !deviceStopped());
 }
 
-void SdlToneOutput::fill(std::int16_t* out, std::size_t count) {
-    while (renderer_.hasRoom()) {
-        const auto next = queue_.peek();
-        if (!next) break;
-        renderer_.schedule(*next);
-        queue_.pop();
-    }
-    renderer_.render(out, count);
-    taken_.store(renderer_.position(), std::memory_order_release);
+bool SdlToneOutput::opened() const {
+    std::lock_guard lock(mutex_);
+    return openings_ > 0;
 }
 
-void SdlToneOutput::Fill(void* self, std::uint8_t* stream, int bytes) {
-    static_cast<SdlToneOutput*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
-                                            static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+bool SdlToneOutput::resting() const {
+    std::lock_guard lock(mutex_);
+    return state_ == State::resting;
+}
+
+int SdlToneOutput::openings() const {
+    std::lock_guard lock(mutex_);
+    return openings_;
+}
+
+std::string SdlToneOutput::failure() const {
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+std::uint64_t SdlToneOutput::samplesTaken() const {
+    std::lock_guard lock(mutex_);
+    return takenBefore_ + (session_ ? session_->taken.load(std::memory_order_acquire) : 0);
+}
+
+std::uint64_t SdlToneOutput::scheduledUntil() const {
+    std::lock_guard lock(mutex_);
+    return scheduledUntil_;
+}
+
+int SdlToneOutput::runs() const {
+    std::lock_guard lock(mutex_);
+    return runsBefore_ + (session_ ? session_->clock.anchors() : 0);
 }
 
 }  // namespace grumwold

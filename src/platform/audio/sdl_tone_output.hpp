@@ -1,58 +1,90 @@
 #pragma once
 // The tone output on SDL2's audio subsystem: 48,000 Hz, mono, signed 16-bit, the
 // format fixed (no changes allowed), so SDL's disk driver records exactly what
-// was played. The device is opened at the first tone; a device that cannot be
-// opened, or fails later, leaves the output silent. SDL's log goes nowhere: nothing
-// may print over the game's screen.
+// was played. SDL2 is loaded, and the device opened, at the first tone; a
+// library or device that is missing, or a device that fails later, leaves the
+// output silent. SDL's log goes nowhere: nothing may print over the game's screen.
+//
+// A device with nothing left to play rests: a second after its last tone it is
+// closed, with the audio subsystem, and the next tone opens it again as a new
+// run. SDL2 calls back (and its thread wakes) every buffer even while a device
+// is paused, and some of its drivers watch for new devices several times a
+// second; closed, nothing of it wakes while the game waits for a key.
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
-#include "platform/audio/sample_clock.hpp"
 #include "platform/audio/tone_output.hpp"
-#include "platform/audio/tone_queue.hpp"
 #include "platform/audio/tone_renderer.hpp"
 
 namespace grumwold {
 
+class SdlLibrary;
+
 class SdlToneOutput final : public ToneOutput {
 public:
     static constexpr int kBufferSamples = 480;  // 10 ms per callback
+    // SDL2's run-time name on Linux.
+    static constexpr const char* kLibraryName = "libSDL2-2.0.so.0";
+    // Silence after the last tone before the device rests: the sample clock's
+    // gap between runs, so a tone after a rest starts a new run anyway.
+    static constexpr std::uint64_t kRestAfterSamples = kSampleRate;
 
-    SdlToneOutput() = default;
+    // library: the SDL2 library to load at the first tone.
+    explicit SdlToneOutput(std::string library = kLibraryName);
     ~SdlToneOutput() override;
     SdlToneOutput(const SdlToneOutput&) = delete;
     SdlToneOutput& operator=(const SdlToneOutput&) = delete;
 
     void tone(int hz, Micros start, Micros length, Micros now) override;
+    // A device was opened and has not failed (it may be resting).
     bool audible() const override;
 
-    // Whether a device was opened (it may have failed since).
-    bool opened() const { return state_ == State::open; }
-    // Why the device could not be opened, when it could not.
-    const std::string& failure() const { return failure_; }
-    // Samples the device has taken from the output since it was opened.
-    std::uint64_t samplesTaken() const { return taken_.load(std::memory_order_acquire); }
-    // The sample clock's end of the last tone handed to the device.
-    std::uint64_t scheduledUntil() const { return scheduledUntil_; }
+    // Whether a device was opened, at least once.
+    bool opened() const;
+    // Whether the device is closed after a silence, to be opened at the next tone.
+    bool resting() const;
+    // How many times a device was opened.
+    int openings() const;
+    // Why the library or the device could not be opened, or why it stopped.
+    std::string failure() const;
+    // Samples taken from the output by every device opened so far (a resting
+    // device takes none).
+    std::uint64_t samplesTaken() const;
+    // Where, on the same count, the last tone handed to a device ends.
+    std::uint64_t scheduledUntil() const;
     // Runs of tones placed so far (each with a fresh anchor).
-    int runs() const { return clock_.anchors(); }
+    int runs() const;
 
 private:
-    enum class State { closed, open, failed };
+    enum class State { closed, open, resting, failed };
+    struct Session;
 
     bool open();
-    void fill(std::int16_t* out, std::size_t count);
-    static void Fill(void* self, std::uint8_t* stream, int bytes);
+    void rest();
+    void closeDevice();
+    void keepDevice();
+    bool deviceStopped() const;
 
+    const std::string library_;
+    mutable std::mutex mutex_;  // the game thread against the keeper
     State state_ = State::closed;
+    std::unique_ptr<SdlLibrary> sdl_;
+    std::unique_ptr<Session> session_;  // the open device's own
     std::uint32_t device_ = 0;
     std::string failure_;
-    SampleClock clock_;
-    ToneQueue queue_;
-    ToneRenderer renderer_;  // the callback's own
-    std::atomic<std::uint64_t> taken_{0};
+    std::uint64_t takenBefore_ = 0;  // samples taken by the devices closed so far
     std::uint64_t scheduledUntil_ = 0;
+    int runsBefore_ = 0;
+    int openings_ = 0;
+
+    // Closes a device that has rested long enough, when its callback asks:
+    // the callback may not close its own device. Waits without a timeout.
+    std::atomic<int> keeperCall_{0};
+    std::thread keeper_;
 };
 
 }  // namespace grumwold

@@ -1,8 +1,8 @@
 #pragma once
 // The tone output: renders the square-wave tones the console schedules on the
-// sound card. Opens no device until the first tone, so a silent run never
-// touches the audio system; without a device (or without SDL at build time) it
-// stays silent and keeps no one waiting.
+// sound card. Loads and opens nothing until the first tone, so a silent run
+// never touches the audio system; without a device (or without SDL2, at build
+// time or at run time) it stays silent and keeps no one waiting.
 #include <memory>
 
 #include "console/clock.hpp"
@@ -18,7 +18,8 @@ public:
     // output can place the tone against its own sample clock. Never blocks long.
     virtual void tone(int hz, Micros start, Micros length, Micros now) = 0;
 
-    // Whether a device is open and playing (false while silent).
+    // Whether the tones are heard: a device was opened and has not failed
+    // (false while silent).
     virtual bool audible() const = 0;
 };
 
