@@ -49,6 +49,7 @@ public:
         if (output_.openings() != openings) {  // a device opened for this tone: its clock starts here
             matchedTime_ = at;
             matchedSample_ = output_.samplesTaken();
+            openingToneAhead_ = start > at ? start - at : 0;
             if (!matched_) firstCallSample_ = matchedSample_;
             matched_ = true;
         }
@@ -61,6 +62,8 @@ public:
     // first tone after the latest opening was.
     std::uint64_t firstCallSample() const { return firstCallSample_; }
     std::uint64_t latestOpeningSample() const { return matchedSample_; }
+    // How far ahead of the virtual time of its hand-over that first tone starts.
+    Micros latestOpeningToneAhead() const { return openingToneAhead_; }
 
 private:
     SdlToneOutput& output_;
@@ -69,6 +72,7 @@ private:
     Micros matchedTime_ = 0;
     std::uint64_t matchedSample_ = 0;
     std::uint64_t firstCallSample_ = 0;
+    Micros openingToneAhead_ = 0;
 };
 
 // Waits (a bounded while) until the device has played everything handed to it.

@@ -119,7 +119,7 @@ TEST(SdlDiskOutput, RestsAfterATuneAndPlaysTheNextOnTime) {
     const bool audibleAtTheEnd = device->audible();
     const int openings = device->openings();
     const int runs = device->runs();
-    const std::uint64_t resumedAt = host.latestOpeningSample();
+    const std::uint64_t resumedAt = host.latestOpeningSample() + SamplesFor(host.latestOpeningToneAhead());
     device.reset();
     output.stop();
 
@@ -143,7 +143,8 @@ TEST(SdlDiskOutput, RestsAfterATuneAndPlaysTheNextOnTime) {
     EXPECT_NEAR(TitleSeconds(titleFound), 19.0, 0.005);
     const auto cardsFound = ExpectPlayedAsScheduled(cards->samples(), cardsExpected, "the cards, after the rest");
     ASSERT_FALSE(cardsFound.empty());
-    // The reopened device starts its count where the rested one stopped.
+    // From the first tone's virtual start, at its hand-over, to its first sample;
+    // the reopened device starts its count where the rested one stopped.
     const double resumeLatencyMs = MillisecondsOf(restedAt + cardsFound[0].first - resumedAt);
     RecordProperty("resumed_tone_latency_ms", std::to_string(resumeLatencyMs));
     EXPECT_LE(resumeLatencyMs, 50.0);
