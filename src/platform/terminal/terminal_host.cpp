@@ -29,18 +29,6 @@ namespace grumwold {
 
 namespace {
 
-// Sleep only when the virtual clock is this far ahead; less is not worth a wake-up.
-constexpr Micros kSleepThreshold = 2'000;
-// Real time may fall this far behind the virtual clock (a slow terminal, a
-// loaded machine) and still be made up; beyond it the lag is let go rather
-// than raced through.
-constexpr Micros kMaxLag = 50'000;
-// While real time lags, the picture is still shown this often.
-constexpr Micros kPresentInterval = 20'000;
-// How often a game that syncs without sleeping has the terminal read.
-constexpr Micros kInputInterval = 1'000;
-// How far past the virtual clock the host may sleep while the picture stands still.
-constexpr Micros kIdleSlack = 20'000;
 // The pair of the black background, and of PC colour c: c + 1.
 constexpr short kBlackPair = 17;
 
@@ -94,7 +82,9 @@ bool LocaleIsUtf8() {
 
 }  // namespace
 
-TerminalHost::TerminalHost(Clock::time_point start) : start_(start), decoder_(true) {
+TerminalHost::TerminalHost(Clock::time_point start)
+    : pacer_([start] { return ToMicros(Clock::now() - start); }, [this](Micros until) { return waitAndHandle(until); }),
+      decoder_(true) {
     std::setlocale(LC_ALL, "");
     unicode_ = LocaleIsUtf8();
     decoder_ = KeyDecoder(unicode_);
@@ -168,19 +158,11 @@ TerminalHost::TerminalHost(Clock::time_point start) : start_(start), decoder_(tr
     SetFatalRestore(savedModes, reset, capturedStderr_, realStderr_);
 
     tones_ = ToneForwarder(MakeToneOutput());
-    offset_ = 0;
     getmaxyx(stdscr, rows_, cols_);
     erase();
 }
 
 TerminalHost::~TerminalHost() { finish(); }
-
-Micros TerminalHost::realNow() const { return ToMicros(Clock::now() - start_); }
-
-Micros TerminalHost::virtualNow() const {
-    const Micros now = realNow();
-    return now > offset_ ? now - offset_ : 0;
-}
 
 void TerminalHost::checkSignals() {
     if (const int sig = PendingEndSignal()) throw RunEnd{128 + sig};
@@ -188,34 +170,33 @@ void TerminalHost::checkSignals() {
 
 void TerminalHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     latest_ = &screen;
+    keys_ = &keys;
     checkSignals();
     // A game polling in a tight loop syncs thousands of times a second; the
     // terminal is looked at once a millisecond, and whenever the host sleeps.
-    Micros now = realNow();
-    if (now >= lastInputCheck_ + kInputInterval) readInput(keys);
+    if (pacer_.inputDue()) readInput(keys);
     handleResize();
-    if (tooSmall()) {
-        pauseWhileTooSmall(keys);
-        now = realNow();
-    }
+    if (tooSmall()) pauseWhileTooSmall(keys);
 
-    const Micros target = SaturatingAdd(offset_, t);
-    if (now > SaturatingAdd(target, kMaxLag)) offset_ += now - SaturatingAdd(target, kMaxLag);
-
-    if (target > now + kSleepThreshold) {
+    switch (pacer_.step(t)) {
+    case Pacer::Step::Sleep: {
         // With nothing new to show and no tone to keep in step, sleeping a
         // little past t changes nothing the player notices and saves most
         // wake-ups of a game waiting for a key.
         const bool shown = present(screen);
-        const bool idle = !shown && t >= tones_.soundsUntil();
-        sleepUntil(target, idle ? SaturatingAdd(target, kIdleSlack) : target, keys);
-    } else if (now >= lastPresent_ + kPresentInterval) {
+        pacer_.sleep(t, !shown && t >= tones_.soundsUntil());
+        break;
+    }
+    case Pacer::Step::Present:
         present(screen);
+        break;
+    case Pacer::Step::Go:
+        break;
     }
 }
 
 void TerminalHost::readInput(KeyQueue& keys) {
-    lastInputCheck_ = realNow();
+    pacer_.inputRead();
     char buffer[4096];
     for (;;) {
         pollfd fd{STDIN_FILENO, POLLIN, 0};
@@ -255,12 +236,12 @@ void TerminalHost::handleJobControl() {
         // Stopped from outside (there is no key for it in raw mode): the
         // terminal goes back to the shell as it was, and the game stands
         // still until it is continued.
-        const Micros stoppedAt = realNow();
+        pacer_.pause();
         def_prog_mode();
         endwin();
         WriteAll(STDOUT_FILENO, cursorShapeReset_ + cursorNormal_);
         StopForJobControl();
-        offset_ += realNow() - stoppedAt;
+        pacer_.resume();
         TakeContinued();
         reset_prog_mode();
         // curses puts back the modes but not the keypad's.
@@ -288,7 +269,7 @@ bool TerminalHost::tooSmall() const { return rows_ < kRows || cols_ < kCols; }
 
 void TerminalHost::pauseWhileTooSmall(KeyQueue& keys) {
     // The game stands still: the time spent here is not counted.
-    const Micros pausedAt = realNow();
+    pacer_.pause();
     while (tooSmall()) {
         showNotice();
         const Events events = waitForEvents(kNever);
@@ -297,7 +278,7 @@ void TerminalHost::pauseWhileTooSmall(KeyQueue& keys) {
         if (events.input) readInput(keys);
         handleResize();
     }
-    offset_ += realNow() - pausedAt;
+    pacer_.resume();
     noticeShown_ = false;
     repaint_ = true;
 }
@@ -324,27 +305,20 @@ void TerminalHost::showNotice() {
     shownCursor_.reset();
 }
 
-void TerminalHost::sleepUntil(Micros target, Micros until, KeyQueue& keys) {
+bool TerminalHost::waitAndHandle(Micros until) {
     keyArrived_ = false;
-    for (;;) {
-        // A key cuts a sleep past the target short, so it is answered on time.
-        const Micros end = keyArrived_ ? target : until;
-        if (realNow() >= end) return;
-        const Events events = waitForEvents(std::min(end, decoder_.deadline()));
-        if (events.wake) DrainWakeups();
-        checkSignals();
-        if (events.input || decoder_.pending()) readInput(keys);
-        handleResize();
-        if (tooSmall()) {
-            const Micros before = offset_;
-            pauseWhileTooSmall(keys);
-            target = SaturatingAdd(target, offset_ - before);
-            until = SaturatingAdd(until, offset_ - before);
-            present(*latest_);
-        } else if (repaint_) {
-            present(*latest_);
-        }
+    const Events events = waitForEvents(std::min(until, decoder_.deadline()));
+    if (events.wake) DrainWakeups();
+    checkSignals();
+    if (events.input || decoder_.pending()) readInput(*keys_);
+    handleResize();
+    if (tooSmall()) {
+        pauseWhileTooSmall(*keys_);
+        present(*latest_);
+    } else if (repaint_) {
+        present(*latest_);
     }
+    return keyArrived_;
 }
 
 TerminalHost::Events TerminalHost::waitForEvents(Micros realTarget) {
@@ -362,7 +336,6 @@ TerminalHost::Events TerminalHost::waitForEvents(Micros realTarget) {
 }
 
 bool TerminalHost::present(const Screen& screen) {
-    lastPresent_ = realNow();
     if (tooSmall()) return false;
     const int top = (rows_ - kRows) / 2;
     const int left = (cols_ - kCols) / 2;
@@ -442,7 +415,7 @@ void TerminalHost::showCursor(const Cursor& cursor) {
 }
 
 void TerminalHost::tone(int hz, Micros start, Micros length) {
-    tones_.tone(hz, start, length, virtualNow());
+    tones_.tone(hz, start, length, pacer_.virtualNow());
 }
 
 void TerminalHost::beep() {

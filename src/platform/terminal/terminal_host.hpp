@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/host.hpp"
+#include "platform/core/pacer.hpp"
 #include "platform/core/tone_forwarder.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/last_picture.hpp"
@@ -46,8 +47,7 @@ private:
         bool operator==(const Cursor&) const = default;
     };
 
-    Micros realNow() const;  // real microseconds since start
-    Micros virtualNow() const;
+    Micros realNow() const { return pacer_.realNow(); }  // real microseconds since start
     void checkSignals();
     void readInput(KeyQueue& keys);
     void handleResize();
@@ -58,8 +58,9 @@ private:
         bool input = false;  // the terminal has something to read (or has gone away)
         bool wake = false;   // a signal came
     };
-    // Sleeps until real time `target`, or on to `until` unless a key arrives.
-    void sleepUntil(Micros target, Micros until, KeyQueue& keys);
+    // The pacer's wait: until real time `until` or the next event, dealt with;
+    // whether keys arrived.
+    bool waitAndHandle(Micros until);
     Events waitForEvents(Micros realTarget);
     // Shows what changed; whether anything did.
     bool present(const Screen& screen);
@@ -73,8 +74,8 @@ private:
     void captureStderr();
     void restoreStderr();
 
-    Clock::time_point start_;
-    Micros offset_ = 0;  // real time of virtual 0: the start, plus pauses and lags let go
+    Pacer pacer_;
+    KeyQueue* keys_ = nullptr;  // the console's queue, as of the latest sync
     int wakeFd_ = -1;
     bool unicode_ = true;
     int colours_ = 0;
@@ -92,8 +93,6 @@ private:
     Screen shown_{};               // what the terminal shows now
     bool repaint_ = true;          // the terminal shows something else than shown_
     std::optional<Cursor> shownCursor_;
-    Micros lastPresent_ = 0;
-    Micros lastInputCheck_ = 0;
     bool keyArrived_ = false;
     bool noticeShown_ = false;
     int rows_ = 0, cols_ = 0;
