@@ -2,28 +2,42 @@
 // pseudo-terminal of 80 x 25 (TERM=xterm-256color, UTF-8), is typed at through
 // it, and its output is counted as it arrives.
 //
-//   terminal_bench [seconds]     (10 by default)
+//   terminal_bench [seconds] [program ...]
 //
-// Figures: time from start to the first picture of the title; CPU time of the
-// game waiting at the start screen; CPU time and bytes written while level 1
-// plays at multiplier 1, with the bytes per frame (frames counted by the
-// hero's moves: each moving frame draws his "X" once).
+// seconds: the length of each measuring window (10 by default). The programs
+// (the game built here by default) are measured one after the other in the
+// same run, so that two builds can be set side by side; after them the same
+// waiting figures of a plain ncurses program waiting in getch(), for
+// reference.
+//
+// Figures: time from start to the first picture of the title; while waiting
+// for a key at the sound prompt, the start screen and the first intro card:
+// CPU time, wake-ups per second (voluntary context switches of all its
+// threads) and system calls per second (counted by strace in a window of their
+// own, as tracing adds wake-ups of its own); the time from a SPACE at the start
+// screen to the first byte of the answer; CPU time, pace and bytes written
+// while level 1 plays at multiplier 1 (frames counted by the hero's moves: each
+// moving frame draws his "X" once), with its wake-ups and system calls.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
 
 struct Game {
     pid_t pid = -1;
@@ -32,7 +46,7 @@ struct Game {
     Clock::time_point started;
 };
 
-Game Start() {
+Game Start(const char* program) {
     Game game;
     winsize size{};
     size.ws_row = 25;
@@ -43,7 +57,7 @@ Game Start() {
         setenv("TERM", "xterm-256color", 1);
         setenv("LANG", "C.UTF-8", 1);
         setenv("LC_ALL", "C.UTF-8", 1);
-        execl(GRUMWOLD_EXECUTABLE, "grumwold", static_cast<char*>(nullptr));
+        execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
     if (game.pid < 0) {
@@ -55,8 +69,8 @@ Game Start() {
 
 // Reads what the game writes for up to `wait`, or until `text` has appeared
 // after position `from`; whether it did.
-bool ReadUntil(Game& game, const std::string& text, std::chrono::duration<double> wait, std::size_t from = 0) {
-    const auto until = Clock::now() + wait;
+bool ReadUntil(Game& game, const std::string& text, Seconds wait, std::size_t from = 0) {
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(wait);
     for (;;) {
         if (!text.empty() && game.output.find(text, from) != std::string::npos) return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
@@ -82,9 +96,80 @@ double CpuSeconds(const Game& game) {
     return static_cast<double>(ns) / 1e9;
 }
 
+// Voluntary context switches of all the game's threads so far: how often it
+// went to sleep, so how often it was woken.
+long long WakeUps(const Game& game) {
+    const std::string tasks = "/proc/" + std::to_string(game.pid) + "/task";
+    long long total = 0;
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            std::ifstream status(tasks + "/" + entry->d_name + "/status");
+            std::string line;
+            while (std::getline(status, line)) {
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atoll(line.c_str() + 24);
+            }
+        }
+        closedir(dir);
+    }
+    return total;
+}
+
+// System calls of the game during `window`, counted by strace attached for it
+// alone; -1 when strace cannot be run. The game's output is read meanwhile.
+long long SystemCalls(Game& game, Seconds window) {
+    char log[] = "/tmp/terminal-bench-strace-XXXXXX";
+    const int fd = mkstemp(log);
+    if (fd < 0) return -1;
+    close(fd);
+    const pid_t tracer = fork();
+    if (tracer == 0) {
+        const std::string pid = std::to_string(game.pid);
+        execlp("strace", "strace", "-f", "-c", "-q", "-o", log, "-p", pid.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ReadUntil(game, "", Seconds(0.3));  // attached
+    ReadUntil(game, "", window);
+    kill(tracer, SIGINT);
+    int status = 0;
+    waitpid(tracer, &status, 0);
+    long long calls = -1;
+    std::ifstream summary(log);
+    std::string line;
+    while (std::getline(summary, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string w; fields >> w;) words.push_back(w);
+        if (words.size() >= 4 && words.back() == "total") calls = std::atoll(words[3].c_str());
+    }
+    unlink(log);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return -1;  // no strace
+    return calls < 0 ? 0 : calls;  // strace prints no total when nothing was called
+}
+
+// CPU, wake-ups and system calls of a program waiting for a key.
+void MeasureWaiting(Game& game, const char* where, Seconds window) {
+    ReadUntil(game, "", Seconds(0.5));  // settle
+    const double cpu0 = CpuSeconds(game);
+    const long long wakes0 = WakeUps(game);
+    const std::size_t bytes0 = game.output.size();
+    ReadUntil(game, "", window);
+    const double cpu = CpuSeconds(game) - cpu0;
+    const double wakes = static_cast<double>(WakeUps(game) - wakes0) / window.count();
+    const std::size_t bytes = game.output.size() - bytes0;
+    const long long calls = SystemCalls(game, window);
+    std::printf("  %-13s CPU %.2f%% of a core, %.1f wake-ups/s, ", where, 100.0 * cpu / window.count(), wakes);
+    if (calls >= 0) {
+        std::printf("%.1f system calls/s, ", static_cast<double>(calls) / window.count());
+    } else {
+        std::printf("system calls not counted (no strace), ");
+    }
+    std::printf("%zu bytes written\n", bytes);
+}
+
 void Stop(Game& game) {
     kill(game.pid, SIGTERM);
-    ReadUntil(game, "", std::chrono::milliseconds(300));
+    ReadUntil(game, "", Seconds(0.3));
     waitpid(game.pid, nullptr, 0);
     close(game.master);
 }
@@ -95,62 +180,123 @@ std::size_t Count(const std::string& text, char c, std::size_t from) {
     return n;
 }
 
-}  // namespace
+// Milliseconds from typing `key` to the first byte the game writes after it.
+double KeyAnswer(Game& game, const std::string& key) {
+    ReadUntil(game, "", Seconds(0.5));  // nothing more is on its way
+    const auto typed = Clock::now();
+    Type(game, key);
+    pollfd fd{game.master, POLLIN, 0};
+    if (poll(&fd, 1, 10'000) <= 0) return -1;
+    const double answer = std::chrono::duration<double, std::milli>(Clock::now() - typed).count();
+    char buffer[65536];
+    const ssize_t n = read(game.master, buffer, sizeof buffer);
+    if (n > 0) game.output.append(buffer, static_cast<std::size_t>(n));
+    return answer;
+}
 
-int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-    const auto window = std::chrono::duration<double>(seconds);
-
-    // First picture, and the start screen.
-    {
-        Game game = Start();
-        if (!ReadUntil(game, "Present...", std::chrono::seconds(10))) {
-            std::fprintf(stderr, "the title never appeared\n");
-            return 1;
-        }
-        const double firstPicture = std::chrono::duration<double, std::milli>(Clock::now() - game.started).count();
-        std::printf("first picture of the title: %.1f ms after start\n", firstPicture);
-
-        Type(game, "1n\r");
-        if (!ReadUntil(game, "VUB.TXT", std::chrono::seconds(60))) {
-            std::fprintf(stderr, "the start screen never appeared\n");
-            return 1;
-        }
-        ReadUntil(game, "", std::chrono::milliseconds(500));  // settle
-        const double cpu0 = CpuSeconds(game);
-        const std::size_t bytes0 = game.output.size();
-        ReadUntil(game, "", window);
-        const double cpu = CpuSeconds(game) - cpu0;
-        std::printf("start screen, %.0f s: CPU %.3f s = %.2f%% of a core, %zu bytes written\n", seconds, cpu,
-                    100.0 * cpu / seconds, game.output.size() - bytes0);
+// The median time from start to the first picture of the title, in ms.
+double FirstPicture(const char* program) {
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        Game game = Start(program);
+        if (!ReadUntil(game, "Present...", Seconds(10))) return -1;
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - game.started).count());
         Stop(game);
     }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
 
-    // Level 1 at multiplier 1.
+bool MeasureGame(const char* program, Seconds window) {
+    std::printf("%s\n", program);
     {
-        Game game = Start();
+        const double firstPicture = FirstPicture(program);
+        if (firstPicture < 0) {
+            std::fprintf(stderr, "the title never appeared\n");
+            return false;
+        }
+        std::printf("  first picture of the title: %.1f ms after start (median of 5)\n", firstPicture);
+        Game game = Start(program);
+
+        Type(game, "1");
+        if (!ReadUntil(game, "Sound (Y/N)", Seconds(60))) return false;
+        MeasureWaiting(game, "sound prompt:", window);
+        // A letter typed at the prompt is echoed: the answer to each of a few,
+        // each taken back with Backspace.
+        std::vector<double> answers;
+        for (int i = 0; i < 7; ++i) {
+            answers.push_back(KeyAnswer(game, "x"));
+            KeyAnswer(game, "\x7f");
+        }
+        std::sort(answers.begin(), answers.end());
+        std::printf("  key answer at the sound prompt: median %.2f ms, at most %.2f ms (%zu keys)\n",
+                    answers[answers.size() / 2], answers.back(), answers.size());
+        Type(game, "n\r");
+        if (!ReadUntil(game, "VUB.TXT", Seconds(60))) {
+            std::fprintf(stderr, "the start screen never appeared\n");
+            return false;
+        }
+        MeasureWaiting(game, "start screen:", window);
+        const std::size_t cardFrom = game.output.size();
+        std::printf("  key answer at the start screen: %.2f ms\n", KeyAnswer(game, " "));
+        if (!ReadUntil(game, "PLATFORM", Seconds(30), cardFrom)) return false;
+        MeasureWaiting(game, "intro card:", window);
+        Stop(game);
+    }
+    {
+        Game game = Start(program);
         Type(game, "2n\r");
-        if (!ReadUntil(game, "VUB.TXT", std::chrono::seconds(60))) return 1;
+        if (!ReadUntil(game, "VUB.TXT", Seconds(60))) return false;
         Type(game, " ");
-        if (!ReadUntil(game, "PLATFORM", std::chrono::seconds(30))) return 1;
+        if (!ReadUntil(game, "PLATFORM", Seconds(30))) return false;
         const std::size_t cardEnd = game.output.size();
         Type(game, " ");
-        if (!ReadUntil(game, "MIKE'S", std::chrono::seconds(30), cardEnd)) return 1;
-        ReadUntil(game, "", std::chrono::milliseconds(200));
+        if (!ReadUntil(game, "MIKE'S", Seconds(30), cardEnd)) return false;
+        ReadUntil(game, "", Seconds(0.2));
         const double cpu0 = CpuSeconds(game);
+        const long long wakes0 = WakeUps(game);
         const std::size_t bytes0 = game.output.size();
         const auto t0 = Clock::now();
         const bool over = ReadUntil(game, "WHOOPS!", window, bytes0);
-        const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double elapsed = Seconds(Clock::now() - t0).count();
         const double cpu = CpuSeconds(game) - cpu0;
+        const double wakes = static_cast<double>(WakeUps(game) - wakes0) / elapsed;
         const std::size_t bytes = game.output.size() - bytes0;
         const std::size_t frames = Count(game.output, 'X', bytes0);
-        std::printf("level 1 at multiplier 1, %.1f s%s: CPU %.3f s = %.2f%% of a core\n", elapsed,
-                    over ? " (ended in WHOOPS!)" : "", cpu, 100.0 * cpu / elapsed);
-        std::printf("level 1 output: %zu bytes, %.0f bytes/s, %zu frames drawn the hero, %.1f bytes per frame\n", bytes,
-                    static_cast<double>(bytes) / elapsed, frames,
+        std::printf("  level 1 at multiplier 1, %.1f s%s: CPU %.3f s = %.2f%% of a core, %.1f wake-ups/s\n", elapsed,
+                    over ? " (ended in WHOOPS!)" : "", cpu, 100.0 * cpu / elapsed, wakes);
+        std::printf("  level 1 pace: %.1f frames/s drew the hero; output %zu bytes, %.0f bytes/s, %.1f bytes per frame\n",
+                    static_cast<double>(frames) / elapsed, bytes, static_cast<double>(bytes) / elapsed,
                     frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0.0);
+        if (!over) {
+            // Traced, the game runs slower: the calls are given per frame drawn meanwhile.
+            const std::size_t from = game.output.size();
+            const long long calls = SystemCalls(game, Seconds(2));
+            const std::size_t traced = Count(game.output, 'X', from);
+            if (calls >= 0 && traced > 0) {
+                std::printf("  level 1 system calls: %.1f per frame (traced)\n",
+                            static_cast<double>(calls) / static_cast<double>(traced));
+            }
+        }
         Stop(game);
     }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Seconds window(argc > 1 ? std::atof(argv[1]) : 10.0);
+    std::vector<const char*> programs(argv + (argc > 1 ? 2 : 1), argv + argc);
+    if (programs.empty()) programs.push_back(GRUMWOLD_EXECUTABLE);
+    for (const char* program : programs) {
+        if (!MeasureGame(program, window)) return 1;
+    }
+    // For reference: a plain ncurses program showing a screen and waiting in getch().
+    std::printf("%s\n", GETCH_REFERENCE);
+    Game reference = Start(GETCH_REFERENCE);
+    if (!ReadUntil(reference, "waiting", Seconds(10))) return 1;
+    MeasureWaiting(reference, "in getch():", window);
+    Stop(reference);
     return 0;
 }
