@@ -10,6 +10,9 @@
 // run. SDL2 calls back (and its thread wakes) every buffer even while a device
 // is paused, and some of its drivers watch for new devices several times a
 // second; closed, nothing of it wakes while the game waits for a key.
+//
+// A program that uses SDL2 itself (the window) shares the library with the
+// output; it destroys the output before it quits SDL.
 #include <atomic>
 #include <cstdint>
 #include <memory>

@@ -4,6 +4,11 @@
 //                       time, as the terminal host does, and reports the latency
 //                       from each tone's start to the device taking its first
 //                       sample, and the process's CPU time for the whole tune
+//   tone_probe wake-ups  wake-ups per second of every thread of the process
+//                       (voluntary context switches, from /proc) with SDL's disk
+//                       driver at a sound card's pace: a device playing silence,
+//                       the same device paused, and the output resting after a tone
+#include <SDL.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -11,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -174,6 +180,72 @@ int Device(bool watch) {
     return 0;
 }
 
+// Voluntary context switches of every thread of this process so far.
+long WakeUps() {
+    long total = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atol(line.c_str() + 24);
+    }
+    return total;
+}
+
+double WakeUpsPerSecond(std::chrono::milliseconds span) {
+    const long before = WakeUps();
+    std::this_thread::sleep_for(span);
+    return double(WakeUps() - before) * 1000.0 / double(span.count());
+}
+
+void Silence(void*, std::uint8_t* stream, int bytes) { std::fill(stream, stream + bytes, std::uint8_t{0}); }
+
+int WakeUpsWhileSilent() {
+    if (!test::HasAudioDriver("disk")) {
+        std::printf("wake-ups: this SDL has no disk audio driver\n");
+        return 1;
+    }
+    test::DiskRecording recording(SdlToneOutput::kBufferSamples * 1000 / kSampleRate, "/dev/null");
+    const auto span = std::chrono::milliseconds(3000);
+    const double idle = WakeUpsPerSecond(span);
+
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = SdlToneOutput::kBufferSamples;
+    want.callback = Silence;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        std::printf("wake-ups: no device: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    const double playing = WakeUpsPerSecond(span);
+    SDL_PauseAudioDevice(device, 1);
+    const double paused = WakeUpsPerSecond(span);
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+
+    double resting = 0;
+    {
+        SdlToneOutput output;
+        output.tone(0, 0, 100'000, 0);  // an inaudible pitch
+        if (!test::WaitUntilResting(output)) {
+            std::printf("wake-ups: the output never rested\n");
+            return 1;
+        }
+        resting = WakeUpsPerSecond(span);
+    }
+    std::printf("wake-ups per second, all threads: before any sound %.1f; a device playing silence %.1f; "
+                "the same device paused %.1f; the tone output resting after a tone %.1f\n",
+                idle, playing, paused, resting);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,6 +253,7 @@ int main(int argc, char** argv) {
     if (what == "render") return Render();
     if (what == "device") return Device(true);
     if (what == "device-cpu") return Device(false);
-    std::fprintf(stderr, "usage: %s render|device|device-cpu\n", argv[0]);
+    if (what == "wake-ups") return WakeUpsWhileSilent();
+    std::fprintf(stderr, "usage: %s render|device|device-cpu|wake-ups\n", argv[0]);
     return 2;
 }
