@@ -11,7 +11,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 build: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset default -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
 bench: build

@@ -12,12 +12,12 @@ namespace {
 Screen& screen() { return TheConsole().screen; }
 
 void BlankRow(Screen& s, int row) {
-    for (Cell& cell : s.cells[row - 1]) cell = Cell{};
+    for (Cell& cell : s.cells[static_cast<std::size_t>(row - 1)]) cell = Cell{};
 }
 
 // Rows 2-24 move up to rows 1-23; row 24 becomes blank; row 25 stays.
 void ScrollUp(Screen& s) {
-    for (int row = 1; row < kScrollBottom; ++row) s.cells[row - 1] = s.cells[row];
+    for (std::size_t row = 1; row < static_cast<std::size_t>(kScrollBottom); ++row) s.cells[row - 1] = s.cells[row];
     BlankRow(s, kScrollBottom);
     Spend(kScrollMicros);
 }

@@ -30,8 +30,10 @@ struct Screen {
     bool cursorVisible = false;
     CursorShape cursorShape = CursorShape::Underline;
 
-    const Cell& at(int row, int col) const { return cells[row - 1][col - 1]; }
-    Cell& at(int row, int col) { return cells[row - 1][col - 1]; }
+    const Cell& at(int row, int col) const {
+        return cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+    }
+    Cell& at(int row, int col) { return cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)]; }
 };
 
 // The operations of the text screen, on the console's one screen.

@@ -27,7 +27,7 @@ Text TitleBanner() {
 Text LogoRow(int row) {
     if (row < 1 || row > static_cast<int>(kLogoPattern.size())) return RepeatText(kLogoWidth, ' ');
     Text text;
-    for (const char* p = kLogoPattern[row - 1]; *p != '\0'; ++p) text += (*p == '#') ? CharText(kBlockCode) : Text(" ");
+    for (const char* p = kLogoPattern[static_cast<std::size_t>(row - 1)]; *p != '\0'; ++p) text += (*p == '#') ? CharText(kBlockCode) : Text(" ");
     return text;
 }
 

@@ -39,7 +39,7 @@ void ReferencePlayer::play(std::string_view music) {
     };
     while (i < music.size()) {
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(music[i++])));
-        const Micros noteLength = 240'000'000ull / (static_cast<Micros>(tempo_) * length_);
+        const Micros noteLength = 240'000'000ull / (static_cast<Micros>(tempo_) * static_cast<Micros>(length_));
         if (c == 'l') {
             length_ = number();
         } else if (c == 'o') {

@@ -58,7 +58,7 @@ TEST(ToneRenderer, PlaysAtAModerateLevelAndNeverBeyondIt) {
             peak = std::max(peak, std::abs(int{s}));
             power += static_cast<double>(s) * s;
         }
-        const double rms = std::sqrt(power / out.size());
+        const double rms = std::sqrt(power / static_cast<double>(out.size()));
         // Between -18 dB and -6 dB of full scale, and a square's full body, not a thin spike.
         EXPECT_LE(peak, kToneLevel) << hz << " Hz";
         EXPECT_GE(peak, 32768 / 8) << hz << " Hz";

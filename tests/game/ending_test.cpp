@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Ending,
                          ::testing::Values(PendingCase{"none", {}, {}}, PendingCase{"space", {" "}, {}},
                                            PendingCase{"otherKey", {"q"}, {}},
                                            PendingCase{"several", {" ", "a", "b"}, {"a", "b"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace grumwold

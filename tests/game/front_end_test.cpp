@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"otherKeysDropped", {"x", "9", ScanKey(scan::kUp), " ", "2"}, 1},
                       MenuCase{"definableHalf", Typed("30.5\r"), 0.5f}, MenuCase{"definableEmpty", Typed("3\r"), 0},
                       MenuCase{"definableNegative", Typed("3-2\r"), -2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SetupScreens, MenuAndSoundQuestion) {
     HeadlessHost host;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SoundQuestion,
                                            SoundCase{"blankThenY", " y", "y", true},
                                            SoundCase{"yes", "yes", "yes", false}, SoundCase{"n", "N", "N", false},
                                            SoundCase{"empty", "", "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Start screen and password ----------------------------------------------
 
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{"quoted", "p", "\"glop\"", true}, PasswordCase{"otherMix", "p", "gLOP", false},
                       PasswordCase{"lastLetterSmall", "P", "GLOp", false}, PasswordCase{"empty", "p", "", false},
                       PasswordCase{"longer", "p", "GLOPS", false}, PasswordCase{"twice", "P", "glop glop", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(StartScreen, ScreensOfThePasswordPath) {
     HeadlessHost host;

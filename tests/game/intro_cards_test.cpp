@@ -83,7 +83,7 @@ TEST_P(IntroCard, WithoutSoundTheWholeCardIsUpAtOnceAndWaitsForSpace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, IntroCard, ::testing::ValuesIn(kCards),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(IntroCard, Level1CardClearsWhatWasOnTheScreen) {
     HeadlessHost host;

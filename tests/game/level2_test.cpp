@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, Level2FirstFrame,
                          ::testing::Values(FirstFrameCase{"byPassword", 3, 3, "level2_first_frame_password"},
                                            FirstFrameCase{"fromLevel1", 2, 1,
                                                           "level2_first_frame_two_lives_one_energy"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Level2Duel, AHeroWhoNeverJumpsLosesHisLastLifeToTheNinthRock) {
     HeadlessHost host;
@@ -101,8 +101,8 @@ TEST(Level2Duel, AHeroWhoNeverJumpsLosesHisLastLifeToTheNinthRock) {
         EXPECT_EQ(duel.watcher.frames[i].rockCol, 48 - static_cast<int>(i % 44)) << "frame " << i + 1;
     }
     const auto starts = duel.watcher.rockStarts();
-    for (int rock = 1; rock <= 9; ++rock) {
-        const int hits = rock - 1;
+    for (std::size_t rock = 1; rock <= 9; ++rock) {
+        const int hits = static_cast<int>(rock) - 1;
         EXPECT_EQ(starts[rock - 1].energy, 3 - hits % 3) << "rock " << rock;
         EXPECT_EQ(starts[rock - 1].lives, 3 - hits / 3) << "rock " << rock;
         EXPECT_EQ(starts[rock - 1].bill, 3);
@@ -146,8 +146,8 @@ TEST(Level2Duel, ASpaceWaitingInEveryFrameNeverCostsEnergyAndBeatsBillWithTheTwe
     }
     const auto starts = duel.watcher.rockStarts();
     ASSERT_EQ(starts.size(), 22u);
-    for (int rock = 1; rock <= 22; ++rock) {
-        const int billHits = rock <= 20 ? 0 : rock - 20;
+    for (std::size_t rock = 1; rock <= 22; ++rock) {
+        const int billHits = rock <= 20 ? 0 : static_cast<int>(rock) - 20;
         EXPECT_EQ(starts[rock - 1].bill, 3 - billHits) << "rock " << rock;
         EXPECT_EQ(starts[rock - 1].billShown, rock > 20) << "rock " << rock;
     }
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, JumpWindow,
     ::testing::Values(JumpCase{"tooEarly", {35}, 2}, JumpCase{"earliest", {36}, 3}, JumpCase{"arrivalFrame", {44}, 3},
                       JumpCase{"spaceInTheAirIsDropped", {30, 36}, 2}, JumpCase{"landedThenJumpedAgain", {27, 36}, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct JumpLengthCase {
     const char* name;
@@ -221,7 +221,7 @@ TEST_P(JumpLength, AHitOnBillLengthensTheJumpByOneFrame) {
 INSTANTIATE_TEST_SUITE_P(Frames, JumpLength,
                          ::testing::Values(JumpLengthCase{"noHit", 860, 8}, JumpLengthCase{"billsEntry", 880, 9},
                                            JumpLengthCase{"jumpedRockHitsBill", 924, 9}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Level2Duel, AfterBillEntersRocksThatFindTheHeroOnTheGroundCostEnergyNotBill) {
     HeadlessHost host;
@@ -302,7 +302,7 @@ TEST_P(Level2OddEntry, DrawsNoBarAndStillEnds) {
 INSTANTIATE_TEST_SUITE_P(Values, Level2OddEntry,
                          ::testing::Values(OddEntry{"zeros", 0, 0}, OddEntry{"negative", -1, -50},
                                            OddEntry{"large", 100, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace grumwold

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"password",
                                 {{kSpeedMenu, Typed("2")}, {kSoundQuestion, Typed("n\r")}, {kStartScreen, Typed("p")}},
                                 kPasswordPrompt, 18, 22}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Everything typed ahead, during the title and during the title tune, is read
 // later in the order typed: the menu's choice, the sound answer, then one SPACE

@@ -101,7 +101,7 @@ TEST_P(Contact, OneFrameUpdate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Level1, Contact, ::testing::ValuesIn(ContactCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 struct FallCase {
     int row;  // 14 on the floor, 12 in a jump

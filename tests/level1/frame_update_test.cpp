@@ -149,7 +149,7 @@ TEST_P(HeroFrames, DrawsTheHeroFrameByFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Level1, HeroFrames, ::testing::ValuesIn(HeroCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 // The hero kept on row 2, where nothing touches him and nothing drops him, so that
 // the platform can be watched on its own.
@@ -290,7 +290,7 @@ std::vector<BombCase> BombCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Level1, BombWindow, ::testing::ValuesIn(BombCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST(WorkedFrame, JumpReadAt43WalkingLeftReachesTheBombTwoFramesLater) {
     HeadlessHost host;

@@ -210,7 +210,8 @@ GameState OnTheBomb(Real multiplier) {
 class MikePauses : public ::testing::TestWithParam<std::pair<Real, Micros>> {};
 
 TEST_P(MikePauses, FixedPauseIsUnscaledAndTheDelayIs3000) {
-    const auto [multiplier, delayPasses] = GetParam();
+    const Real multiplier = GetParam().first;
+    const Micros delayPasses = GetParam().second;
     HeadlessHost host;
     std::vector<Pause> pauses;
     Micros start = 0;
@@ -352,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    g.playerCol = 10;
                                },
                                4, 1}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(OutOfRange, PlatformAt79IsDrawnOnItsTwoCellsOnTheGrid) {
     HeadlessHost host;

@@ -39,7 +39,8 @@ namespace {
 double CpuSeconds(int who) {
     rusage usage{};
     getrusage(who, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 int Render() {
@@ -176,7 +177,7 @@ int Device(bool watch) {
     std::printf("device: %zu tones; from a tone's start to the device taking its first sample: first tone %.1f ms, "
                 "mean %.1f ms, worst %.1f ms; title tune %.4f s long in the recording, in %d run(s); "
                 "the device played %.4f s of sound per second\n",
-                found.size(), first, sum / found.size(), worst, length, runs, pace);
+                found.size(), first, sum / static_cast<double>(found.size()), worst, length, runs, pace);
     return 0;
 }
 
