@@ -101,7 +101,9 @@ TEST(TerminalFaults, EverySignalThatWouldKillTheGameFirstGivesTheTerminalBack) {
         ExpectNormalModes(game);
         const std::string after = game.output().substr(before);
         const std::string leave = Tput(c.term, "rmcup");  // none on a vt100
-        if (!leave.empty()) EXPECT_NE(after.find(leave), std::string::npos) << "still on the alternate screen";
+        if (!leave.empty()) {
+            EXPECT_NE(after.find(leave), std::string::npos) << "still on the alternate screen";
+        }
         EXPECT_EQ(game.output().find("$<"), std::string::npos) << "padding written as text";
     }
 }

@@ -169,7 +169,7 @@ int InstallSignalHandlers() {
     Handle(SIGTSTP, OnStop, SA_RESTART);
     Handle(SIGCONT, OnContinue, SA_RESTART);
     for (int sig : kFatalSignals) {
-        Handle(sig, sig == SIGALRM ? OnAlarm : OnFatalSignal, static_cast<int>(SA_ONSTACK | SA_RESETHAND | SA_NODEFER));
+        Handle(sig, sig == SIGALRM ? OnAlarm : OnFatalSignal, SA_ONSTACK | SA_RESETHAND | SA_NODEFER);
     }
     return wakeRead;
 }
