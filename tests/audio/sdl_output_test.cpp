@@ -1,5 +1,6 @@
 // The SDL2 output around its device: opened only for a tone, silent and quiet
-// without a device, silent when the device fails in the middle of a run.
+// without a device, silent when the device fails in the middle of a run, at
+// rest only after a second of silence.
 #include "platform/audio/sdl_tone_output.hpp"
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "audio/device_clock_host.hpp"
 #include "audio/sdl_fixture.hpp"
 
 namespace grumwold {
@@ -95,6 +97,45 @@ TEST(SdlToneOutput, GoesSilentWhenTheDeviceFailsMidRun) {
     output.stop();
     EXPECT_TRUE(audibleAtFirst);
     EXPECT_FALSE(audibleAtLast);
+    EXPECT_EQ(output.text(), "");
+}
+
+// Waits (a bounded while) until the device has taken `samples`; whether it did
+// (a resting device takes none).
+bool WaitUntilTaken(const SdlToneOutput& output, std::uint64_t samples) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (output.samplesTaken() < samples && !output.resting() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return output.samplesTaken() >= samples;
+}
+
+TEST(SdlToneOutput, RestsOnlyAfterASecondOfSilence) {
+    if (!HasAudioDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
+    DiskRecording recording(4, "/dev/null");
+    OutputCapture output;
+    SdlToneOutput tones;
+    // Inaudible tones, half a second of the device's silence after each: never
+    // long enough to rest.
+    Micros at = 0;
+    for (int i = 0; i < 3; ++i, at += 600'000) {
+        tones.tone(0, at, 100'000, at);
+        ASSERT_TRUE(WaitUntilTaken(tones, tones.scheduledUntil() + kSampleRate / 2));
+        EXPECT_FALSE(tones.resting()) << "tone " << i;
+    }
+    EXPECT_EQ(tones.openings(), 1);
+
+    ASSERT_TRUE(WaitUntilResting(tones));
+    EXPECT_GE(tones.samplesTaken(), tones.scheduledUntil() + SdlToneOutput::kRestAfterSamples);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(tones.audible());
+
+    // The next tone opens it again.
+    tones.tone(0, at, 100'000, at);
+    EXPECT_FALSE(tones.resting());
+    EXPECT_TRUE(tones.audible());
+    EXPECT_EQ(tones.openings(), 2);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    output.stop();
     EXPECT_EQ(output.text(), "");
 }
 
