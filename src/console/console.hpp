@@ -20,6 +20,7 @@ struct Console {
     Micros now = 0;          // virtual time
     Micros toneFreeAt = 0;   // when the tone output has sounded everything scheduled
     bool closed = false;
+    bool lastPollEmpty = false;  // the last console operation was a poll that found no key
     Host* host = nullptr;
 };
 
@@ -33,8 +34,15 @@ void StartConsole(Host& host);
 // Adds an operation's cost to the virtual clock.
 void Spend(Micros cost);
 
+// Notes a console operation other than a poll for a key (Spend notes its own).
+void NoteOperation();
+
 // Lets the host catch up with the virtual clock (show the screen, queue keys).
 void Sync();
+
+// One poll for a key: its cost, the sync (the host told when the game does
+// nothing but poll), and the oldest key or the empty text.
+KeyText Poll();
 
 // Writes one character at the cursor by the writing rule of PrintText (a full row
 // begins a new line first), without PrintText's rule for texts that do not fit.

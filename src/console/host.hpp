@@ -22,6 +22,11 @@ public:
     // screen first and putting keys typed meanwhile into the queue. May throw RunEnd.
     virtual void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) = 0;
 
+    // Called by the console instead of waitUntil when the game only polls for a key
+    // (this poll follows an empty one, with no other console operation between);
+    // may block with no time limit until something arrives, the time not counted.
+    virtual void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) { waitUntil(t, screen, keys); }
+
     // Called by PlayMusic for each tone it schedules, before the matching waitUntil.
     // Does not block.
     virtual void tone(int hz, Micros start, Micros length) = 0;

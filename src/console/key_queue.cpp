@@ -1,7 +1,6 @@
 #include "console/key_queue.hpp"
 
 #include "console/console.hpp"
-#include "console/costs.hpp"
 
 namespace grumwold {
 
@@ -23,9 +22,7 @@ KeyText KeyQueue::pop() {
 KeyText PollKey() {
     // The host is given the chance to queue what was typed up to now, so a key
     // typed during the last wait is the one this poll returns.
-    Spend(kPollKeyMicros);
-    Sync();
-    return TheConsole().keys.pop();
+    return Poll();
 }
 
 }  // namespace grumwold

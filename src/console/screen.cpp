@@ -24,7 +24,10 @@ void ScrollUp(Screen& s) {
 
 }  // namespace
 
-void OpenScreen() { screen().cursorVisible = false; }
+void OpenScreen() {
+    NoteOperation();
+    screen().cursorVisible = false;
+}
 
 void ClearScreen() {
     Screen& s = screen();
@@ -49,6 +52,7 @@ void SetColor(int colour) {
 }
 
 void NewLine() {
+    NoteOperation();
     Screen& s = screen();
     s.cursorCol = 1;
     // Row 25 lies outside the scrolling area, so a line end there scrolls rows 1-24
@@ -62,6 +66,7 @@ void NewLine() {
 }
 
 void PutChar(int code) {
+    NoteOperation();
     Screen& s = screen();
     if (s.cursorCol > kCols) NewLine();
     s.at(s.cursorRow, s.cursorCol) = Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(s.colour)};

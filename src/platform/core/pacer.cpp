@@ -11,7 +11,7 @@ Pacer::Step Pacer::step(Micros t) {
     const Micros now = realNow();
     const Micros latest = SaturatingAdd(dueAt(t), kMaxLag);
     if (now > latest) offset_ += now - latest;
-    if (dueAt(t) > SaturatingAdd(now, kSleepThreshold)) {
+    if (ahead(t)) {
         lastPresent_ = now;  // the host shows the picture before it sleeps
         return Step::Sleep;
     }

@@ -43,6 +43,9 @@ public:
     // The real time at which virtual time t is due.
     Micros dueAt(Micros t) const { return SaturatingAdd(offset_, t); }
 
+    // Whether virtual time t is due far enough ahead of now to sleep for it.
+    bool ahead(Micros t) const { return dueAt(t) > SaturatingAdd(realNow(), kSleepThreshold); }
+
     enum class Step {
         Sleep,    // ahead of real time: show the picture, then sleep()
         Present,  // behind, and the picture has not been shown for a while: show it

@@ -195,6 +195,24 @@ void TerminalHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     }
 }
 
+void TerminalHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
+    latest_ = &screen;
+    keys_ = &keys;
+    checkSignals();
+    if (pacer_.inputDue()) readInput(keys);
+    handleResize();
+    if (tooSmall()) pauseWhileTooSmall(keys);
+    // The game does nothing but wait for a key: with the picture as shown, no
+    // key to hand out, no tone still to sound and real time in step, the host
+    // sleeps until something comes, and the time asleep is not counted.
+    const bool shown = present(screen);
+    if (!shown && keys.empty() && t >= tones_.soundsUntil() && !pacer_.ahead(t)) {
+        pacer_.block();
+        return;
+    }
+    waitUntil(t, screen, keys);
+}
+
 void TerminalHost::readInput(KeyQueue& keys) {
     pacer_.inputRead();
     char buffer[4096];
@@ -324,11 +342,12 @@ bool TerminalHost::waitAndHandle(Micros until) {
 TerminalHost::Events TerminalHost::waitForEvents(Micros realTarget) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const Micros now = realNow();
-    // Long waits wake once a second; a wake-up costs nothing worth counting.
+    // A wait without end lasts until something comes; long timed waits wake
+    // once a second.
     const Micros wait = realTarget > now ? std::min<Micros>(realTarget - now, 1'000'000) : 0;
     timespec timeout{static_cast<time_t>(wait / 1'000'000), static_cast<long>(wait % 1'000'000) * 1000};
     Events events;
-    if (ppoll(fds, 2, &timeout, nullptr) > 0) {
+    if (ppoll(fds, 2, realTarget == kNever ? nullptr : &timeout, nullptr) > 0) {
         events.input = fds[0].revents != 0;
         events.wake = fds[1].revents != 0;
     }
