@@ -1,9 +1,9 @@
-/* For reference beside the game: a plain ncurses program that draws a screen
- * of coloured text the size of the game's and waits for a key in getch(), as
- * the best terminal programs wait. Ends at any key or signal. */
+// For reference beside the game: a plain ncurses program that draws a screen
+// of coloured text the size of the game's and waits for a key in getch(), as
+// the best terminal programs wait. Ends at any key or signal.
 #include <curses.h>
 
-int main(void) {
+int main() {
     initscr();
     raw();
     noecho();
