@@ -1,0 +1,278 @@
+#include "platform/window/window_host.hpp"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/window/sdl_keys.hpp"
+
+namespace grumwold {
+
+namespace {
+
+constexpr const char* kTitle = "Grumwold";
+constexpr const char* kEndTitle = "Grumwold - press any key or close the window to end";
+
+// Shown at 4:3, as a PC monitor shows its 720 x 400 text mode.
+constexpr int kShownWidth = kPictureWidth;
+constexpr int kShownHeight = kPictureWidth * 3 / 4;  // 540
+
+// The largest whole multiple of the 4:3 picture that fits the usable part of
+// the screen; at least 1.
+int WindowScale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return std::max(1, std::min(usable.w / kShownWidth, usable.h / kShownHeight));
+}
+
+// The largest 4:3 part of an output of w x h, centred; the rest is black bars.
+SDL_Rect PictureArea(int w, int h) {
+    SDL_Rect area{0, 0, w, h};
+    if (w * 3 > h * 4) {
+        area.w = h * 4 / 3;
+        area.x = (w - area.w) / 2;
+    } else {
+        area.h = w * 3 / 4;
+        area.y = (h - area.h) / 2;
+    }
+    return area;
+}
+
+bool IsModifierOnly(SDL_Scancode scancode) {
+    return scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI;
+}
+
+}  // namespace
+
+WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent)
+    : start_(start),
+      signalEvent_(signalEvent),
+      pacer_([this] { return realNow(); }, [this](Micros until) { return waitAndHandle(until); }) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program's own watcher takes them
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Only the displays the environment names: with a wrong one, SDL would go
+    // on to try others (the console's, an off-screen one) instead of failing.
+    if (!SDL_getenv("SDL_VIDEODRIVER")) {
+        std::string drivers;
+        const char* x11 = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        if (wayland && *wayland) drivers = "wayland";
+        if (x11 && *x11) drivers += drivers.empty() ? "x11" : ",x11";
+        if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw NoWindow(std::string("cannot open a window: ") + SDL_GetError());
+    const int scale = WindowScale();
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kShownWidth * scale,
+                               kShownHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kPictureWidth,
+                                     kPictureHeight);
+    if (!texture_) {
+        const std::string why = SDL_GetError();
+        release();
+        throw NoWindow("cannot open a window: " + why);
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_SetWindowMinimumSize(window_, kShownWidth / 4, kShownHeight / 4);
+    SDL_StartTextInput();
+    tones_ = ToneForwarder(MakeToneOutput());
+}
+
+WindowHost::~WindowHost() { release(); }
+
+void WindowHost::release() {
+    if (released_) return;
+    released_ = true;
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Micros WindowHost::realNow() const {
+    return static_cast<Micros>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
+}
+
+void WindowHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
+    latest_ = &screen;
+    keys_ = &keys;
+    // A game polling in a tight loop syncs thousands of times a second; the
+    // events are looked at once a millisecond, and whenever the host sleeps.
+    if (pacer_.inputDue()) waitAndHandle(0);
+    endIfAsked();
+
+    switch (pacer_.step(t)) {
+        case Pacer::Step::Sleep: {
+            // With nothing new to show and no tone to keep in step, sleeping a
+            // little past t changes nothing the player notices.
+            const bool shown = present(screen);
+            pacer_.sleep(t, !shown && t >= tones_.soundsUntil());
+            break;
+        }
+        case Pacer::Step::Present:
+            present(screen);
+            break;
+        case Pacer::Step::Go:
+            break;
+    }
+}
+
+void WindowHost::tone(int hz, Micros start, Micros length) { tones_.tone(hz, start, length, pacer_.virtualNow()); }
+
+void WindowHost::close(const Screen& screen) {
+    closed_ = screen;
+    latest_ = &*closed_;
+}
+
+bool WindowHost::waitAndHandle(Micros until) {
+    pacer_.inputRead();
+    keyArrived_ = false;
+    const Micros now = realNow();
+    const Micros target = std::min(until, nextBlink());
+    SDL_Event event;
+    bool got = false;
+    if (target == kNever) {
+        got = SDL_WaitEvent(&event) != 0;
+    } else if (target > now) {
+        // Rounded up: waking a little late is better than waking twice.
+        const Micros ms = std::min<Micros>((target - now + 999) / 1000, INT_MAX);
+        got = SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0;
+    } else {
+        got = SDL_PollEvent(&event) != 0;
+    }
+    if (got) handle(event);
+    while (!endStatus_ && SDL_PollEvent(&event)) handle(event);
+    endIfAsked();
+    if (hidden_) pauseWhileHidden();
+    // A blink, a resize, an exposure; the grid itself is shown when the pacer says.
+    if (latest_ && (redraw_ || (latest_->cursorVisible && litShown_ != CursorLit(realNow())))) present(*latest_);
+    return keyArrived_;
+}
+
+void WindowHost::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: endStatus_ = 0; break;
+        case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+        case SDL_KEYDOWN: handleKeyDown(event.key); break;
+        case SDL_TEXTINPUT: handleText(event.text.text); break;
+        default:
+            if (event.type == signalEvent_ && EndSignal()) endStatus_ = 128 + EndSignal();
+            break;
+    }
+}
+
+void WindowHost::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE: endStatus_ = 0; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            hidden_ = false;
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: redraw_ = true; break;
+        default: break;
+    }
+}
+
+void WindowHost::handleKeyDown(const SDL_KeyboardEvent& event) {
+    const SDL_Scancode scancode = event.keysym.scancode;
+    if (TogglesFullScreen(scancode, event.keysym.mod)) {
+        if (!event.repeat) toggleFullScreen();
+        return;
+    }
+    if (ending_) {
+        if (!event.repeat && !IsModifierOnly(scancode)) endKey_ = true;
+        return;
+    }
+    const KeyText key = KeyDownText(scancode, event.keysym.sym, event.keysym.mod);
+    if (!key.empty()) pushKey(key);
+}
+
+void WindowHost::handleText(const char* text) {
+    if (ending_ || !TakesTypedText(static_cast<Uint16>(SDL_GetModState()))) return;
+    for (const KeyText& key : TypedKeys(text)) pushKey(key);
+}
+
+void WindowHost::pushKey(const KeyText& key) {
+    keyArrived_ = true;
+    if (keys_) keys_->push(key);  // a full queue drops the key, like the PC's
+}
+
+void WindowHost::endIfAsked() {
+    if (!endStatus_ && EndSignal()) endStatus_ = 128 + EndSignal();
+    if (endStatus_ && !ending_) throw RunEnd{*endStatus_};
+}
+
+void WindowHost::pauseWhileHidden() {
+    // Minimised, the game stands still: the time spent here is not counted.
+    pacer_.pause();
+    SDL_Event event;
+    while (hidden_ && !endStatus_ && !EndSignal()) {
+        if (SDL_WaitEvent(&event)) handle(event);
+    }
+    pacer_.resume();
+    redraw_ = true;
+    endIfAsked();
+}
+
+void WindowHost::toggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    redraw_ = true;
+}
+
+Micros WindowHost::nextBlink() const {
+    if (!latest_ || !latest_->cursorVisible || hidden_) return kNever;
+    const Micros now = realNow();
+    return SaturatingAdd(now, UntilCursorBlink(now));
+}
+
+bool WindowHost::present(const Screen& screen) {
+    litShown_ = CursorLit(realNow());
+    const PictureRect changed = picture_.render(screen, litShown_);
+    if (changed.empty() && !redraw_) return false;
+    if (!changed.empty()) {
+        const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
+        const std::uint32_t* first = picture_.pixels().data() +
+                                     static_cast<std::size_t>(changed.y) * kPictureWidth +
+                                     static_cast<std::size_t>(changed.x);
+        SDL_UpdateTexture(texture_, &rect, first, kPictureWidth * static_cast<int>(sizeof(std::uint32_t)));
+    }
+    drawWindow();
+    return !changed.empty();
+}
+
+void WindowHost::drawWindow() {
+    redraw_ = false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const SDL_Rect area = PictureArea(w, h);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+    SDL_RenderPresent(renderer_);
+}
+
+std::optional<int> WindowHost::keepLastPicture() {
+    ending_ = true;
+    SDL_SetWindowTitle(window_, kEndTitle);
+    if (latest_) present(*latest_);
+    while (!endKey_ && !endStatus_ && !EndSignal()) {
+        // Only the blinking cursor wakes it, twice a second.
+        waitAndHandle(kNever);
+    }
+    if (EndSignal()) return 128 + EndSignal();
+    return std::nullopt;
+}
+
+}  // namespace grumwold
