@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/game_state.hpp"
+#include "common/game_state.hpp"
 #include "app/run_game.hpp"
 #include "platform/core/run_on_host.hpp"
 #include "platform/window/window_host.hpp"
