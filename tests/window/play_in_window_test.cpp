@@ -1,0 +1,205 @@
+// The game played in a real window on a virtual X display: keys typed with
+// xdotool through the menu and the prompts, and the window's pixels checked
+// against the font file's glyphs in the PC's colours. Every wait has a
+// deadline on what the picture shows.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "picture/golden_screen.hpp"
+#include "window/window_picture.hpp"
+#include "window/x_display.hpp"
+
+namespace grumwold::window_test {
+namespace {
+
+const Seconds kDeadline(30);
+
+const Screen& StartScreen() {
+    static const Screen screen = ScreenFromGolden(GRUMWOLD_GAME_TEST_DATA "/start_screen.txt");
+    return screen;
+}
+
+// Every cell of rows [top, bottom] as the golden start screen has it.
+bool RowsAsOnTheStartScreen(const Shot& shot, int top, int bottom) {
+    for (int row = top; row <= bottom; ++row)
+        for (int col = 1; col <= kCols; ++col)
+            if (!CellShown(shot, row, col, StartScreen().at(row, col))) return false;
+    return true;
+}
+
+class PlayInWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = new XDisplay(); }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(display_->ok()) << "Xvfb could not be started";
+        errFile_ = std::string(GRUMWOLD_TEST_OUTPUT "/") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stderr";
+        pid_ = display_->spawn(GRUMWOLD_WINDOW_EXECUTABLE, errFile_);
+        ASSERT_GT(pid_, 0);
+        const auto window = display_->findWindow("Grumwold", kDeadline);
+        ASSERT_TRUE(window) << "no window appeared";
+        window_ = *window;
+    }
+
+    void TearDown() override {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            WaitForExit(pid_, kDeadline);
+        }
+    }
+
+    XDisplay& x() { return *display_; }
+    Shot shot() { return display_->shot(window_); }
+
+    // Waits until the picture shows what `shows` looks for.
+    bool waitForPicture(const std::function<bool(const Shot&)>& shows, Seconds deadline = kDeadline) {
+        return WaitFor([&] { return shows(shot()); }, deadline);
+    }
+    bool waitForText(int row, int col, const std::string& text, int colour) {
+        return waitForPicture([&](const Shot& s) { return TextShown(s, row, col, text, colour); });
+    }
+
+    // The run's end: the process exits with its status.
+    std::optional<int> exitStatus() {
+        const auto status = WaitForExit(pid_, kDeadline);
+        exited_ = status.has_value();
+        return status;
+    }
+
+    std::string standardError() const {
+        std::ifstream in(errFile_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Through the speed menu ("1": full speed) and the sound question ("n").
+    void toStartScreen() {
+        ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+        x().type(window_, "1");
+        x().type(window_, "n");
+        x().keys(window_, {"Return"});
+        ASSERT_TRUE(waitForText(14, 30, "Press SPACE to start", 14)) << "no start screen";
+    }
+
+    static XDisplay* display_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    unsigned long window_ = 0;
+    std::string errFile_;
+};
+
+XDisplay* PlayInWindow::display_ = nullptr;
+
+TEST_F(PlayInWindow, TitleLogoRisesInLightBlueAtFourToThree) {
+    // The window opens at 720 x 540 on this display: the picture at 4:3.
+    const Shot first = shot();
+    EXPECT_EQ(first.width, 720);
+    EXPECT_EQ(first.height, 540);
+    // The logo stands on rows 5-9 in colour 9 once it has risen.
+    EXPECT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }))
+        << "the logo never stood in place";
+    const Shot logo = shot();
+    EXPECT_TRUE(TextShown(logo, 25, 19, "Grumwold Demo", 15));
+    // Its solid blocks are exactly the PC's light blue.
+    EXPECT_TRUE(PictureDot(logo, 15 * 9 + 4, 4 * 16 + 8) == (Rgb{0x55, 0x55, 0xFF}));
+    EXPECT_TRUE(BarsBlack(logo));
+}
+
+TEST_F(PlayInWindow, StartScreenTextsInTheirColours) {
+    toStartScreen();
+    const Shot s = shot();
+    EXPECT_TRUE(RowsAsOnTheStartScreen(s, 1, 25));
+    // The three lines of the start screen, each in its colour.
+    EXPECT_TRUE(TextShown(s, 14, 30, "Press SPACE to start", 14));
+    EXPECT_TRUE(TextShown(s, 15, 30, "Press P for password", 13));
+    EXPECT_TRUE(TextShown(s, 12, 35, "Grumwold", 15));
+    EXPECT_EQ(standardError(), "");
+}
+
+TEST_F(PlayInWindow, HeroRunsAlongRowFourInLevelOne) {
+    toStartScreen();
+    x().keys(window_, {"space"});
+    // The level-1 card waits for SPACE too.
+    ASSERT_TRUE(waitForPicture([](const Shot& s) { return !TextShown(s, 14, 30, "Press SPACE to start", 14); }));
+    auto heroColumn = [](const Shot& s) {
+        for (int col = 1; col <= kCols; ++col)
+            if (CellShown(s, 4, col, Cell{'X', 13})) return col;
+        return 0;
+    };
+    int first = 0;
+    for (int tries = 0; tries < 50 && first == 0; ++tries) {
+        x().keys(window_, {"space"});
+        WaitFor([&] { return (first = heroColumn(shot())) != 0; }, Seconds(1));
+    }
+    ASSERT_GT(first, 0) << "the hero never appeared on row 4";
+    EXPECT_TRUE(waitForPicture([&](const Shot& s) {
+        const int now = heroColumn(s);
+        return now > first;
+    })) << "the hero stayed at column " << first;
+}
+
+TEST_F(PlayInWindow, ResizedWindowKeepsFourToThreeWithBlackBars) {
+    toStartScreen();
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{1200, 600}, Size{800, 900}, Size{1280, 1000}}) {
+        x().resize(window_, size.width, size.height);
+        EXPECT_TRUE(waitForPicture([&](const Shot& s) {
+            return s.width == size.width && s.height == size.height && BarsBlack(s) &&
+                   RowsAsOnTheStartScreen(s, 12, 17);
+        })) << size.width << " x " << size.height;
+    }
+    // Bars to the left and right of a wide window, the picture 800 x 600 between.
+    x().resize(window_, 1200, 600);
+    ASSERT_TRUE(waitForPicture([](const Shot& s) { return s.width == 1200 && BarsBlack(s); }));
+    const Area area = PictureArea(shot());
+    EXPECT_EQ(area.x, 200);
+    EXPECT_EQ(area.width, 800);
+}
+
+TEST_F(PlayInWindow, CtrlPauseAtAPromptBreaks) {
+    ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+    x().type(window_, "3");  // the definable speed: a number prompt
+    x().type(window_, "12");
+    x().keys(window_, {"ctrl+Pause"});
+    int row = 0;
+    EXPECT_TRUE(waitForPicture([&](const Shot& s) {
+        for (row = 1; row <= kRows; ++row)
+            if (FindText(s, row, "*Break*")) return true;
+        return false;
+    })) << "no *Break* shown";
+    // "Hit any key", then the picture stays until one more key ends the program.
+    x().keys(window_, {"x"});
+    ASSERT_TRUE(WaitFor([&] { return x().title(window_).find("any key") != std::string::npos; }, kDeadline))
+        << "title: " << x().title(window_);
+    EXPECT_GT(FindText(shot(), row, "*Break*"), 0) << "the last picture went";
+    x().keys(window_, {"x"});
+    EXPECT_EQ(exitStatus(), 0);
+}
+
+TEST_F(PlayInWindow, ClosingTheWindowEndsTheProgramAtOnce) {
+    toStartScreen();
+    x().close(window_);
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_EQ(standardError(), "");
+}
+
+TEST_F(PlayInWindow, SignalEndsTheProgramWithItsStatus) {
+    ASSERT_TRUE(waitForPicture([](const Shot& s) { return TextShown(s, 25, 19, "Grumwold Demo", 15); }));
+    kill(pid_, SIGTERM);
+    EXPECT_EQ(exitStatus(), 128 + SIGTERM);
+}
+
+}  // namespace
+}  // namespace grumwold::window_test

@@ -1,0 +1,204 @@
+#include "window/x_display.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace grumwold::window_test {
+
+namespace {
+
+Display* Dpy(void* d) { return static_cast<Display*>(d); }
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int outFd, int errFd) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        bool replaced = false;
+        for (const std::string& x : extraEnv)
+            if (std::strncmp(*e, x.c_str(), x.find('=') + 1) == 0) replaced = true;
+        if (!replaced) env.emplace_back(*e);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    if (errFd >= 0) posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& ready, Seconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        if (ready()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::optional<int> WaitForExit(pid_t pid, Seconds deadline) {
+    std::optional<int> status;
+    WaitFor(
+        [&] {
+            int wstatus = 0;
+            if (waitpid(pid, &wstatus, WNOHANG) != pid) return false;
+            status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+            return true;
+        },
+        deadline);
+    return status;
+}
+
+XDisplay::XDisplay() {
+    // Xvfb picks a free display number and writes it to the pipe once it is ready.
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const int devNull = open("/dev/null", O_WRONLY);
+    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                     "-noreset"},
+                    {}, devNull, devNull);
+    ::close(fds[1]);
+    if (devNull >= 0) ::close(devNull);
+    std::string number;
+    char c;
+    while (server_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (number.empty()) return;
+    name_ = ":" + number;
+    XSetErrorHandler(IgnoreXErrors);
+    display_ = XOpenDisplay(name_.c_str());
+}
+
+XDisplay::~XDisplay() {
+    if (display_) XCloseDisplay(Dpy(display_));
+    if (server_ > 0) {
+        kill(server_, SIGTERM);
+        WaitForExit(server_, Seconds(10));
+    }
+}
+
+pid_t XDisplay::spawn(const std::string& program, const std::string& errFile) {
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const pid_t pid = Spawn({program}, {"DISPLAY=" + name_}, -1, err);
+    if (err >= 0) ::close(err);
+    return pid;
+}
+
+std::string XDisplay::title(unsigned long window) {
+    Display* d = Dpy(display_);
+    XTextProperty prop{};
+    std::string text;
+    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+    if (XGetTextProperty(d, window, &prop, netName) && prop.value) {
+        text.assign(reinterpret_cast<char*>(prop.value), prop.nitems);
+        XFree(prop.value);
+    } else if (XGetWMName(d, window, &prop) && prop.value) {
+        text.assign(reinterpret_cast<char*>(prop.value), prop.nitems);
+        XFree(prop.value);
+    }
+    return text;
+}
+
+std::optional<unsigned long> XDisplay::findWindow(const std::string& title, Seconds deadline) {
+    std::optional<unsigned long> found;
+    WaitFor(
+        [&] {
+            Display* d = Dpy(display_);
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
+            for (unsigned int i = 0; i < count && !found; ++i) {
+                XWindowAttributes attrs{};
+                if (XGetWindowAttributes(d, children[i], &attrs) && attrs.map_state == IsViewable &&
+                    this->title(children[i]).rfind(title, 0) == 0)
+                    found = children[i];
+            }
+            if (children) XFree(children);
+            return found.has_value();
+        },
+        deadline);
+    return found;
+}
+
+Shot XDisplay::shot(unsigned long window) {
+    Display* d = Dpy(display_);
+    Shot shot;
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(d, window, &attrs)) return shot;
+    XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(attrs.width), static_cast<unsigned>(attrs.height),
+                              AllPlanes, ZPixmap);
+    if (!image) return shot;
+    shot.width = attrs.width;
+    shot.height = attrs.height;
+    shot.dots.reserve(static_cast<std::size_t>(shot.width * shot.height));
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            shot.dots.push_back(Rgb{static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                                    static_cast<int>(p & 0xFF)});
+        }
+    XDestroyImage(image);
+    return shot;
+}
+
+void XDisplay::xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    const pid_t pid = Spawn(args, {"DISPLAY=" + name_}, -1, -1);
+    if (pid > 0) WaitForExit(pid, Seconds(20));
+}
+
+void XDisplay::keys(unsigned long window, const std::vector<std::string>& names) {
+    xdotool({"windowfocus", "--sync", std::to_string(window)});
+    std::vector<std::string> args = {"key", "--delay", "30"};
+    args.insert(args.end(), names.begin(), names.end());
+    xdotool(args);
+}
+
+void XDisplay::type(unsigned long window, const std::string& text) {
+    xdotool({"windowfocus", "--sync", std::to_string(window)});
+    xdotool({"type", "--delay", "30", text});
+}
+
+void XDisplay::resize(unsigned long window, int width, int height) {
+    // At the corner, so that the whole window is on the screen to be read back.
+    xdotool({"windowmove", "--sync", std::to_string(window), "0", "0"});
+    xdotool({"windowsize", std::to_string(window), std::to_string(width), std::to_string(height)});
+}
+
+void XDisplay::close(unsigned long window) {
+    Display* d = Dpy(display_);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &event);
+    XFlush(d);
+}
+
+}  // namespace grumwold::window_test

@@ -1,0 +1,68 @@
+#pragma once
+// A virtual X display of its own for the window tests (Xvfb on a free display
+// number), the game's window on it, keys typed with xdotool, and the window's
+// pixels read back through Xlib.
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/pc_colours.hpp"
+
+namespace grumwold::window_test {
+
+using Seconds = std::chrono::duration<double>;
+
+// The window's pixels, row after row.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> dots;
+    const Rgb& at(int x, int y) const {
+        return dots[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
+
+class XDisplay {
+public:
+    XDisplay();  // starts Xvfb; check ok()
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool ok() const { return display_ != nullptr; }
+    const std::string& name() const { return name_; }
+
+    // Runs a program with DISPLAY set to this display; its standard error goes
+    // to `errFile`.
+    pid_t spawn(const std::string& program, const std::string& errFile);
+
+    // The top-level window whose title starts with `title`, waited for.
+    std::optional<unsigned long> findWindow(const std::string& title, Seconds deadline);
+    std::string title(unsigned long window);
+    Shot shot(unsigned long window);
+    // Keys by xdotool's names ("Return", "ctrl+Pause"), into the window.
+    void keys(unsigned long window, const std::vector<std::string>& names);
+    void type(unsigned long window, const std::string& text);
+    void resize(unsigned long window, int width, int height);
+    // Asks the window to close, as a window manager's close button does.
+    void close(unsigned long window);
+
+private:
+    void xdotool(std::vector<std::string> args);
+
+    pid_t server_ = -1;
+    std::string name_;
+    void* display_ = nullptr;  // Display*
+};
+
+// Waits for a child to end; its status as a shell gives it (128 + signal).
+std::optional<int> WaitForExit(pid_t pid, Seconds deadline);
+
+// Polls until `ready` holds, or the deadline passes; whether it held.
+bool WaitFor(const std::function<bool()>& ready, Seconds deadline);
+
+}  // namespace grumwold::window_test
