@@ -111,7 +111,9 @@ bool WaitUntilTaken(const SdlToneOutput& output, std::uint64_t samples) {
 
 TEST(SdlToneOutput, RestsOnlyAfterASecondOfSilence) {
     if (!HasAudioDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
-    DiskRecording recording(4, "/dev/null");
+    // At a sound card's pace: the half second leaves the test half a second
+    // to look before a rest would come.
+    DiskRecording recording(SdlToneOutput::kBufferSamples * 1000 / kSampleRate, "/dev/null");
     OutputCapture output;
     SdlToneOutput tones;
     // Inaudible tones, half a second of the device's silence after each: never
