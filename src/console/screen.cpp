@@ -34,6 +34,7 @@ void ClearScreen() {
     for (int row = 1; row <= kRows; ++row) BlankRow(s, row);
     s.cursorRow = 1;
     s.cursorCol = 1;
+    ++s.clears;
     Spend(kClearScreenMicros);
 }
 

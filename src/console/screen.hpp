@@ -29,6 +29,8 @@ struct Screen {
     int colour = 7;
     bool cursorVisible = false;
     CursorShape cursorShape = CursorShape::Underline;
+    // How often the whole screen was cleared: a host may clear its own then too.
+    unsigned long clears = 0;
 
     const Cell& at(int row, int col) const {
         return cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];

@@ -53,8 +53,10 @@ TEST(TerminalFaults, AnEndSignalEndsTheGameWhileItsOutputIsBlocked) {
         SCOPED_TRACE(strsignal(sig));
         PtyGame game({});
         game.type("1n\r");
-        // Nobody reads: the title fills the terminal's buffers until a write blocks.
-        ASSERT_TRUE(game.waitUntilBlockedInWrite(kTitle));
+        // Nobody reads: the title, drawn afresh at every change of size, fills
+        // the terminal's buffers until a write blocks.
+        int rows = 25;
+        ASSERT_TRUE(game.waitUntilBlockedInWrite(kTitle, [&] { game.resize(rows = rows == 25 ? 26 : 25, 80); }));
         ASSERT_EQ(kill(game.pid(), sig), 0);
         const int status = game.waitForEnd(kEnd);
         ASSERT_NE(status, -1) << "the game went on waiting in its write";

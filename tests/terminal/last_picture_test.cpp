@@ -56,5 +56,16 @@ TEST(LastPicture, TheBottomRowAndTheLastColumnAreKept) {
     EXPECT_EQ(text, std::string(24, '\n') + std::string(79, ' ') + "<r><15>V<r>\n");
 }
 
+TEST(LastPicture, SolidBlocksAreBlanksInTheirBackgroundWhereTheStyleHasOne) {
+    TextStyle style = MarkedStyle();
+    style.block[12] = "<bg12>";  // light red has a background here, light blue none
+    Screen screen;
+    Put(screen, 1, 1, "LIVES:", 12);
+    Put(screen, 1, 7, CharText(219) + CharText(219) + " " + CharText(219), 12);
+    Put(screen, 1, 11, CharText(219), 9);
+    EXPECT_EQ(LastPictureText(screen, style),
+              "<r><12>LIVES:<r><bg12>  <r> <r><bg12> <r><9>\xe2\x96\x88<r>\n");
+}
+
 }  // namespace
 }  // namespace grumwold

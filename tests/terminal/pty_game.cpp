@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -83,13 +84,21 @@ bool PtyGame::readUntil(const std::string& text, Seconds deadline, std::size_t f
 
 void PtyGame::readToEnd(Seconds deadline) { readUntil("", deadline); }
 
-bool PtyGame::waitUntilBlockedInWrite(Seconds deadline) {
+void PtyGame::resize(int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &size);
+}
+
+bool PtyGame::waitUntilBlockedInWrite(Seconds deadline, const std::function<void()>& meanwhile) {
     const auto until = Clock::now() + deadline;
     const std::string path = "/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/syscall";
     while (Clock::now() < until) {
         std::ifstream file(path);
         long number = -1;
         if (file >> number && number == SYS_write) return true;
+        if (meanwhile) meanwhile();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // between looks
     }
     return false;

@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,10 @@ public:
 
     // Waits, without reading its output, until the game's main thread is
     // blocked in a write; whether it came to that before the deadline.
-    bool waitUntilBlockedInWrite(Seconds deadline);
+    // `meanwhile` is called between looks (to make the game write more).
+    bool waitUntilBlockedInWrite(Seconds deadline, const std::function<void()>& meanwhile = {});
+    // Changes the terminal's size (the game is told by SIGWINCH).
+    void resize(int rows, int cols);
     // Waits for the game to end; its wait status, or -1 if it was still
     // running at the deadline.
     int waitForEnd(Seconds deadline);

@@ -4,6 +4,13 @@
 
 namespace grumwold {
 
+namespace {
+
+constexpr int kSolidBlock = 219;
+constexpr int kBlockStyle = 16;  // the style of a block in colour c is kBlockStyle + c
+
+}  // namespace
+
 std::string LastPictureText(const Screen& screen, const TextStyle& style) {
     int lastRow = 0;
     for (int row = 1; row <= kRows; ++row) {
@@ -21,16 +28,24 @@ std::string LastPictureText(const Screen& screen, const TextStyle& style) {
         for (int col = 1; col <= lastCol; ++col) {
             const Cell& cell = screen.at(row, col);
             if (!CellShows(cell)) {
-                out += ' ';  // the colour of a blank does not matter
+                // The colour of a blank does not matter, unless it is a block's background.
+                if (current >= kBlockStyle) {
+                    out += style.reset;
+                    current = -1;
+                }
+                out += ' ';
                 continue;
             }
             const int colour = cell.colour & 15;
-            if (colour != current) {
+            const std::string& block = style.block[static_cast<std::size_t>(colour)];
+            const bool asBackground = cell.code == kSolidBlock && !block.empty();
+            const int wanted = asBackground ? kBlockStyle + colour : colour;
+            if (wanted != current) {
                 out += style.reset;
-                out += style.colour[static_cast<std::size_t>(colour)];
-                current = colour;
+                out += asBackground ? block : style.colour[static_cast<std::size_t>(colour)];
+                current = wanted;
             }
-            out += DisplayGlyphText(cell.code, style.unicode);
+            out += asBackground ? std::string(" ") : DisplayGlyphText(cell.code, style.unicode);
         }
         if (current >= 0) out += style.reset;
         out += '\n';

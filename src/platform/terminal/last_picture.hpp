@@ -11,6 +11,9 @@ namespace grumwold {
 
 struct TextStyle {
     std::array<std::string, 16> colour;  // what switches the terminal to each PC colour
+    // What switches the background to each PC colour, for the solid block
+    // drawn as a blank in it; empty where the glyph is drawn instead.
+    std::array<std::string, 16> block;
     std::string reset;                   // back to the terminal's normal attributes
     bool unicode = true;                 // glyphs as UTF-8, else ASCII look-alikes
 };

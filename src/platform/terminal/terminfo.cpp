@@ -32,6 +32,11 @@ std::optional<std::string> TerminalProblem() {
     return std::nullopt;
 }
 
+bool SetUpTerminal() {
+    int error = 0;
+    return setupterm(nullptr, STDOUT_FILENO, &error) == OK;
+}
+
 namespace {
 
 std::string RawCapability(const char* name) {
@@ -49,6 +54,20 @@ std::string Capability(const char* name, int parameter) {
     if (format.empty()) return {};
     const char* value = tiparm(format.c_str(), parameter);
     return value != nullptr ? WithoutPadding(value) : std::string();
+}
+
+std::string Capability(const char* name, int first, int second) {
+    const std::string format = RawCapability(name);
+    if (format.empty()) return {};
+    const char* value = tiparm(format.c_str(), first, second);
+    return value != nullptr ? WithoutPadding(value) : std::string();
+}
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
+int Number(const char* name) {
+    const int value = tigetnum(name);
+    return value >= 0 ? value : -1;
 }
 
 }  // namespace grumwold

@@ -11,10 +11,18 @@ namespace grumwold {
 // screen), or nothing when it can.
 std::optional<std::string> TerminalProblem();
 
+// Reads the description of the terminal on standard output, for the look-ups
+// below; whether there is one.
+bool SetUpTerminal();
+
 // A string capability of the current terminal, empty when it has none. These
 // strings are written straight to the terminal, so their padding is removed.
 std::string Capability(const char* name);
 // A string capability with one numeric parameter filled in, or empty.
 std::string Capability(const char* name, int parameter);
+std::string Capability(const char* name, int first, int second);
+// A boolean or numeric capability; -1 when the terminal has none.
+bool Flag(const char* name);
+int Number(const char* name);
 
 }  // namespace grumwold
