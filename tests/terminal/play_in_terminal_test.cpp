@@ -2,11 +2,16 @@
 // pane is read back cell by cell with its colours.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/pc_colours.hpp"
 #include "platform/terminal/palette.hpp"
+#include "terminal/tmux_routes.hpp"
 #include "terminal/tmux_session.hpp"
 
 namespace grumwold::terminal_test {
@@ -14,61 +19,53 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Generous: the machine running the tests may be busy.
-constexpr auto kTitle = 60s;  // the title alone takes about nine seconds
-constexpr auto kStep = 30s;
+constexpr auto kTitle = kTitleDeadline;
+constexpr auto kStep = kStepDeadline;
 
 const char32_t kBlock = U'\u2588';
 
-enum class Colours { K256, K8 };
+// How the terminal was told its colours: palette entries of 256, ANSI
+// colours of 8 with bold for the bright half, or RGB.
+enum class Colours { K256, K8, Rgb };
 
-// The game in a pane: with a UTF-8 locale, the given TERM, its process id in
-// a file; then the shell that ran it prints its exit status, the terminal's
-// modes and END, and waits for a line so that the pane (and its cursor) stays.
-std::string GameCommand(const std::string& term) {
-    return "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=" + term + " sh -c 'echo $$ > @DIR@/pid; exec " +
-           std::string(GRUMWOLD_EXECUTABLE) + "'; echo \"EXIT:$?\"; stty -a; echo END; read line";
+int Distance2(const Rgb& a, const Rgb& b) {
+    return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
 }
 
-// Waits for the shell's END after the game; the pane's lines, history included.
-std::optional<std::vector<std::string>> LinesAfterTheRun(TmuxSession& tmux, TmuxSession::Seconds deadline) {
-    const auto ended = tmux.waitFor(
-        [](const Pane& pane) {
-            for (int row = 1; row <= static_cast<int>(pane.rows.size()); ++row) {
-                if (pane.line(row) == "END") return true;
-            }
-            return false;
-        },
-        deadline, true);
-    if (!ended) return std::nullopt;
-    std::vector<std::string> lines;
-    for (int row = 1; row <= static_cast<int>(ended->rows.size()); ++row) lines.push_back(ended->line(row));
-    return lines;
-}
-
-// The PC colour a cell shows in: for 256 colours the PC colour nearest to
-// the palette entry tmux reports, for 8 the ANSI colour with bold as the
-// bright half; -1 for anything else.
-int PcColourOf(const PaneCell& cell, Colours colours) {
-    if (colours == Colours::K256) {
-        if (cell.fg < 16 || cell.fg > 255) return -1;
-        const Rgb shown = Xterm256Rgb(cell.fg);
-        int best = 0, bestDistance = 1 << 30;
+// The PC colour a colour of the pane stands for: for 256 colours the PC colour
+// nearest to the palette entry, for RGB the PC colour of exactly that RGB,
+// for 8 the ANSI colour (with `bright` for the bright half); -1 for anything else.
+int PcColourOfValue(int value, bool bright, Colours colours) {
+    if (colours == Colours::Rgb) {
+        if (value < 0x1000000) return -1;
+        const Rgb shown{(value >> 16) & 255, (value >> 8) & 255, value & 255};
         for (int pc = 0; pc < 16; ++pc) {
-            const Rgb want = kPcPalette[static_cast<std::size_t>(pc)];
-            const int d = (want.r - shown.r) * (want.r - shown.r) + (want.g - shown.g) * (want.g - shown.g) +
-                          (want.b - shown.b) * (want.b - shown.b);
-            if (d < bestDistance) best = pc, bestDistance = d;
+            if (kPcPalette[static_cast<std::size_t>(pc)] == shown) return pc;
+        }
+        return -1;
+    }
+    if (colours == Colours::K256) {
+        if (value < 16 || value > 255) return -1;
+        const Rgb shown = Xterm256Rgb(value);
+        int best = 0;
+        for (int pc = 1; pc < 16; ++pc) {
+            if (Distance2(kPcPalette[static_cast<std::size_t>(pc)], shown) <
+                Distance2(kPcPalette[static_cast<std::size_t>(best)], shown)) {
+                best = pc;
+            }
         }
         return best;
     }
     // ANSI black, red, green, yellow, blue, magenta, cyan, white as PC colours.
     static constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    if (cell.fg < 0 || cell.fg > 7) return -1;
-    return kAnsiToPc[cell.fg] + (cell.bold ? 8 : 0);
+    if (value < 0 || value > 7) return -1;
+    return kAnsiToPc[value] + (bright ? 8 : 0);
 }
 
-bool BlackBehind(const PaneCell& cell, Colours colours) { return cell.bg == (colours == Colours::K256 ? 16 : 0); }
+int PcColourOf(const PaneCell& cell, Colours colours) { return PcColourOfValue(cell.fg, cell.bold, colours); }
+int PcBackgroundOf(const PaneCell& cell, Colours colours) { return PcColourOfValue(cell.bg, false, colours); }
+
+bool BlackBehind(const PaneCell& cell, Colours colours) { return PcBackgroundOf(cell, colours) == 0; }
 
 // The code points of a UTF-8 text, one a cell.
 std::u32string Cells(const std::string& text) {
@@ -85,6 +82,28 @@ bool TextIn(const Pane& pane, int row, int col, const std::string& text, int col
         const PaneCell cell = pane.at(row, col + i);
         if (cell.ch != cells[static_cast<std::size_t>(i)]) return false;
         if (cell.ch != U' ' && PcColourOf(cell, colours) != colour) return false;
+    }
+    return true;
+}
+
+// Whether the cell is a solid block of the colour drawn as a blank in it.
+bool BlockAsBackground(const PaneCell& cell, int colour, Colours colours = Colours::K256) {
+    return cell.ch == U' ' && PcBackgroundOf(cell, colours) == colour;
+}
+
+// Whether `count` cells from (row, col) are solid blocks of the colour, drawn as blanks in it.
+bool BlocksIn(const Pane& pane, int row, int col, int count, int colour, Colours colours = Colours::K256) {
+    for (int i = 0; i < count; ++i) {
+        if (!BlockAsBackground(pane.at(row, col + i), colour, colours)) return false;
+    }
+    return true;
+}
+
+// Whether the cells show nothing: blanks on black.
+bool Dark(const Pane& pane, int row, int fromCol, int toCol, Colours colours = Colours::K256) {
+    for (int col = fromCol; col <= toCol; ++col) {
+        const PaneCell cell = pane.at(row, col);
+        if (cell.ch != U' ' || !BlackBehind(cell, colours)) return false;
     }
     return true;
 }
@@ -125,6 +144,20 @@ Cursor CursorOf(TmuxSession& tmux) {
     return cursor;
 }
 
+// A flag of the pane's modes that tmux reports by name.
+int PaneFlag(TmuxSession& tmux, const std::string& name) {
+    return std::atoi(tmux.tmux({"display-message", "-p", "-t", "game", "#{" + name + "}"}).c_str());
+}
+
+// Waits for the shell's END after the game; the pane's lines, history included.
+std::optional<std::vector<std::string>> LinesAfterTheRun(TmuxSession& tmux, TmuxSession::Seconds deadline) {
+    const auto ended = tmux.waitFor(AnyLineHas("END").holds, deadline, true);
+    if (!ended) return std::nullopt;
+    std::vector<std::string> lines;
+    for (int row = 1; row <= static_cast<int>(ended->rows.size()); ++row) lines.push_back(ended->line(row));
+    return lines;
+}
+
 // The index of the first line that is exactly the text, or -1.
 int FindLine(const std::vector<std::string>& lines, const std::string& text) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -145,16 +178,11 @@ bool ModeOn(const std::vector<std::string>& lines, const std::string& mode) {
     return false;
 }
 
-// Waits for a condition on the screen; a failure shows the last screen seen.
-std::optional<Pane> WaitFor(TmuxSession& tmux, const std::function<bool(const Pane&)>& condition,
-                            TmuxSession::Seconds deadline, const char* what) {
-    Pane last;
-    auto pane = tmux.waitFor(condition, deadline, false, &last);
-    if (!pane) ADD_FAILURE() << "never on screen: " << what << "\n" << last.dump();
-    return pane;
+int GamePid(TmuxSession& tmux) {
+    int pid = 0;
+    std::ifstream(tmux.directory() + "/pid") >> pid;
+    return pid;
 }
-
-bool AtStartScreen(const Pane& pane) { return pane.text(14, 30, 20) == "Press SPACE to start"; }
 
 void ExpectTerminalBackInNormalModes(const std::vector<std::string>& lines) {
     EXPECT_TRUE(ModeOn(lines, "icanon")) << "stty -a shows no icanon";
@@ -165,9 +193,7 @@ TEST(PlayInTerminal, TitleMenuEditedPromptsAndStartScreenInTheirColours) {
     TmuxSession tmux(80, 25, GameCommand("tmux-256color"));
 
     // The title's last picture, under the menu.
-    auto menu = WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(11) == "Please Select:"; }, kTitle,
-        "pane.line(11) == \"Please Select:\"");
+    auto menu = WaitFor(tmux, LineIs(11, "Please Select:"), kTitle);
     ASSERT_TRUE(menu);
     const Pane& title = *menu;
     EXPECT_TRUE(TextIn(title, 1, 25, "Quillfen Present...", 11)) << title.dump();
@@ -175,15 +201,16 @@ TEST(PlayInTerminal, TitleMenuEditedPromptsAndStartScreenInTheirColours) {
         int blocks = 0;
         for (int col = 15; col <= 60; ++col) {
             const PaneCell cell = title.at(row, col);
-            if (cell.ch == U' ') continue;
-            EXPECT_EQ(cell.ch, kBlock) << "logo row " << row << " column " << col;
-            EXPECT_EQ(PcColourOf(cell, Colours::K256), 9) << "logo row " << row << " column " << col;
-            ++blocks;
+            if (BlockAsBackground(cell, 9)) {
+                ++blocks;
+            } else {
+                EXPECT_TRUE(Dark(title, row, col, col)) << "logo row " << row << " column " << col;
+            }
         }
         EXPECT_GT(blocks, 0) << "logo row " << row << " is empty";
-        EXPECT_TRUE(Blank(title, row, 1, 14) && Blank(title, row, 61, 80)) << "logo row " << row;
+        EXPECT_TRUE(Dark(title, row, 1, 14) && Dark(title, row, 61, 80)) << "logo row " << row;
     }
-    for (int row = 16; row <= 22; ++row) EXPECT_TRUE(Blank(title, row, 1, 80)) << "row " << row;
+    for (int row = 16; row <= 22; ++row) EXPECT_TRUE(Dark(title, row, 1, 80)) << "row " << row;
     EXPECT_TRUE(TextIn(title, 25, 10, "════════ Grumwold Demo: ", 15)) << title.dump();
     EXPECT_TRUE(TextIn(title, 25, 61, "════════ V. 0.09", 15)) << title.dump();
     EXPECT_TRUE(TextIn(title, 12, 1, "                 1. 8086/8088/186", 15));
@@ -193,9 +220,7 @@ TEST(PlayInTerminal, TitleMenuEditedPromptsAndStartScreenInTheirColours) {
     // The multiplier, edited: "1 9", Home, Ctrl+Right to the "9", Insert,
     // "0" in front of it, Delete takes the "9".
     tmux.keys({"3"});
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.text(16, 1, 30) == "Enter multiplier (1=286/386): "; }, kStep,
-        "pane.text(16, 1, 30) == \"Enter multiplier (1=286/386): \""));
+    ASSERT_TRUE(WaitFor(tmux, TextAt(16, 1, "Enter multiplier (1=286/386): "), kStep));
     const Cursor atPrompt = CursorOf(tmux);
     EXPECT_TRUE(atPrompt.visible);
     EXPECT_EQ(atPrompt.row, 16);
@@ -204,27 +229,20 @@ TEST(PlayInTerminal, TitleMenuEditedPromptsAndStartScreenInTheirColours) {
     tmux.keys({"Home", "C-Right", "Insert"});
     tmux.type("0");
     tmux.keys({"Delete"});
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(16) == "Enter multiplier (1=286/386): 1 0"; }, kStep,
-        "pane.line(16) == \"Enter multiplier (1=286/386): 1 0\""));
+    ASSERT_TRUE(WaitFor(tmux, LineIs(16, "Enter multiplier (1=286/386): 1 0"), kStep));
     tmux.keys({"Enter"});
 
     // The sound answer, edited the same way: "yes no" becomes "yes xo".
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(11) == "Sound (Y/N)?" && Blank(pane, 16, 1, 80); }, kStep,
-        "pane.line(11) == \"Sound (Y/N)?\" && Blank(pane, 16, 1, 80)"));
+    ASSERT_TRUE(WaitFor(tmux, AllOf({LineIs(11, "Sound (Y/N)?"), LineIs(16, "")}), kStep));
     tmux.type("yes no");
     tmux.keys({"Home", "C-Right", "Insert"});
     tmux.type("x");
     tmux.keys({"Delete"});
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(11) == "Sound (Y/N)? yes xo"; }, kStep,
-        "pane.line(11) == \"Sound (Y/N)? yes xo\""));
+    ASSERT_TRUE(WaitFor(tmux, LineIs(11, "Sound (Y/N)? yes xo"), kStep));
     tmux.keys({"Enter"});
 
     // The start screen, in its colours, over what the title and prompts left.
-    auto start = WaitFor(
-        tmux, [&](const Pane& pane) { return AtStartScreen(pane); }, kStep, "AtStartScreen(pane)");
+    auto start = WaitFor(tmux, StartScreen(), kStep);
     ASSERT_TRUE(start);
     EXPECT_TRUE(TextIn(*start, 11, 1, "Sound (Y/N)? yes xo", 15));
     EXPECT_TRUE(TextIn(*start, 12, 35, "Grumwold", 15));
@@ -236,74 +254,45 @@ TEST(PlayInTerminal, TitleMenuEditedPromptsAndStartScreenInTheirColours) {
     EXPECT_FALSE(CursorOf(tmux).visible);
 }
 
-TEST(PlayInTerminal, PasswordLeadsToTheFirstFrameOfLevel2) {
-    TmuxSession tmux(80, 25, GameCommand("tmux-256color"));
-    // Typed during the title: the keys wait in the queue. A large multiplier
-    // holds the first frame of level 2 on the screen for many seconds.
-    tmux.type("3");
-    tmux.type("1000");
-    tmux.keys({"Enter"});
-    tmux.type("n");
-    tmux.keys({"Enter"});
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return AtStartScreen(pane); }, kTitle, "AtStartScreen(pane)"));
-    tmux.type("p");
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(18) == "Your password is...?"; }, kStep,
-        "pane.line(18) == \"Your password is...?\""));
-    tmux.type("GLOP");
-    tmux.keys({"Enter"});
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(23) == "LEVEL 2" && pane.line(22) == "LEVEL 2"; }, kStep,
-        "pane.line(23) == \"LEVEL 2\" && pane.line(22) == \"LEVEL 2\""));
-    tmux.type(" ");
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(1) == "LEVEL 2: THE SEWERS" && pane.line(5) == "B =BILL"; },
-        kStep, "pane.line(1) == \"LEVEL 2: THE SEWERS\" && pane.line(5) == \"B =BILL\""));
-    tmux.type(" ");
+TEST(PlayInTerminal, WithDirectColourTheStartScreenIsInThePcsExactColours) {
+    TmuxSession tmux(80, 25, GameCommand("tmux-256color", "COLORTERM=truecolor"));
+    auto start = ToStartScreen(tmux);
+    ASSERT_TRUE(start);
+    const Pane& pane = *start;
+    // Each text in the exact RGB of its PC colour, on the PC's black.
+    EXPECT_TRUE(TextIn(pane, 12, 35, "Grumwold", 15, Colours::Rgb)) << pane.dump();
+    EXPECT_TRUE(TextIn(pane, 14, 30, "Press SPACE to start", 14, Colours::Rgb));
+    EXPECT_TRUE(TextIn(pane, 15, 30, "Press P for password", 13, Colours::Rgb));
+    EXPECT_TRUE(TextIn(pane, 17, 21, "For instructions read 'VUB.TXT' (Text)", 12, Colours::Rgb));
+    EXPECT_TRUE(TextIn(pane, 1, 25, "Quillfen Present...", 11, Colours::Rgb));
+    EXPECT_EQ(pane.at(14, 30).fg, 0x1000000 + 0xFFFF55) << "yellow is #FFFF55";
+    int logo = 0;
+    for (int col = 15; col <= 60; ++col) logo += BlockAsBackground(pane.at(5, col), 9, Colours::Rgb);
+    EXPECT_GT(logo, 0) << "the logo's blocks in #5555FF";
+    ExpectBlackBackground(pane, Colours::Rgb);
+}
 
-    auto frame = WaitFor(
-        tmux, [&](const Pane& pane) { return pane.text(3, 1, 14) == "BILL'S ENERGY:" && pane.at(14, 48).ch == U'O'; },
-        kStep, "pane.text(3, 1, 14) == \"BILL'S ENERGY:\" && pane.at(14, 48).ch == U'O'");
+TEST(PlayInTerminal, PasswordLeadsToTheFirstFrameOfLevel2WithItsBlocksAsColouredBlanks) {
+    TmuxSession tmux(80, 25, GameCommand("tmux-256color"));
+    // A large multiplier holds the first frame of level 2 on the screen for many seconds.
+    auto frame = ToLevel2(tmux, "31000");
     ASSERT_TRUE(frame);
-    const std::string bar = "███";
-    EXPECT_TRUE(TextIn(*frame, 1, 1, "LIVES:" + bar, 12)) << frame->dump();
-    EXPECT_TRUE(TextIn(*frame, 2, 1, "ENERGY:" + bar, 15)) << frame->dump();
-    EXPECT_TRUE(TextIn(*frame, 3, 1, "BILL'S ENERGY:" + bar, 14)) << frame->dump();
+    EXPECT_TRUE(TextIn(*frame, 1, 1, "LIVES:", 12) && BlocksIn(*frame, 1, 7, 3, 12)) << frame->dump();
+    EXPECT_TRUE(TextIn(*frame, 2, 1, "ENERGY:", 15) && BlocksIn(*frame, 2, 8, 3, 15)) << frame->dump();
+    EXPECT_TRUE(TextIn(*frame, 3, 1, "BILL'S ENERGY:", 14) && BlocksIn(*frame, 3, 15, 3, 14)) << frame->dump();
     EXPECT_TRUE(TextIn(*frame, 14, 4, "X", 13));
     EXPECT_TRUE(TextIn(*frame, 14, 48, "O", 7));
     for (int col = 1; col <= 79; ++col) {
-        EXPECT_EQ(frame->at(15, col).ch, kBlock) << "floor column " << col;
-        EXPECT_EQ(PcColourOf(frame->at(15, col), Colours::K256), col >= 3 && col <= 5 ? 4 : 3)
-            << "floor column " << col;
+        EXPECT_TRUE(BlockAsBackground(frame->at(15, col), col >= 3 && col <= 5 ? 4 : 3)) << "floor column " << col;
     }
-    EXPECT_TRUE(Blank(*frame, 15, 80, 80));
-    for (int row = 1; row <= 11; ++row) EXPECT_TRUE(TextIn(*frame, row, 47, bar, 7)) << "the white column, row " << row;
+    EXPECT_TRUE(Dark(*frame, 15, 80, 80));
+    for (int row = 1; row <= 11; ++row) EXPECT_TRUE(BlocksIn(*frame, row, 47, 3, 7)) << "the white column, row " << row;
     ExpectBlackBackground(*frame, Colours::K256);
 }
 
 TEST(PlayInTerminal, Level2LostWithoutAJumpEndsWithWhoopsAndASaneTerminal) {
     TmuxSession tmux(80, 25, GameCommand("tmux-256color"));
-    tmux.type("1");  // the fastest pace
-    tmux.type("n");
-    tmux.keys({"Enter"});
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return AtStartScreen(pane); }, kTitle, "AtStartScreen(pane)"));
-    tmux.type("p");
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(18) == "Your password is...?"; }, kStep,
-        "pane.line(18) == \"Your password is...?\""));
-    tmux.type("glop");
-    tmux.keys({"Enter"});
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(23) == "LEVEL 2"; }, kStep, "pane.line(23) == \"LEVEL 2\""));
-    tmux.type(" ");
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(5) == "B =BILL"; }, kStep, "pane.line(5) == \"B =BILL\""));
-    tmux.type(" ");
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.text(1, 1, 6) == "LIVES:"; }, kStep,
-        "pane.text(1, 1, 6) == \"LIVES:\""));
+    ASSERT_TRUE(ToLevel2(tmux));  // at the fastest pace
 
     // Nine rocks take the three lives; the game ends by itself.
     const auto ended = LinesAfterTheRun(tmux, 120s);
@@ -322,14 +311,9 @@ TEST(PlayInTerminal, Level2LostWithoutAJumpEndsWithWhoopsAndASaneTerminal) {
 
 TEST(PlayInTerminal, SigtermAtTheStartScreenRestoresTheTerminalAndKeepsThePicture) {
     TmuxSession tmux(80, 25, GameCommand("tmux-256color"));
-    tmux.type("1");
-    tmux.type("n");
-    tmux.keys({"Enter"});
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return AtStartScreen(pane); }, kTitle, "AtStartScreen(pane)"));
+    ASSERT_TRUE(ToStartScreen(tmux));
 
-    int pid = 0;
-    std::ifstream(tmux.directory() + "/pid") >> pid;
+    const int pid = GamePid(tmux);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     const auto ended = LinesAfterTheRun(tmux, kStep);
@@ -337,26 +321,27 @@ TEST(PlayInTerminal, SigtermAtTheStartScreenRestoresTheTerminalAndKeepsThePictur
     const std::vector<std::string>& lines = *ended;
     EXPECT_GE(FindLine(lines, "EXIT:" + std::to_string(128 + SIGTERM)), 0) << tmux.capture(true).dump();
     const Pane after = tmux.capture(true);
-    bool pictureKept = false;
+    int pictureRow = 0;
     for (int row = 1; row <= static_cast<int>(after.rows.size()); ++row) {
-        if (TextIn(after, row, 30, "Press SPACE to start", 14)) pictureKept = true;
+        if (TextIn(after, row, 30, "Press SPACE to start", 14)) pictureRow = row;
     }
-    EXPECT_TRUE(pictureKept) << after.dump();
+    ASSERT_GT(pictureRow, 0) << after.dump();
+    // The logo in the last picture: blanks in its colour as well.
+    int logo = 0;
+    for (int col = 15; col <= 60; ++col) logo += BlockAsBackground(after.at(pictureRow - 9, col), 9);
+    EXPECT_GT(logo, 0) << after.dump();
     ExpectTerminalBackInNormalModes(lines);
     EXPECT_TRUE(CursorOf(tmux).visible);
 }
 
 TEST(PlayInTerminal, CtrlCAtAPromptEndsTheRunWithStatusZero) {
     TmuxSession tmux(80, 25, GameCommand("tmux-256color"));
+    ASSERT_TRUE(WaitFor(tmux, AnyLineHas("Quillfen Present..."), kTitle));
     tmux.type("1");
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(11) == "Sound (Y/N)?"; }, kTitle,
-        "pane.line(11) == \"Sound (Y/N)?\""));
+    ASSERT_TRUE(WaitFor(tmux, LineIs(11, "Sound (Y/N)?"), kTitle));
     tmux.type("ye");
     tmux.keys({"C-c"});
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(12) == "Hit any key to return to system"; }, kStep,
-        "pane.line(12) == \"Hit any key to return to system\""));
+    ASSERT_TRUE(WaitFor(tmux, LineIs(12, "Hit any key to return to system"), kStep));
     EXPECT_EQ(tmux.capture().line(11), "Sound (Y/N)? ye*Break*");
     tmux.type("x");
 
@@ -372,54 +357,25 @@ TEST(PlayInTerminal, CtrlCAtAPromptEndsTheRunWithStatusZero) {
 
 TEST(PlayInTerminal, ATooSmallTerminalShowsANoticeAndTheGameGoesOnOnceLargeEnough) {
     TmuxSession tmux(70, 20, GameCommand("tmux-256color"));
-    auto notice = WaitFor(
-        tmux,
-        [&](const Pane& pane) {
-            return [&] {
-                for (int row = 1; row <= 20; ++row) {
-                    const std::string line = pane.line(row);
-                    if (line.find("80x25") != std::string::npos) {
-                        return pane.line(row + 1).find("70x20") != std::string::npos;
-                    }
-                }
-                return false;
-            }();
-        },
-        kStep, "(see the test)");
-    ASSERT_TRUE(notice);
+    Shows notice = AnyLineHas("This one is 70x20");
+    ASSERT_TRUE(WaitFor(tmux, AllOf({AnyLineHas("Grumwold needs an 80x25 terminal"), notice}), kStep));
 
     tmux.resize(80, 25);
     // The title resumes where it stood: its maker's line is still climbing
     // from the bottom when the grid comes back.
-    auto resumed = WaitFor(
-        tmux,
-        [&](const Pane& pane) {
-            return [&] {
-                for (int row = 1; row <= 23; ++row) {
-                    if (pane.text(row, 25, 19) == "Quillfen Present...") return true;
-                }
-                return false;
-            }();
-        },
-        kStep, "(see the test)");
+    auto resumed = WaitFor(tmux, AnyLineHas("Quillfen Present..."), kStep);
     ASSERT_TRUE(resumed);
     int makerRow = 0;
     for (int row = 1; row <= 23; ++row) {
         if (resumed->text(row, 25, 19) == "Quillfen Present...") makerRow = row;
     }
     EXPECT_GE(makerRow, 10) << "the title ran on while the terminal was too small\n" << resumed->dump();
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(11) == "Please Select:"; }, kTitle,
-        "pane.line(11) == \"Please Select:\""));
+    ASSERT_TRUE(WaitFor(tmux, LineIs(11, "Please Select:"), kTitle));
 }
 
 TEST(PlayInTerminal, EightColoursShowTheBrightHalfInBold) {
     TmuxSession tmux(80, 25, GameCommand("screen"));
-    tmux.type("1");
-    tmux.type("n");
-    tmux.keys({"Enter"});
-    auto start = WaitFor(
-        tmux, [&](const Pane& pane) { return AtStartScreen(pane); }, kTitle, "AtStartScreen(pane)");
+    auto start = ToStartScreen(tmux);
     ASSERT_TRUE(start);
     EXPECT_TRUE(TextIn(*start, 14, 30, "Press SPACE to start", 14, Colours::K8));
     EXPECT_TRUE(TextIn(*start, 15, 30, "Press P for password", 13, Colours::K8));
@@ -427,6 +383,7 @@ TEST(PlayInTerminal, EightColoursShowTheBrightHalfInBold) {
     EXPECT_TRUE(TextIn(*start, 12, 35, "Grumwold", 15, Colours::K8));
     EXPECT_TRUE(TextIn(*start, 1, 25, "Quillfen Present...", 11, Colours::K8));
     EXPECT_TRUE(start->at(14, 30).bold);
+    // Light blue is no background on eight colours: the logo keeps its glyph.
     bool logo = false;
     for (int col = 15; col <= 60; ++col) {
         const PaneCell cell = start->at(5, col);
@@ -439,55 +396,53 @@ TEST(PlayInTerminal, EightColoursShowTheBrightHalfInBold) {
     ExpectBlackBackground(*start, Colours::K8);
 }
 
-// The flags of the pane's modes that tmux reports by name.
-int PaneFlag(TmuxSession& tmux, const std::string& name) {
-    return std::atoi(tmux.tmux({"display-message", "-p", "-t", "game", "#{" + name + "}"}).c_str());
-}
+TEST(PlayInTerminal, WhatATerminalDrewOutsideTheCellsIsGoneOnceTheGameClears) {
+    // A larger pane: the grid is centred, with a margin around it.
+    TmuxSession tmux(90, 27, GameCommand("tmux-256color"));
+    ASSERT_TRUE(WaitFor(tmux, AnyLineHas("Quillfen Present..."), kTitle));
+    tmux.type("1n");  // typed during the title: the keys wait in the queue
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(WaitFor(tmux, TextAt(15, 35, "Press SPACE to start"), kTitle));
+    // Stray marks straight on the terminal, in the margin and in a cell the
+    // game shows as blank, as a terminal's overdrawn glyph would leave them.
+    const std::string tty = tmux.tmux({"display-message", "-p", "-t", "game", "#{pane_tty}"});
+    const int fd = open(tty.substr(0, tty.find('\n')).c_str(), O_WRONLY | O_NOCTTY);
+    ASSERT_GE(fd, 0) << tty;
+    const std::string stray = "\x1b[1;1HSTRAY\x1b[27;84HMARK\x1b[20;40HDOT";
+    ASSERT_EQ(write(fd, stray.data(), stray.size()), static_cast<ssize_t>(stray.size()));
+    close(fd);
+    ASSERT_TRUE(WaitFor(tmux, AllOf({TextAt(1, 1, "STRAY"), TextAt(27, 84, "MARK"), TextAt(20, 40, "DOT")}), kStep));
 
-// The process the pane's shell started last.
-int ChildOfThePane(TmuxSession& tmux) {
-    const std::string shell = tmux.tmux({"display-message", "-p", "-t", "game", "#{pane_pid}"});
-    const int pid = std::atoi(shell.c_str());
-    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    int child = 0, last = 0;
-    while (children >> child) last = child;
-    return last;
+    // SPACE: the card of level 1, on a cleared screen.
+    tmux.type(" ");
+    auto card = WaitFor(tmux, AnyLineHas("= MOVING PLATFORM"), kStep);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(Blank(*card, 1, 1, 90)) << card->dump();
+    EXPECT_TRUE(Blank(*card, 27, 1, 90)) << card->dump();
+    EXPECT_TRUE(Blank(*card, 20, 1, 90)) << card->dump();
 }
 
 TEST(PlayInTerminal, StoppedByJobControlAndBroughtBackTheKeypadModeIsOnAgain) {
     TmuxSession tmux(80, 25,
                      "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color PS1='$ ' bash --norc --noprofile -i");
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(1) == "$"; }, kStep, "the shell's prompt"));
-    tmux.type(std::string(GRUMWOLD_EXECUTABLE) + "\n");
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(11) == "Please Select:"; }, kTitle, "the menu"));
+    ASSERT_TRUE(WaitFor(tmux, LineIs(1, "$"), kStep));
+    tmux.type("sh -c 'echo $$ > " + tmux.directory() + "/pid; exec " + std::string(GRUMWOLD_EXECUTABLE) + "'\n");
+    ASSERT_TRUE(WaitFor(tmux, LineIs(11, "Please Select:"), kTitle));
     EXPECT_EQ(PaneFlag(tmux, "keypad_cursor_flag"), 1) << "keypad mode off from the start";
-    const int game = ChildOfThePane(tmux);
+    const int game = GamePid(tmux);
     ASSERT_GT(game, 0);
 
     ASSERT_EQ(kill(game, SIGTSTP), 0);
-    ASSERT_TRUE(WaitFor(
-        tmux,
-        [&](const Pane& pane) {
-            for (int row = 1; row <= 25; ++row) {
-                if (pane.line(row).find("Stopped") != std::string::npos) return true;
-            }
-            return false;
-        },
-        kStep, "the shell saying the game stopped"));
+    ASSERT_TRUE(WaitFor(tmux, AnyLineHas("Stopped"), kStep));
     EXPECT_EQ(PaneFlag(tmux, "keypad_cursor_flag"), 0) << "the shell was given the keypad mode of the game";
     EXPECT_EQ(PaneFlag(tmux, "alternate_on"), 0);
 
     tmux.type("fg\n");
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(11) == "Please Select:" && pane.line(12).size() > 10; },
-        kStep, "the menu again"));
+    ASSERT_TRUE(WaitFor(tmux, AllOf({LineIs(11, "Please Select:"), TextAt(12, 18, "1. 8086/8088/186")}), kStep));
     EXPECT_EQ(PaneFlag(tmux, "alternate_on"), 1);
     EXPECT_EQ(PaneFlag(tmux, "keypad_cursor_flag"), 1) << "keypad mode not switched back on";
     tmux.keys({"1"});
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return pane.line(11) == "Sound (Y/N)?"; }, kStep, "the sound prompt"));
+    ASSERT_TRUE(WaitFor(tmux, LineIs(11, "Sound (Y/N)?"), kStep));
 }
 
 TEST(PlayInTerminal, AsleepAtTheStartScreenAResizeAndAKeyWakeTheGameAtOnce) {
