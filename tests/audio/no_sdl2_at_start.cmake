@@ -6,9 +6,10 @@ file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${PROGRAM}"
 list(APPEND loaded ${unresolved})
 list(JOIN loaded "\n  " listed)
 message(STATUS "${PROGRAM} loads at start:\n  ${listed}")
-# The list must be a real one: the program draws with ncursesw.
-if(NOT loaded MATCHES "libncursesw")
-  message(FATAL_ERROR "no ncursesw among the libraries found: the list cannot be trusted")
+# The list must be a real one: the program reads the terminal's description
+# with terminfo (libtinfo, or ncursesw where the two are one library).
+if(NOT loaded MATCHES "libtinfo|libncursesw")
+  message(FATAL_ERROR "no terminfo library among the libraries found: the list cannot be trusted")
 endif()
 if(loaded MATCHES "libSDL2")
   message(FATAL_ERROR "the program loads SDL2 at start")

@@ -450,34 +450,15 @@ TEST(PlayInTerminal, AsleepAtTheStartScreenAResizeAndAKeyWakeTheGameAtOnce) {
     // limit: a resize must still be seen at once (the notice, then the picture
     // back), and SPACE must still be answered.
     TmuxSession tmux(80, 25, GameCommand("tmux-256color"));
-    tmux.type("1");
-    tmux.type("n");
-    tmux.keys({"Enter"});
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return AtStartScreen(pane); }, kTitle, "AtStartScreen(pane)"));
+    ASSERT_TRUE(ToStartScreen(tmux));
 
     tmux.resize(70, 20);
-    const auto tooSmall = [](const Pane& pane) {
-        for (int row = 1; row <= 20; ++row) {
-            if (pane.line(row).find("80x25") != std::string::npos) return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(WaitFor(tmux, tooSmall, kStep, "the too-small notice"));
+    ASSERT_TRUE(WaitFor(tmux, AnyLineHas("80x25"), kStep));
     tmux.resize(80, 25);
-    ASSERT_TRUE(WaitFor(
-        tmux, [&](const Pane& pane) { return AtStartScreen(pane); }, kStep, "AtStartScreen(pane) after the resize"));
+    ASSERT_TRUE(WaitFor(tmux, StartScreen(), kStep));
 
     tmux.type(" ");
-    ASSERT_TRUE(WaitFor(
-        tmux,
-        [&](const Pane& pane) {
-            for (int row = 1; row <= 25; ++row) {
-                if (pane.line(row).find("MOVING PLATFORM") != std::string::npos) return true;
-            }
-            return false;
-        },
-        kStep, "the level-1 card"));
+    ASSERT_TRUE(WaitFor(tmux, AnyLineHas("MOVING PLATFORM"), kStep));
 }
 
 }  // namespace
