@@ -2,10 +2,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps bench clean
+.PHONY: play play-window test build deps bench clean
 
 play: build
 	./$(BUILD)/grumwold
+
+play-window: build
+	./$(BUILD)/grumwold-window
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -144,15 +144,19 @@ std::optional<unsigned long> XDisplay::findWindow(const std::string& title, Seco
 }
 
 Shot XDisplay::shot(unsigned long window) {
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(Dpy(display_), window, &attrs)) return Shot{};
+    return shot(window, 0, 0, attrs.width, attrs.height);
+}
+
+Shot XDisplay::shot(unsigned long window, int x0, int y0, int width, int height) {
     Display* d = Dpy(display_);
     Shot shot;
-    XWindowAttributes attrs{};
-    if (!XGetWindowAttributes(d, window, &attrs)) return shot;
-    XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(attrs.width), static_cast<unsigned>(attrs.height),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(d, window, x0, y0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                              ZPixmap);
     if (!image) return shot;
-    shot.width = attrs.width;
-    shot.height = attrs.height;
+    shot.width = width;
+    shot.height = height;
     shot.dots.reserve(static_cast<std::size_t>(shot.width * shot.height));
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) {
@@ -186,6 +190,23 @@ void XDisplay::resize(unsigned long window, int width, int height) {
     // At the corner, so that the whole window is on the screen to be read back.
     xdotool({"windowmove", "--sync", std::to_string(window), "0", "0"});
     xdotool({"windowsize", std::to_string(window), std::to_string(width), std::to_string(height)});
+}
+
+void XDisplay::sendKey(unsigned long window, unsigned long keysym) {
+    Display* d = Dpy(display_);
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.display = d;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(d);
+    event.xkey.subwindow = None;
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(d, keysym);
+    XSendEvent(d, window, True, KeyPressMask, &event);
+    event.xkey.type = KeyRelease;
+    XSendEvent(d, window, True, KeyReleaseMask, &event);
+    XFlush(d);
 }
 
 void XDisplay::close(unsigned long window) {

@@ -44,6 +44,11 @@ public:
     std::optional<unsigned long> findWindow(const std::string& title, Seconds deadline);
     std::string title(unsigned long window);
     Shot shot(unsigned long window);
+    // Part of the window only (cheap enough to poll at a high rate).
+    Shot shot(unsigned long window, int x, int y, int width, int height);
+    // One key press and release sent straight to the window (no program to
+    // start first), for timing the answer to a key. `keysym` is an X keysym.
+    void sendKey(unsigned long window, unsigned long keysym);
     // Keys by xdotool's names ("Return", "ctrl+Pause"), into the window.
     void keys(unsigned long window, const std::vector<std::string>& names);
     void type(unsigned long window, const std::string& text);

@@ -122,6 +122,23 @@ void WindowHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     }
 }
 
+void WindowHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
+    latest_ = &screen;
+    keys_ = &keys;
+    if (pacer_.inputDue()) waitAndHandle(0);
+    endIfAsked();
+    // The game does nothing but wait for a key: with the picture as shown, no
+    // key to hand out, no tone still to sound and real time in step, the host
+    // sleeps in SDL's event wait until something comes (or the cursor blinks),
+    // and the time asleep is not counted.
+    const bool shown = present(screen);
+    if (!shown && keys.empty() && t >= tones_.soundsUntil() && !pacer_.ahead(t)) {
+        pacer_.block();
+        return;
+    }
+    waitUntil(t, screen, keys);
+}
+
 void WindowHost::tone(int hz, Micros start, Micros length) { tones_.tone(hz, start, length, pacer_.virtualNow()); }
 
 void WindowHost::close(const Screen& screen) {

@@ -34,6 +34,7 @@ public:
     WindowHost& operator=(const WindowHost&) = delete;
 
     void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) override;
+    void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) override;
     void tone(int hz, Micros start, Micros length) override;
     void beep() override {}
     void close(const Screen& screen) override;
