@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "picture/golden_screen.hpp"
 #include "window/window_picture.hpp"
@@ -29,6 +30,13 @@ bool RowsAsOnTheStartScreen(const Shot& shot, int top, int bottom) {
         for (int col = 1; col <= kCols; ++col)
             if (!CellShown(shot, row, col, StartScreen().at(row, col))) return false;
     return true;
+}
+
+// The hero, a light magenta "X" on row 4 in level 1: his column, or 0.
+int HeroColumn(const Shot& shot) {
+    for (int col = 1; col <= kCols; ++col)
+        if (CellShown(shot, 4, col, Cell{'X', 13})) return col;
+    return 0;
 }
 
 class PlayInWindow : public ::testing::Test {
@@ -91,6 +99,19 @@ protected:
         ASSERT_TRUE(waitForText(14, 30, "Press SPACE to start", 14)) << "no start screen";
     }
 
+    // From the start screen through the level-1 card into level 1; the hero's
+    // column on row 4 once he shows.
+    int toLevelOne() {
+        x().keys(window_, {"space"});
+        EXPECT_TRUE(waitForPicture([](const Shot& s) { return !TextShown(s, 14, 30, "Press SPACE to start", 14); }));
+        int column = 0;
+        for (int tries = 0; tries < 50 && column == 0; ++tries) {
+            x().keys(window_, {"space"});
+            WaitFor([&] { return (column = HeroColumn(shot())) != 0; }, Seconds(1));
+        }
+        return column;
+    }
+
     static XDisplay* display_;
     pid_t pid_ = -1;
     bool exited_ = false;
@@ -128,24 +149,50 @@ TEST_F(PlayInWindow, StartScreenTextsInTheirColours) {
 
 TEST_F(PlayInWindow, HeroRunsAlongRowFourInLevelOne) {
     toStartScreen();
-    x().keys(window_, {"space"});
-    // The level-1 card waits for SPACE too.
-    ASSERT_TRUE(waitForPicture([](const Shot& s) { return !TextShown(s, 14, 30, "Press SPACE to start", 14); }));
-    auto heroColumn = [](const Shot& s) {
-        for (int col = 1; col <= kCols; ++col)
-            if (CellShown(s, 4, col, Cell{'X', 13})) return col;
-        return 0;
-    };
-    int first = 0;
-    for (int tries = 0; tries < 50 && first == 0; ++tries) {
-        x().keys(window_, {"space"});
-        WaitFor([&] { return (first = heroColumn(shot())) != 0; }, Seconds(1));
-    }
+    const int first = toLevelOne();
     ASSERT_GT(first, 0) << "the hero never appeared on row 4";
-    EXPECT_TRUE(waitForPicture([&](const Shot& s) {
-        const int now = heroColumn(s);
-        return now > first;
-    })) << "the hero stayed at column " << first;
+    EXPECT_TRUE(waitForPicture([&](const Shot& s) { return HeroColumn(s) > first; }))
+        << "the hero stayed at column " << first;
+}
+
+TEST_F(PlayInWindow, HiddenWindowHoldsTheGameStill) {
+    // At the normal pace ("2") the hero runs about twenty columns a second.
+    ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+    x().type(window_, "2");
+    x().type(window_, "n");
+    x().keys(window_, {"Return"});
+    ASSERT_TRUE(waitForText(14, 30, "Press SPACE to start", 14));
+    const int before = toLevelOne();
+    ASSERT_GT(before, 0);
+    x().hide(window_);
+    // Two seconds out of sight: forty columns, had the game gone on.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    x().show(window_);
+    int after = 0;
+    ASSERT_TRUE(waitForPicture([&](const Shot& s) { return (after = HeroColumn(s)) != 0; }));
+    EXPECT_LT(after - before, 12) << "from column " << before << " to " << after;
+    // And it goes on where it was.
+    EXPECT_TRUE(waitForPicture([&](const Shot& s) { return HeroColumn(s) > after; }));
+}
+
+TEST_F(PlayInWindow, StormsOfKeysResizesAndHidingChangeNothingAndItStillEnds) {
+    toStartScreen();
+    ASSERT_GT(toLevelOne(), 0);
+    // Hundreds of keys as fast as they can be typed ("s" stands the hero still),
+    // a resize storm and the window hidden and shown over and over.
+    x().type(window_, std::string(300, 's'), 1);
+    for (int i = 0; i < 40; ++i) x().resize(window_, 400 + 23 * i, 300 + 17 * (i % 9));
+    for (int i = 0; i < 10; ++i) {
+        x().hide(window_);
+        x().show(window_);
+    }
+    x().resize(window_, 1000, 600);
+    EXPECT_TRUE(waitForPicture([](const Shot& s) {
+        return s.width == 1000 && s.height == 600 && BarsBlack(s) && HeroColumn(s) != 0;
+    })) << "the picture did not come back whole";
+    x().close(window_);
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_EQ(standardError(), "");
 }
 
 TEST_F(PlayInWindow, ResizedWindowKeepsFourToThreeWithBlackBars) {
@@ -188,12 +235,51 @@ TEST_F(PlayInWindow, CtrlPauseAtAPromptBreaks) {
     EXPECT_EQ(exitStatus(), 0);
 }
 
-TEST_F(PlayInWindow, ClosingTheWindowEndsTheProgramAtOnce) {
-    toStartScreen();
+struct Stage {
+    const char* name;
+    // Brings the game to the stage.
+    void (*reach)(PlayInWindow&);
+};
+
+class ClosingAtEachStage : public PlayInWindow, public ::testing::WithParamInterface<Stage> {
+public:
+    void reachStartScreen() { toStartScreen(); }
+    void reachLevelOne() {
+        toStartScreen();
+        EXPECT_GT(toLevelOne(), 0);
+    }
+    void reachSoundPrompt() {
+        ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+        x().type(window_, "1");
+    }
+    void reachLastPicture() {
+        reachSoundPrompt();
+        x().keys(window_, {"ctrl+c"});
+        ASSERT_TRUE(waitForPicture([](const Shot& s) {
+            for (int row = 1; row <= kRows; ++row)
+                if (FindText(s, row, "*Break*")) return true;
+            return false;
+        }));
+        x().keys(window_, {"x"});
+        ASSERT_TRUE(WaitFor([&] { return x().title(window_).find("any key") != std::string::npos; }, kDeadline));
+    }
+};
+
+TEST_P(ClosingAtEachStage, EndsTheProgramWithStatusZero) {
+    GetParam().reach(*this);
     x().close(window_);
     EXPECT_EQ(exitStatus(), 0);
     EXPECT_EQ(standardError(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, ClosingAtEachStage,
+    ::testing::Values(Stage{"title", [](PlayInWindow&) {}},
+                      Stage{"soundPrompt", [](PlayInWindow& game) { static_cast<ClosingAtEachStage&>(game).reachSoundPrompt(); }},
+                      Stage{"startScreen", [](PlayInWindow& game) { static_cast<ClosingAtEachStage&>(game).reachStartScreen(); }},
+                      Stage{"levelOne", [](PlayInWindow& game) { static_cast<ClosingAtEachStage&>(game).reachLevelOne(); }},
+                      Stage{"lastPicture", [](PlayInWindow& game) { static_cast<ClosingAtEachStage&>(game).reachLastPicture(); }}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(PlayInWindow, SignalEndsTheProgramWithItsStatus) {
     ASSERT_TRUE(waitForPicture([](const Shot& s) { return TextShown(s, 25, 19, "Grumwold Demo", 15); }));

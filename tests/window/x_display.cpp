@@ -181,10 +181,14 @@ void XDisplay::keys(unsigned long window, const std::vector<std::string>& names)
     xdotool(args);
 }
 
-void XDisplay::type(unsigned long window, const std::string& text) {
+void XDisplay::type(unsigned long window, const std::string& text, int delayMs) {
     xdotool({"windowfocus", "--sync", std::to_string(window)});
-    xdotool({"type", "--delay", "30", text});
+    xdotool({"type", "--delay", std::to_string(delayMs), text});
 }
+
+void XDisplay::hide(unsigned long window) { xdotool({"windowunmap", "--sync", std::to_string(window)}); }
+
+void XDisplay::show(unsigned long window) { xdotool({"windowmap", "--sync", std::to_string(window)}); }
 
 void XDisplay::resize(unsigned long window, int width, int height) {
     // At the corner, so that the whole window is on the screen to be read back.

@@ -51,7 +51,10 @@ public:
     void sendKey(unsigned long window, unsigned long keysym);
     // Keys by xdotool's names ("Return", "ctrl+Pause"), into the window.
     void keys(unsigned long window, const std::vector<std::string>& names);
-    void type(unsigned long window, const std::string& text);
+    void type(unsigned long window, const std::string& text, int delayMs = 30);
+    // Unmaps and maps the window again, as minimising and restoring do.
+    void hide(unsigned long window);
+    void show(unsigned long window);
     void resize(unsigned long window, int width, int height);
     // Asks the window to close, as a window manager's close button does.
     void close(unsigned long window);
