@@ -12,75 +12,58 @@
 #include "console/console.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "support/level1_player.hpp"
+#include "support/screen_probes.hpp"
 
 namespace grumwold {
 namespace {
 
-bool ShowsAt(const Screen& screen, int row, int col, const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (screen.at(row, col + static_cast<int>(i)).code != static_cast<unsigned char>(text[i])) return false;
-    }
-    return true;
-}
+using namespace probe;
 
 // The answers of a won run: each typed once, when its screen first shows.
-struct Answer {
-    int row;
-    int col;
-    const char* shows;
-    const char* keys;
-};
-const Answer kAnswers[] = {
-    {11, 1, "Please Select:", "2"},         {11, 1, "Sound (Y/N)? ", "y\r"},
-    {17, 21, "For instructions", " "},      {10, 1, "* = BOMB", " "},
-    {2, 1, "Press space...", " "},          {5, 1, "B =BILL", " "},
-};
-
-bool InLevel2(const Screen& screen) { return ShowsAt(screen, 3, 1, "BILL'S ENERGY:"); }
-
-// The rock's column on row 14 in level 2, or 0.
-int RockCol(const Screen& screen) {
-    for (int col = 5; col <= 48; ++col) {
-        if (screen.at(14, col).code == 'O') return col;
-    }
-    return 0;
+Script WonRunScript() {
+    Script script;
+    script.then(kSpeedMenu, "2")
+        .then(kSoundQuestion, "y\r")
+        .then(kStartScreen, " ")
+        .then(kLevel1Card, " ")
+        .then(kPressSpace, " ")
+        .then(kLevel2Card, " ");
+    return script;
 }
 
 struct Observed {
-    Micros titleEnd = 0;       // the speed menu's first poll
-    Micros tuneStart = 0;      // title tune, first tone to the end of the last
+    Micros titleEnd = 0;   // the speed menu's first poll
+    Micros tuneStart = 0;  // title tune, first tone to the end of the last
     Micros tuneEnd = 0;
-    std::vector<Micros> rockFrames;    // poll times of level-2 frames, Bill absent
-    std::vector<Micros> billFrames;    // poll times of level-2 frames, Bill present
+    std::vector<Micros> rockFrames;  // poll times of level-2 frames, Bill absent
+    std::vector<Micros> billFrames;  // poll times of level-2 frames, Bill present
 };
 
 HeadlessRun WonRun(Observed* observed) {
     HeadlessHost host;
-    std::size_t next = 0;
+    Script script = WonRunScript();
     HeadlessHost::Player level1 = Level1Player();
-    int lastRock = -1;
+    Level2Watcher level2;
     host.setPlayer([&](const Screen& screen, Micros now, KeyQueue& keys) {
-        if (next < std::size(kAnswers) && ShowsAt(screen, kAnswers[next].row, kAnswers[next].col, kAnswers[next].shows)) {
-            if (observed != nullptr && next == 0) observed->titleEnd = now;
-            for (const char* k = kAnswers[next].keys; *k != '\0'; ++k) keys.push(KeyText(1, *k));
-            ++next;
-        }
+        const bool atTheMenu = script.stepsTaken() == 0;
+        script.play(screen, keys);
+        if (observed != nullptr && atTheMenu && script.stepsTaken() == 1) observed->titleEnd = now;
         level1(screen, now, keys);
-        if (!InLevel2(screen)) return;
-        if (keys.empty()) keys.push(" ");
-        const int rock = RockCol(screen);
-        if (observed != nullptr && rock != lastRock && rock != 0) {
-            (screen.at(14, 1).code == 'B' ? observed->billFrames : observed->rockFrames).push_back(now);
-        }
-        lastRock = rock;
+        KeepSpaceWaiting(screen, keys);
+        if (observed != nullptr) level2.see(screen, now);
     });
     const HeadlessRun run = RunOnHeadless(host, [] {
         GameState game;
         RunGame(game);
     });
-    if (observed != nullptr && host.tones().size() >= 100) {
-        observed->tuneStart = host.tones()[0].start;
-        observed->tuneEnd = host.tones()[99].start + host.tones()[99].length;
+    if (observed != nullptr) {
+        for (const Level2Watcher::Frame& frame : level2.frames) {
+            (frame.billShown ? observed->billFrames : observed->rockFrames).push_back(frame.at);
+        }
+        if (host.tones().size() >= 100) {
+            observed->tuneStart = host.tones()[0].start;
+            observed->tuneEnd = host.tones()[99].start + host.tones()[99].length;
+        }
     }
     return run;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/console.hpp"
 #include "console/costs.hpp"
 #include "frontend/frontend.hpp"
 #include "frontend/title_art.hpp"

@@ -87,7 +87,7 @@ class Contact : public ::testing::TestWithParam<ContactCase> {};
 TEST_P(Contact, OneFrameUpdate) {
     const ContactCase& c = GetParam();
     HeadlessHost host;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = StartOfLevel();
         Quiet(game);
         c.place(game);
@@ -115,7 +115,7 @@ class Fall : public ::testing::TestWithParam<FallCase> {};
 TEST_P(Fall, CostsTwoEnergyAndEndsAcrossTheGap) {
     const FallCase& c = GetParam();
     HeadlessHost host;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = StartOfLevel();
         Quiet(game);
         Walk(game, c.row, 16, 0);
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Level1, Fall,
 
 TEST(Fall, LastLifeLostInAFallEndsTheGameOneFrameLater) {
     HeadlessHost host;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = StartOfLevel();
         Quiet(game);
         Walk(game, 14, 15, 0);

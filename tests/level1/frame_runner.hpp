@@ -54,11 +54,4 @@ inline GameState StartOfLevel() {
     return game;
 }
 
-// Runs a body on a fresh headless console (blank screen, random source at its
-// start) and returns the host for inspection.
-template <class Body>
-HeadlessRun OnConsole(HeadlessHost& host, Body body) {
-    return RunOnHeadless(host, [&] { body(); });
-}
-
 }  // namespace grumwold::test

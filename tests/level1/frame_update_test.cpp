@@ -135,7 +135,7 @@ TEST_P(HeroFrames, DrawsTheHeroFrameByFrame) {
     const HeroCase& c = GetParam();
     HeadlessHost host;
     FrameLog log;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = StartOfLevel();
         Place(game, c.start);
         game.platformCol = 22;  // away from column 16: the third floor's cases stay off it
@@ -179,7 +179,7 @@ std::vector<PlatformRun> Runs(const std::vector<Drawn>& draws) {
 TEST(PlatformFrames, StepsEveryFourthFrameRestsElevenDrawsAtEachEndShuttlesIn110) {
     HeadlessHost host;
     FrameLog log;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = PlatformOnly();
         log = RunFrames(game, 400);
     });
@@ -219,7 +219,7 @@ TEST(PlatformFrames, StepsEveryFourthFrameRestsElevenDrawsAtEachEndShuttlesIn110
 bool BoardsAtFrame(int frame, int row) {
     HeadlessHost host;
     bool rode = false;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = PlatformOnly();
         RunFrames(game, frame);
         game.playerRow = row;
@@ -260,7 +260,7 @@ TEST_P(BombWindow, JumpFromTheBottomFloor) {
     const BombCase& c = GetParam();
     HeadlessHost host;
     FrameLog log;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = StartOfLevel();
         Place(game, c.start);
         if (c.start.dir == 2) game.stopTimer = 1;
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Level1, BombWindow, ::testing::ValuesIn(BombCases()),
 
 TEST(WorkedFrame, JumpReadAt43WalkingLeftReachesTheBombTwoFramesLater) {
     HeadlessHost host;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = StartOfLevel();
         Place(game, {19, 43, 1});
         game.platformCol = 22;
@@ -329,7 +329,7 @@ TEST(RandomSteps, FirstFourFrameUpdatesMoveTheEnemiesByTheFixedSequence) {
     // one column right and a 0 one column left, from 55, 4 and 50.
     const std::vector<std::vector<int>> expected{{56, 5, 51}, {55, 4, 52}, {54, 5, 53}, {55, 4, 52}};
     HeadlessHost host;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = StartOfLevel();
         for (const auto& cols : expected) {
             RunFrames(game, 1);
@@ -352,7 +352,7 @@ TEST(RandomSteps, AnEnemySteppingOutOfItsRangeIsPutBack) {
     // The second draw of a run is a step 1 for the first granny, the third a step 1
     // for Mike: at the right ends of their ranges both stay put.
     HeadlessHost host;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = StartOfLevel();
         game.granny1Col = 79;
         game.granny2Col = 79;

@@ -2,8 +2,6 @@
 // sequences and the game over, and what it does with fields out of their range.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,16 +13,10 @@
 #include "level1/frame_runner.hpp"
 #include "level1/level1.hpp"
 #include "platform/headless/golden.hpp"
+#include "support/golden_files.hpp"
 
 namespace grumwold::test {
 namespace {
-
-std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(GRUMWOLD_TEST_DATA) + "/" + name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(FirstFrame, MatchesTheMapAndTheActorsAtTheirStartingPlaces) {
     HeadlessHost host;
@@ -39,9 +31,7 @@ TEST(FirstFrame, MatchesTheMapAndTheActorsAtTheirStartingPlaces) {
     EXPECT_FALSE(run.finished);
     const Screen* first = host.snapshot("first");
     ASSERT_NE(first, nullptr);
-    const std::string golden = ReadFixture("first_frame.txt");
-    ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(DiffGolden(golden, *first), "");
+    EXPECT_TRUE(MatchesGoldenFile(first, GRUMWOLD_TEST_DATA "/first_frame.txt"));
     EXPECT_EQ(first->colour, 14);  // left in force for the frame update
 }
 
@@ -56,7 +46,7 @@ class Bar : public ::testing::TestWithParam<BarCase> {};
 TEST_P(Bar, DrawsOverTheLastBarInPlace) {
     const BarCase& c = GetParam();
     HeadlessHost host;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         SetColor(12);
         SetCursor(21, 7);
         StatusBar(3);
@@ -120,7 +110,7 @@ TEST_P(Ride, ShowsTheHeroAndThePlatformDuringEveryPause) {
     HeadlessHost host;
     std::vector<Pause> pauses;
     GameState game;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         game = AtTheGap(row, 16);
         host.setPlayer(Recorder(pauses));
         PlatformRide(game);
@@ -151,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Level1, Ride, ::testing::Values(14, 12));
 TEST(Fall, ShowsTheHeroFallingDuringEveryPauseThenRidesAcross) {
     HeadlessHost host;
     std::vector<Pause> pauses;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = AtTheGap(14, 20);
         host.setPlayer(Recorder(pauses));
         SpikeFall(game);
@@ -177,7 +167,7 @@ template <class Sequence>
 Micros SequenceTime(Real multiplier, int platformCol, Sequence sequence) {
     HeadlessHost host;
     Micros spent = 0;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = AtTheGap(14, platformCol);
         game.speedMultiplier = multiplier;
         const Micros start = TheConsole().now;
@@ -220,7 +210,7 @@ TEST_P(MikePauses, FixedPauseIsUnscaledAndTheDelayIs3000) {
         if (pauses.size() == 4) keys.push(" ");
     });
     GameState game;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         game = OnTheBomb(multiplier);
         start = TheConsole().now;
         MikeDefeated(game);
@@ -258,7 +248,7 @@ TEST(MikeDefeated, ASpaceAlreadyQueuedEndsTheWaitAtOnceOtherKeysAreDropped) {
     HeadlessHost host;
     int syncs = 0;
     std::size_t left = 0;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = OnTheBomb(1);
         for (const char* key : {"a", "\r", " ", "q"}) TheConsole().keys.push(key);
         const int before = host.syncs();
@@ -274,7 +264,7 @@ TEST(MikeDefeated, ASpaceAlreadyQueuedEndsTheWaitAtOnceOtherKeysAreDropped) {
 
 TEST(GameOver, WhoopsAloneAtTheTopLeftInTheColourInForce) {
     HeadlessHost host;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = StartOfLevel();
         DrawPhase(game);
         const int polls = host.syncs();
@@ -308,7 +298,7 @@ bool MapIntact(const Screen& s) {
 TEST_P(OutOfRange, WritesOnlyOnTheGrid) {
     const BadState& c = GetParam();
     HeadlessHost host;
-    const HeadlessRun run = OnConsole(host, [&] {
+    const HeadlessRun run = RunOnHeadless(host, [&] {
         GameState game = StartOfLevel();
         c.spoil(game);
         DrawPhase(game);
@@ -357,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OutOfRange, PlatformAt79IsDrawnOnItsTwoCellsOnTheGrid) {
     HeadlessHost host;
-    OnConsole(host, [&] {
+    RunOnHeadless(host, [&] {
         GameState game = StartOfLevel();
         game.platformCol = 79;
         DrawPhase(game);
@@ -371,7 +361,7 @@ TEST(OutOfRange, PlatformAt79IsDrawnOnItsTwoCellsOnTheGrid) {
 TEST(OutOfRange, SequencesFromABadPlaceStayOnTheGrid) {
     HeadlessHost host;
     std::vector<Pause> pauses;
-    const HeadlessRun run = OnConsole(host, [&] {
+    const HeadlessRun run = RunOnHeadless(host, [&] {
         GameState game = StartOfLevel();
         game.playerRow = 24;
         game.playerCol = 16;

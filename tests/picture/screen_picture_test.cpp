@@ -1,6 +1,7 @@
 // A whole screen as a picture: the start screen drawn by the renderer, against a
 // golden PNG. On a difference the test lists the cells that differ and writes
-// the picture it got beside the build, to be looked at.
+// the picture it got beside the build, to be looked at; with
+// GRUMWOLD_UPDATE_GOLDEN=1 the picture drawn becomes the golden one.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "picture/golden_screen.hpp"
 #include "platform/core/pc_renderer.hpp"
 #include "platform/core/png_image.hpp"
+#include "support/golden_files.hpp"
 
 namespace grumwold {
 namespace {
@@ -39,13 +40,17 @@ std::string DifferingCells(const RgbImage& want, const RgbImage& got) {
 }
 
 TEST(ScreenPicture, StartScreenMatchesTheGoldenPicture) {
-    const Screen screen = ScreenFromGolden(GRUMWOLD_GAME_TEST_DATA "/start_screen.txt");
+    const Screen screen = test::LoadGoldenScreen(GRUMWOLD_GAME_TEST_DATA "/start_screen.txt");
     PcRenderer renderer;
     renderer.render(screen, true);
     const RgbImage got = PictureOf(renderer);
 
     const std::string goldenPath = GRUMWOLD_TEST_DATA "/start_screen.png";
     const std::string gotPath = GRUMWOLD_TEST_OUTPUT "/start_screen.got.png";
+    if (test::GoldenModeOfThisRun() == test::GoldenMode::Update) {
+        ASSERT_TRUE(WriteFileBytes(goldenPath, EncodePng(got))) << "could not write " << goldenPath;
+        return;
+    }
     const auto bytes = ReadFileBytes(goldenPath);
     const auto want = bytes ? DecodePng(*bytes) : std::nullopt;
     if (!want || want->width != kPictureWidth || want->height != kPictureHeight) {

@@ -17,6 +17,7 @@
 #include "console/keys.hpp"
 #include "console/screen.hpp"
 #include "platform/headless/headless_host.hpp"
+#include "support/screen_probes.hpp"
 
 namespace grumwold {
 
@@ -26,17 +27,10 @@ inline bool IsAt(const Screen& s, int row, int col, int code) {
     return row >= 1 && row <= kRows && col >= 1 && col <= kCols && s.at(row, col).code == code;
 }
 
-inline bool HasText(const Screen& s, int row, int col, const char* text) {
-    for (int i = 0; text[i] != '\0'; ++i) {
-        if (!IsAt(s, row, col + i, static_cast<unsigned char>(text[i]))) return false;
-    }
-    return true;
-}
-
 // The street of level 1 during play: its status line and boss label, and no mark
 // of Mike's defeat yet.
 inline bool IsLevel1Screen(const Screen& s) {
-    if (!HasText(s, 23, 1, "MIKE'S ENERGY:") || !HasText(s, 16, 42, "MIKE")) return false;
+    if (!probe::ShowsAt(s, 23, 1, "MIKE'S ENERGY:") || !probe::ShowsAt(s, 16, 42, "MIKE")) return false;
     for (int col = 41; col <= 79; ++col) {
         if (IsAt(s, 19, col, '#')) return false;
     }

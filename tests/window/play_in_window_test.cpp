@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "picture/golden_screen.hpp"
+#include "support/golden_files.hpp"
 #include "window/window_picture.hpp"
 #include "window/x_display.hpp"
 
@@ -20,7 +20,7 @@ namespace {
 const Seconds kDeadline(30);
 
 const Screen& StartScreen() {
-    static const Screen screen = ScreenFromGolden(GRUMWOLD_GAME_TEST_DATA "/start_screen.txt");
+    static const Screen screen = test::LoadGoldenScreen(GRUMWOLD_GAME_TEST_DATA "/start_screen.txt");
     return screen;
 }
 
