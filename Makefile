@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play play-window test build deps bench clean
+.PHONY: play play-window test build deps bench clean web
 
 play: build
 	./$(BUILD)/grumwold
@@ -25,3 +25,11 @@ deps:
 
 clean:
 	rm -rf $(BUILD)
+
+# The browser build: build-web/grumwold.html (everything in one file) and
+# build-web/index.html with grumwold.js and grumwold.wasm.
+WEB_BUILD ?= build-web
+web:
+	@scripts/ensure-deps web
+	@[ -f $(WEB_BUILD)/build.ninja ] || emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
+	cmake --build $(WEB_BUILD) -j $(JOBS)

@@ -1,0 +1,121 @@
+#include "platform/web/browser_keys.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/core/pc_keys.hpp"
+
+namespace grumwold {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;  // KeyboardEvent.key
+    PcKey key;
+};
+
+// F5 is not among them: it reloads the page, as the player expects of a browser.
+constexpr std::array<NamedKey, 26> kNamedKeys{{
+    {"ArrowUp", PcKey::Up},       {"ArrowDown", PcKey::Down},   {"ArrowLeft", PcKey::Left},
+    {"ArrowRight", PcKey::Right}, {"Home", PcKey::Home},        {"End", PcKey::End},
+    {"PageUp", PcKey::PageUp},    {"PageDown", PcKey::PageDown}, {"Insert", PcKey::Insert},
+    {"Delete", PcKey::Delete},    {"F1", PcKey::F1},            {"F2", PcKey::F2},
+    {"F3", PcKey::F3},            {"F4", PcKey::F4},            {"F6", PcKey::F6},
+    {"F7", PcKey::F7},            {"F8", PcKey::F8},            {"F9", PcKey::F9},
+    {"F10", PcKey::F10},          {"F11", PcKey::F11},          {"F12", PcKey::F12},
+    {"Enter", PcKey::Enter},      {"Backspace", PcKey::Backspace}, {"Tab", PcKey::Tab},
+    {"Escape", PcKey::Esc},       {"Pause", PcKey::Pause},
+}};
+
+std::optional<PcKey> NamedPcKey(const BrowserKey& key) {
+    // Ctrl+Pause is reported as "Cancel" by some systems; its place is still Pause.
+    if (key.code == "Pause" || key.key == "Cancel") return PcKey::Pause;
+    for (const NamedKey& named : kNamedKeys) {
+        if (key.key == named.name) return named.key;
+    }
+    return std::nullopt;
+}
+
+// The character a key types unshifted on the PC's (US) keyboard, by its place
+// (KeyboardEvent.code): what the PC's Alt and Ctrl forms are made from.
+char UnshiftedAt(std::string_view code) {
+    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+        return static_cast<char>(code[3] - 'A' + 'a');
+    }
+    if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') return code[5];
+    struct Place {
+        std::string_view code;
+        char ch;
+    };
+    static constexpr Place kPlaces[] = {
+        {"Minus", '-'},     {"Equal", '='},     {"BracketLeft", '['}, {"BracketRight", ']'},
+        {"Backslash", '\\'}, {"Semicolon", ';'}, {"Quote", '\''},      {"Backquote", '`'},
+        {"Comma", ','},     {"Period", '.'},    {"Slash", '/'},
+    };
+    for (const Place& place : kPlaces) {
+        if (code == place.code) return place.ch;
+    }
+    return 0;
+}
+
+// The one Unicode character a key value stands for, or nothing when the value
+// is a name ("Shift", "Dead", "Unidentified") or is not one whole character.
+std::optional<char32_t> SingleCharacter(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(0);
+    std::size_t length = 0;
+    char32_t ch = 0;
+    if (lead < 0x80) {
+        length = 1;
+        ch = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        ch = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        ch = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        ch = lead & 0x07u;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() != length) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+        ch = (ch << 6) | (byte(i) & 0x3Fu);
+    }
+    return ch;
+}
+
+KeyText CtrlWithCharacterKey(std::string_view code) {
+    const char ch = UnshiftedAt(code);
+    // Of Ctrl with a letter only Ctrl+C is the game's (the break at a prompt):
+    // the others are the browser's shortcuts, as are Ctrl with "-" and "=" (zoom).
+    if (ch >= 'a' && ch <= 'z' && ch != 'c') return {};
+    if (ch == '-' || ch == '=') return {};
+    return CtrlKeyText(static_cast<unsigned char>(ch));
+}
+
+}  // namespace
+
+KeyText PcKeyOf(const BrowserKey& key) {
+    if (key.meta) return {};  // the system's shortcuts
+    // AltGr arrives as Ctrl+Alt on some systems: what it types is a character.
+    const bool altGr = key.ctrl && key.alt;
+    if (const std::optional<PcKey> named = NamedPcKey(key)) {
+        return PcKeyText(*named, PcModifiers{key.shift, key.ctrl, key.alt && !key.ctrl});
+    }
+    if (key.ctrl && !altGr) return CtrlWithCharacterKey(key.code);
+    if (key.alt && !altGr) {
+        const int scanCode = AltScanCode(static_cast<unsigned char>(UnshiftedAt(key.code)));
+        return scanCode != 0 ? ScanKey(scanCode) : KeyText();
+    }
+    const std::optional<char32_t> typed = SingleCharacter(key.key);
+    if (!typed || *typed < 32 || *typed == 127) return {};
+    return TypedKeyText(*typed);
+}
+
+}  // namespace grumwold

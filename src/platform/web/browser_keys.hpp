@@ -1,0 +1,26 @@
+#pragma once
+// The keys of a browser's keydown event as the PC keyboard gives them to the
+// console: one character in code page 437, or character 0 and a scan code.
+#include <string_view>
+
+#include "console/keys.hpp"
+
+namespace grumwold {
+
+// What a keydown event says: KeyboardEvent.code (the key's place), .key (what
+// it means under the layout in force) and the modifiers held.
+struct BrowserKey {
+    std::string_view code;
+    std::string_view key;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool meta = false;
+};
+
+// The PC key text of a key pressed in the page, or the empty text when the game
+// does not take it (the browser keeps it: a modifier alone, a dead key, a
+// character outside code page 437, the browser's own shortcuts).
+KeyText PcKeyOf(const BrowserKey& key);
+
+}  // namespace grumwold

@@ -1,0 +1,70 @@
+#include "platform/web/page_bridge.hpp"
+
+#include <emscripten.h>
+
+// The page's script (page.js) sets up Module.page before the game starts; these
+// are thin calls into it.
+
+EM_JS(double, grumwold_page_now, (), { return performance.now(); });
+EM_ASYNC_JS(void, grumwold_page_sleep, (double ms), { await Module.page.sleep(ms); });
+EM_JS(int, grumwold_page_hidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(int, grumwold_page_next_key, (char* code, int codeSize, char* key, int keySize), {
+    const event = Module.page.nextKey();
+    if (!event) return -1;
+    stringToUTF8(event.code, code, codeSize);
+    stringToUTF8(event.key, key, keySize);
+    return event.modifiers;
+});
+EM_JS(void, grumwold_page_show, (const void* pixels, int x, int y, int w, int h),
+      { Module.page.show(pixels, x, y, w, h); });
+EM_JS(void, grumwold_page_tone, (int hz, double start, double length, double now),
+      { Module.page.tone(hz, start, length, now); });
+EM_JS(void, grumwold_page_beep, (), { Module.page.beep(); });
+EM_JS(void, grumwold_page_attach, (const void* screen, const void* pixels), { Module.page.attach(screen, pixels); });
+EM_JS(void, grumwold_page_ended, (int status), { Module.page.ended(status); });
+EM_JS(void, grumwold_page_fault, (const char* what), { Module.page.fault(UTF8ToString(what)); });
+
+namespace grumwold::page {
+
+namespace {
+constexpr double kMicrosPerMilli = 1000.0;
+// A time as far as a double carries whole microseconds exactly.
+double AsDouble(Micros t) { return t > (Micros{1} << 53) ? 9007199254740992.0 : static_cast<double>(t); }
+}  // namespace
+
+Micros RealNow() { return static_cast<Micros>(grumwold_page_now() * kMicrosPerMilli); }
+
+void Sleep(Micros until) {
+    if (until == kNever) {
+        grumwold_page_sleep(-1.0);
+        return;
+    }
+    const Micros now = RealNow();
+    const double ms = until > now ? static_cast<double>(until - now) / kMicrosPerMilli : 0.0;
+    grumwold_page_sleep(ms);
+}
+
+bool Hidden() { return grumwold_page_hidden() != 0; }
+
+bool NextKey(KeyEvent& event) {
+    const int modifiers = grumwold_page_next_key(event.code, sizeof event.code, event.key, sizeof event.key);
+    if (modifiers < 0) return false;
+    event.modifiers = modifiers;
+    return true;
+}
+
+void Show(const std::uint32_t* pixels, int x, int y, int w, int h) { grumwold_page_show(pixels, x, y, w, h); }
+
+void Tone(int hz, Micros start, Micros length, Micros now) {
+    grumwold_page_tone(hz, AsDouble(start), AsDouble(length), AsDouble(now));
+}
+
+void Beep() { grumwold_page_beep(); }
+
+void Attach(const void* screen, const std::uint32_t* pixels) { grumwold_page_attach(screen, pixels); }
+
+void Ended(int status) { grumwold_page_ended(status); }
+
+void Fault(const char* what) { grumwold_page_fault(what); }
+
+}  // namespace grumwold::page

@@ -1,0 +1,46 @@
+#pragma once
+// The page around the game: the calls the web host makes into the page's
+// script (canvas, keys, Web Audio, the line under the screen). Times are in
+// microseconds: real ones on performance.now(), virtual ones on the console's clock.
+#include <cstdint>
+
+#include "console/clock.hpp"
+
+namespace grumwold::page {
+
+// Real time, in microseconds since the page began.
+Micros RealNow();
+
+// Suspends the game until real time `until` (kNever: no timer at all), or
+// until a key arrives or the page is hidden or shown again, whichever is first.
+void Sleep(Micros until);
+
+// Whether the page is hidden (another tab, a minimised window).
+bool Hidden();
+
+// The next key event the page has seen, written into the buffers given;
+// false when there is none. Modifier bits: 1 Shift, 2 Ctrl, 4 Alt, 8 Meta.
+struct KeyEvent {
+    char code[32];
+    char key[32];
+    int modifiers;
+};
+bool NextKey(KeyEvent& event);
+
+// Copies the rectangle (x, y, w, h) of the 720 x 400 RGBA picture to the canvas.
+void Show(const std::uint32_t* pixels, int x, int y, int w, int h);
+
+// One square-wave tone; `now` is the virtual time of this moment.
+void Tone(int hz, Micros start, Micros length, Micros now);
+void Beep();
+
+// Tells the page where the grid and the picture live, for its test hooks.
+void Attach(const void* screen, const std::uint32_t* pixels);
+
+// The run is over with this status: the last picture stays, with a line
+// offering another run.
+void Ended(int status);
+// The game stopped on a fault: one line on the page says so.
+void Fault(const char* what);
+
+}  // namespace grumwold::page

@@ -1,0 +1,129 @@
+// The browser's keydown events as the PC's key texts.
+#include "platform/web/browser_keys.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace grumwold {
+namespace {
+
+std::string Shown(const KeyText& key) {
+    if (key.empty()) return "(nothing)";
+    if (IsScanKey(key)) return "scan " + std::to_string(ScanCodeOf(key));
+    std::string shown;
+    for (char c : key) shown += "char " + std::to_string(static_cast<unsigned char>(c)) + " ";
+    return shown;
+}
+
+struct Case {
+    const char* what;
+    BrowserKey event;
+    KeyText text;
+};
+
+void Check(const Case& c) {
+    EXPECT_EQ(Shown(PcKeyOf(c.event)), Shown(c.text)) << c.what;
+}
+
+TEST(BrowserKeys, TheKeysOfTheGameAndTheLineInput) {
+    const Case cases[] = {
+        {"SPACE", {"Space", " "}, CharKey(32)},
+        {"a digit of the speed menu", {"Digit3", "3"}, CharKey('3')},
+        {"s", {"KeyS", "s"}, CharKey('s')},
+        {"P with Shift", {"KeyP", "P", true}, CharKey('P')},
+        {"Enter", {"Enter", "Enter"}, CharKey(13)},
+        {"the keypad's Enter", {"NumpadEnter", "Enter"}, CharKey(13)},
+        {"Backspace", {"Backspace", "Backspace"}, CharKey(8)},
+        {"Tab", {"Tab", "Tab"}, CharKey(9)},
+        {"Shift+Tab", {"Tab", "Tab", true}, ScanKey(15)},
+        {"Esc", {"Escape", "Escape"}, CharKey(27)},
+        {"Left", {"ArrowLeft", "ArrowLeft"}, ScanKey(scan::kLeft)},
+        {"Right", {"ArrowRight", "ArrowRight"}, ScanKey(scan::kRight)},
+        {"Up", {"ArrowUp", "ArrowUp"}, ScanKey(scan::kUp)},
+        {"Down", {"ArrowDown", "ArrowDown"}, ScanKey(scan::kDown)},
+        {"Home", {"Home", "Home"}, ScanKey(scan::kHome)},
+        {"End", {"End", "End"}, ScanKey(scan::kEnd)},
+        {"Page Up", {"PageUp", "PageUp"}, ScanKey(scan::kPageUp)},
+        {"Page Down", {"PageDown", "PageDown"}, ScanKey(scan::kPageDown)},
+        {"Insert", {"Insert", "Insert"}, ScanKey(scan::kInsert)},
+        {"Delete", {"Delete", "Delete"}, ScanKey(scan::kDelete)},
+        {"Ctrl+Left", {"ArrowLeft", "ArrowLeft", false, true}, ScanKey(scan::kCtrlLeft)},
+        {"Ctrl+Right", {"ArrowRight", "ArrowRight", false, true}, ScanKey(scan::kCtrlRight)},
+        {"Ctrl+End", {"End", "End", false, true}, ScanKey(scan::kCtrlEnd)},
+        {"Ctrl+Home", {"Home", "Home", false, true}, ScanKey(scan::kCtrlHome)},
+        {"Ctrl+Page Up", {"PageUp", "PageUp", false, true}, ScanKey(scan::kCtrlPageUp)},
+        {"Ctrl+Page Down", {"PageDown", "PageDown", false, true}, ScanKey(scan::kCtrlPageDown)},
+        {"Shift does not change Left", {"ArrowLeft", "ArrowLeft", true}, ScanKey(scan::kLeft)},
+        {"F1", {"F1", "F1"}, ScanKey(scan::kF1)},
+        {"F10", {"F10", "F10"}, ScanKey(scan::kF10)},
+        {"F11", {"F11", "F11"}, ScanKey(scan::kF11)},
+        {"F12", {"F12", "F12"}, ScanKey(scan::kF12)},
+        {"Ctrl+C, the break while typing", {"KeyC", "c", false, true}, CharKey(kCtrlCCode)},
+        {"Ctrl+C with Caps Lock", {"KeyC", "C", false, true}, CharKey(kCtrlCCode)},
+        {"Ctrl+Pause, the break", {"Pause", "Pause", false, true}, CtrlBreakKey()},
+        {"Ctrl+Pause reported as Cancel", {"Pause", "Cancel", false, true}, CtrlBreakKey()},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(BrowserKeys, NumLockDecidesWhatTheKeypadGives) {
+    const Case cases[] = {
+        {"keypad 4 with Num Lock", {"Numpad4", "4"}, CharKey('4')},
+        {"keypad 4 without Num Lock", {"Numpad4", "ArrowLeft"}, ScanKey(scan::kLeft)},
+        {"keypad 7 without Num Lock", {"Numpad7", "Home"}, ScanKey(scan::kHome)},
+        {"keypad decimal point without Num Lock", {"NumpadDecimal", "Delete"}, ScanKey(scan::kDelete)},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(BrowserKeys, TypedCharactersInCodePage437Only) {
+    const Case cases[] = {
+        {"e acute (130)", {"KeyE", "\xC3\xA9"}, CharKey(130)},
+        {"pound sign (156)", {"Digit3", "\xC2\xA3", true}, CharKey(156)},
+        {"German sharp s (225)", {"Minus", "\xC3\x9F"}, CharKey(225)},
+        {"Greek small pi (227)", {"KeyP", "\xCF\x80"}, CharKey(227)},
+        {"the euro sign has no code", {"KeyE", "\xE2\x82\xAC"}, KeyText()},
+        {"a Cyrillic letter has no code", {"KeyF", "\xD0\xB0"}, KeyText()},
+        {"an emoji has no code", {"KeyA", "\xF0\x9F\x98\x80"}, KeyText()},
+        {"AltGr as Ctrl+Alt types its character", {"KeyQ", "@", false, true, true}, CharKey('@')},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(BrowserKeys, AltGivesThePcScanCodesByThePlaceOfTheKey) {
+    const Case cases[] = {
+        {"Alt+Q", {"KeyQ", "q", false, false, true}, ScanKey(16)},
+        {"Alt+P", {"KeyP", "p", false, false, true}, ScanKey(25)},
+        {"Alt+A", {"KeyA", "a", false, false, true}, ScanKey(30)},
+        {"Alt+L", {"KeyL", "l", false, false, true}, ScanKey(38)},
+        {"Alt+Z", {"KeyZ", "z", false, false, true}, ScanKey(44)},
+        {"Alt+M", {"KeyM", "m", false, false, true}, ScanKey(50)},
+        {"Alt+1", {"Digit1", "1", false, false, true}, ScanKey(scan::kAlt1)},
+        {"Alt+0", {"Digit0", "0", false, false, true}, ScanKey(scan::kAlt1 + 9)},
+        {"Alt+Z on a layout where the key types y", {"KeyZ", "y", false, false, true}, ScanKey(44)},
+        {"Alt with a key the PC gives nothing for", {"Numpad5", "5", false, false, true}, KeyText()},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(BrowserKeys, WhatStaysTheBrowsers) {
+    const Case cases[] = {
+        {"Shift alone", {"ShiftLeft", "Shift", true}, KeyText()},
+        {"Ctrl alone", {"ControlLeft", "Control", false, true}, KeyText()},
+        {"a dead key", {"BracketLeft", "Dead"}, KeyText()},
+        {"an unidentified key", {"", "Unidentified"}, KeyText()},
+        {"F5 reloads", {"F5", "F5"}, KeyText()},
+        {"Ctrl+R reloads", {"KeyR", "r", false, true}, KeyText()},
+        {"Ctrl+W closes the tab", {"KeyW", "w", false, true}, KeyText()},
+        {"Ctrl+minus zooms", {"Minus", "-", false, true}, KeyText()},
+        {"Meta with a letter", {"KeyC", "c", false, false, false, true}, KeyText()},
+        {"Pause alone only halts a PC", {"Pause", "Pause"}, KeyText()},
+        {"a key value of two characters", {"KeyA", "ab"}, KeyText()},
+        {"a broken UTF-8 value", {"KeyA", "\xC3"}, KeyText()},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+}  // namespace
+}  // namespace grumwold

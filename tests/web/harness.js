@@ -1,0 +1,132 @@
+// Plays the browser build in headless Chromium: opens the page from the disk or
+// from a small server on 127.0.0.1, types keys, and waits (with deadlines) on
+// what the page shows. The grid is read from the module's memory through the
+// page's test hooks; the picture is read from the canvas itself.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const zlib = require('zlib');
+const { chromium } = require('playwright-core');
+
+const buildDir = process.env.GRUMWOLD_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
+
+function chromiumPath() {
+  if (process.env.GRUMWOLD_CHROMIUM) return process.env.GRUMWOLD_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no Chromium found: put it on PATH or name it in GRUMWOLD_CHROMIUM');
+}
+
+// The network here is closed and the tests want no traffic of the browser's own.
+const kChromiumArgs = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--no-first-run', '--autoplay-policy=user-gesture-required'];
+
+async function launch() {
+  return chromium.launch({ executablePath: chromiumPath(), args: kChromiumArgs });
+}
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+// Serves the build directory on 127.0.0.1; resolves to { url, close, requests }.
+function serve() {
+  return new Promise((resolve) => {
+    const requests = [];
+    const server = http.createServer((request, response) => {
+      requests.push(request.url);
+      const name = path.basename(decodeURIComponent(request.url.split('?')[0])) || 'index.html';
+      const file = path.join(buildDir, name);
+      if (!kTypes[path.extname(name)] || !fs.existsSync(file)) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': kTypes[path.extname(name)] });
+      response.end(fs.readFileSync(file));
+    });
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      resolve({ url: `http://127.0.0.1:${port}/`, requests, close: () => new Promise((done) => server.close(done)) });
+    });
+  });
+}
+
+// Opens the game in a fresh page. `where` is 'file' (grumwold.html from the
+// disk) or a server's URL (its index.html). Every request and every console
+// error is kept, for the tests that check them.
+async function openGame(browser, where, options = {}) {
+  const context = await browser.newContext({ viewport: options.viewport || { width: 960, height: 760 } });
+  const page = await context.newPage();
+  const seen = { requests: [], errors: [] };
+  page.on('request', (request) => seen.requests.push(request.url()));
+  page.on('console', (message) => { if (message.type() === 'error') seen.errors.push(message.text()); });
+  page.on('pageerror', (error) => seen.errors.push(String(error)));
+  if (options.initScript) await page.addInitScript(options.initScript);
+  const url = where === 'file' ? 'file://' + path.join(buildDir, 'grumwold.html') : where + 'index.html';
+  await page.goto(url);
+  return { context, page, seen, url };
+}
+
+// Waits until the grid satisfies `condition(rows, cells)`; fails with the last
+// grid seen when the deadline passes.
+async function waitForGrid(page, what, condition, deadlineMs = 30000) {
+  const until = Date.now() + deadlineMs;
+  let rows = [];
+  for (;;) {
+    // Until the module has started there is no grid: the screen is blank.
+    const state = await page.evaluate(() => (window.grumwold && window.grumwold.status.state !== 'loading'
+      ? { cells: window.grumwold.grid(), status: window.grumwold.status }
+      : { cells: Array.from({ length: 25 }, () => Array.from({ length: 80 }, () => [32, 0])), status: window.grumwold ? window.grumwold.status : {} }));
+    rows = state.cells.map((row) => row.map(([code]) => (code >= 32 && code < 127 ? String.fromCharCode(code) : '?')).join(''));
+    if (condition(rows, state.cells, state.status)) return { rows, cells: state.cells, status: state.status };
+    if (Date.now() > until) throw new Error(`no ${what} within ${deadlineMs} ms; the screen:\n${rows.join('\n')}`);
+    await page.waitForTimeout(20);
+  }
+}
+
+const showsText = (text) => (rows) => rows.some((row) => row.includes(text));
+
+async function type(page, text) {
+  for (const ch of text) await page.keyboard.press(ch === ' ' ? 'Space' : ch);
+}
+
+// The run from the title to the start screen: speed 2 (normal), the sound answer.
+async function toStartScreen(page, soundAnswer = 'n') {
+  await waitForGrid(page, 'speed menu', showsText('Please Select:'));
+  await page.keyboard.press('2');
+  await waitForGrid(page, 'sound question', showsText('Sound (Y/N)'));
+  await type(page, soundAnswer);
+  await page.keyboard.press('Enter');
+  await waitForGrid(page, 'start screen', showsText('Press SPACE to start'), 40000);
+}
+
+// The canvas's own pixels, as RGBA bytes of its 720 x 400 dots.
+async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+  });
+}
+
+// The 8 x 16 code page 437 font straight from its file (PSF 1 or 2, gzip).
+function loadFont(file) {
+  const data = zlib.gunzipSync(fs.readFileSync(file));
+  let offset, height, bytesPerGlyph;
+  if (data[0] === 0x36 && data[1] === 0x04) {
+    bytesPerGlyph = height = data[3];
+    offset = 4;
+  } else if (data.readUInt32LE(0) === 0x864ab572) {
+    offset = data.readUInt32LE(8);
+    bytesPerGlyph = data.readUInt32LE(20);
+    height = data.readUInt32LE(24);
+  } else {
+    throw new Error(`${file} is not a PSF font`);
+  }
+  return (code) => Array.from(data.subarray(offset + code * bytesPerGlyph, offset + code * bytesPerGlyph + height));
+}
+
+module.exports = { buildDir, launch, serve, openGame, waitForGrid, showsText, type, toStartScreen, canvasPixels, loadFont };

@@ -1,0 +1,122 @@
+// The picture in the page: the canvas shows exactly the renderer's image of the
+// grid, and that image has the font file's own dots in the PC's colours.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const h = require('./harness');
+
+const fontFile = process.env.GRUMWOLD_SCREEN_FONT || '/usr/share/consolefonts/default8x16.psf.gz';
+const glyph = h.loadFont(fontFile);
+
+// The VGA's sixteen text colours.
+const kPalette = ['000000', '0000AA', '00AA00', '00AAAA', 'AA0000', 'AA00AA', 'AA5500', 'AAAAAA',
+  '555555', '5555FF', '55FF55', '55FFFF', 'FF5555', 'FF55FF', 'FFFF55', 'FFFFFF']
+  .map((hex) => [0, 2, 4].map((i) => parseInt(hex.substr(i, 2), 16)));
+
+const kWidth = 720;
+const dot = (pixels, x, y) => Array.from(pixels.slice((y * kWidth + x) * 4, (y * kWidth + x) * 4 + 3));
+
+// Every dot of the cell at (row, col), counted from 1, against the font's
+// glyph in the colour: eight columns from the font, the ninth blank except for
+// the line-drawing codes 192-223, which repeat the eighth.
+function checkCell(pixels, row, col, code, colour, what) {
+  const bits = glyph(code);
+  const lit = kPalette[colour & 15], dark = kPalette[0];
+  for (let y = 0; y < 16; y++) {
+    for (let x = 0; x < 9; x++) {
+      const fontColumn = x < 8 ? x : (code >= 192 && code <= 223 ? 7 : -1);
+      const on = fontColumn >= 0 && (bits[y] & (0x80 >> fontColumn)) !== 0;
+      assert.deepStrictEqual(dot(pixels, (col - 1) * 9 + x, (row - 1) * 16 + y), on ? lit : dark,
+        `${what}: code ${code} colour ${colour}, dot (${x}, ${y}) of the cell`);
+    }
+  }
+}
+
+let browser;
+test.before(async () => { browser = await h.launch(); });
+test.after(async () => { await browser.close(); });
+
+// The canvas and the renderer's picture, read at one moment.
+async function canvasAndPicture(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return { shown: Array.from(shown), picture: Array.from(window.grumwold.picture()), cells: window.grumwold.grid() };
+  });
+}
+
+function samePictures(shown, picture, what) {
+  assert.strictEqual(shown.length, picture.length);
+  for (let i = 0; i < shown.length; i++) {
+    if (shown[i] !== picture[i]) {
+      const at = Math.floor(i / 4);
+      assert.fail(`${what}: the canvas differs from the renderer's picture at dot (${at % kWidth}, ${Math.floor(at / kWidth)})`);
+    }
+  }
+}
+
+test('the canvas shows the renderer\'s picture, cell for cell the font\'s dots', async () => {
+  const game = await h.openGame(browser, 'file');
+  await h.toStartScreen(game.page);
+  const still = await canvasAndPicture(game.page);
+  samePictures(still.shown, still.picture, 'start screen');
+
+  // Cells the start screen is known to hold: the P of "Press SPACE to start" in
+  // yellow, a solid block of the logo, the banner's double line (whose ninth
+  // column repeats the eighth), and a blank.
+  const cellAt = (row, col) => still.cells[row - 1][col - 1];
+  assert.deepStrictEqual(cellAt(14, 30), ['P'.charCodeAt(0), 14]);
+  checkCell(still.shown, 14, 30, 'P'.charCodeAt(0), 14, 'a letter');
+  let block = null, line = null;
+  still.cells.forEach((row, r) => row.forEach(([code, colour], c) => {
+    if (code === 219 && !block) block = [r + 1, c + 1, colour];
+    if (code === 205 && !line) line = [r + 1, c + 1, colour];
+  }));
+  assert.ok(block && line, 'the start screen has a solid block and a double line');
+  checkCell(still.shown, block[0], block[1], 219, block[2], 'the solid block');
+  checkCell(still.shown, line[0], line[1], 205, line[2], 'a line-drawing character');
+  checkCell(still.shown, 16, 1, 32, cellAt(16, 1)[1], 'a blank');
+
+  // In play the picture changes every frame; the canvas follows it exactly.
+  await game.page.keyboard.press('Space');
+  await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
+  await game.page.keyboard.press('Space');
+  await h.waitForGrid(game.page, 'level 1', (rows, cells) => cells[3].some(([code, colour]) => code === 88 && colour === 13));
+  for (let i = 0; i < 5; i++) {
+    const moving = await canvasAndPicture(game.page);
+    samePictures(moving.shown, moving.picture, `level 1, look ${i + 1}`);
+    await game.page.waitForTimeout(97);
+  }
+  await game.context.close();
+});
+
+test('the renderer in the page draws the sixteen colours and the cursor', async () => {
+  const game = await h.openGame(browser, 'file');
+  await h.waitForGrid(game.page, 'the game running', (rows, cells, status) => status.state === 'running', 5000);
+  const cells = Array.from({ length: 25 }, () => Array.from({ length: 80 }, () => [32, 7]));
+  for (let colour = 0; colour < 16; colour++) {
+    cells[0][colour] = [219, colour];
+    cells[1][colour] = ['A'.charCodeAt(0), colour];
+    cells[2][colour] = [196, colour];  // a single line: its ninth column repeats the eighth
+    cells[3][colour] = ['g'.charCodeAt(0), colour | 0x10];  // only the low four bits are the colour
+  }
+  const pixels = await game.page.evaluate((grid) => Array.from(window.grumwold.render(grid)), cells);
+  for (let colour = 0; colour < 16; colour++) {
+    checkCell(pixels, 1, colour + 1, 219, colour, 'solid block');
+    checkCell(pixels, 2, colour + 1, 65, colour, 'letter');
+    checkCell(pixels, 3, colour + 1, 196, colour, 'line');
+    checkCell(pixels, 4, colour + 1, 103, colour, 'letter with a high colour bit');
+  }
+  checkCell(pixels, 10, 40, 32, 7, 'blank');
+
+  // The cursor on a blank cell: the underline on the cell's two bottom scan
+  // lines, the block on all of it, nothing above the underline.
+  for (const [block, top] of [[false, 14], [true, 0]]) {
+    const drawn = await game.page.evaluate(([grid, b]) => Array.from(window.grumwold.render(grid, { row: 10, col: 40, shown: true, block: b })), [cells, block]);
+    for (let y = 0; y < 16; y++) {
+      const lit = dot(drawn, 39 * 9 + 3, 9 * 16 + y).some((v) => v !== 0);
+      assert.strictEqual(lit, y >= top, `${block ? 'block' : 'underline'} cursor, scan line ${y}`);
+    }
+  }
+  await game.context.close();
+});

@@ -1,0 +1,135 @@
+// The game played in the page, from the disk and from a web server: the title,
+// the prompts, the start screen, level 1, the password to level 2, the break at
+// a prompt, a hidden page; no request leaves the page's own files and the
+// browser's console stays free of errors.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const h = require('./harness');
+
+let browser, server;
+test.before(async () => {
+  browser = await h.launch();
+  server = await h.serve();
+});
+test.after(async () => {
+  await browser.close();
+  await server.close();
+});
+
+const kRow4 = 3;  // rows are counted from 1 on the screen
+
+// The hero's column on row 4 of level 1 (a light magenta X), or 0.
+function heroColumn(cells) {
+  const at = cells[kRow4].findIndex(([code, colour]) => code === 'X'.charCodeAt(0) && colour === 13);
+  return at + 1;
+}
+
+// What must hold of every page at its end: only its own files were asked for
+// and nothing went to the console as an error.
+function checkClean(game, where) {
+  const own = where === 'file' ? game.url : server.url;
+  const foreign = game.seen.requests.filter((url) => !url.startsWith(own) && !url.startsWith(where === 'file' ? 'file://' + h.buildDir : own));
+  assert.deepStrictEqual(foreign, [], 'requests that left the page\'s own files');
+  assert.deepStrictEqual(game.seen.errors, [], 'errors in the browser\'s console');
+}
+
+for (const where of ['file', 'http']) {
+  const at = () => (where === 'file' ? 'file' : server.url);
+
+  test(`${where}: the title's first picture, then the menu`, async () => {
+    const game = await h.openGame(browser, at());
+    // The first picture is the maker's line at the bottom of the screen, the
+    // menu comes after the logo has risen into place.
+    await h.waitForGrid(game.page, 'first title picture', (rows, cells, status) => status.shows > 0, 5000);
+    const first = await h.canvasPixels(game.page);
+    assert.ok(first.some((byte, i) => i % 4 !== 3 && byte !== 0), 'the first picture shows something');
+    await h.waitForGrid(game.page, 'menu', h.showsText('Please Select:'), 20000);
+    checkClean(game, where);
+    await game.context.close();
+  });
+
+  test(`${where}: keys through the prompts to the start screen and into level 1, the hero running on row 4`, async () => {
+    const game = await h.openGame(browser, at());
+    await h.toStartScreen(game.page);
+    await game.page.keyboard.press('Space');
+    await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
+    await game.page.keyboard.press('Space');
+    const first = await h.waitForGrid(game.page, 'hero on row 4', (rows, cells) => heroColumn(cells) > 0);
+    const from = heroColumn(first.cells);
+    const later = await h.waitForGrid(game.page, 'hero moving on row 4',
+      (rows, cells) => heroColumn(cells) >= from + 3, 5000);
+    assert.ok(heroColumn(later.cells) > from);
+    checkClean(game, where);
+    await game.context.close();
+  });
+}
+
+test('the password path to level 2', async () => {
+  const game = await h.openGame(browser, 'file');
+  await h.toStartScreen(game.page);
+  await game.page.keyboard.press('p');
+  await h.waitForGrid(game.page, 'password prompt', h.showsText('Your password is...? '));
+  await h.type(game.page, 'Glop');
+  await game.page.keyboard.press('Enter');
+  await h.waitForGrid(game.page, 'LEVEL 2 lines', h.showsText('LEVEL 2'));
+  await game.page.keyboard.press('Space');
+  await h.waitForGrid(game.page, 'level-2 card', h.showsText('LEVEL 2: THE SEWERS'));
+  checkClean(game, 'file');
+  await game.context.close();
+});
+
+test('Ctrl+Pause at a prompt shows *Break* and ends the run', async () => {
+  const game = await h.openGame(browser, 'file');
+  await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
+  await game.page.keyboard.press('2');
+  await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
+  await h.type(game.page, 'ab');
+  await game.page.keyboard.press('ArrowLeft');
+  await game.page.keyboard.press('Control+Pause');
+  // At the editing position: over the "b".
+  await h.waitForGrid(game.page, '*Break*', h.showsText('a*Break*'));
+  await h.waitForGrid(game.page, 'the last prompt', h.showsText('Hit any key to return to system'));
+  await game.page.keyboard.press('x');
+  const end = await h.waitForGrid(game.page, 'end of the run', (rows, cells, status) => status.state === 'ended');
+  assert.ok(end.rows.some((row) => row.includes('*Break*')), 'the last picture stays');
+  const line = await game.page.textContent('#line');
+  assert.match(line, /Play again/);
+  checkClean(game, 'file');
+  await game.context.close();
+});
+
+test('a hidden page stands still and goes on where it was when shown', async () => {
+  // The page is hidden and shown as the browser would: document.hidden and the
+  // visibilitychange event.
+  const game = await h.openGame(browser, 'file', {
+    initScript: () => {
+      window.testHidden = false;
+      Object.defineProperty(Document.prototype, 'hidden', { get: () => window.testHidden, configurable: true });
+      Object.defineProperty(Document.prototype, 'visibilityState', { get: () => (window.testHidden ? 'hidden' : 'visible'), configurable: true });
+      window.setTestHidden = (hidden) => { window.testHidden = hidden; document.dispatchEvent(new Event('visibilitychange')); };
+    },
+  });
+  await h.toStartScreen(game.page);
+  await game.page.keyboard.press('Space');
+  await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
+  await game.page.keyboard.press('Space');
+  await h.waitForGrid(game.page, 'hero on row 4', (rows, cells) => heroColumn(cells) >= 3);
+  await game.page.evaluate(() => window.setTestHidden(true));
+  const hidden = heroColumn((await h.waitForGrid(game.page, 'hero', () => true)).cells);
+  const showsBefore = await game.page.evaluate(() => window.grumwold.status.shows);
+  // Hidden for as long as the hero takes for many steps when shown.
+  const started = Date.now();
+  while (Date.now() - started < 1500) {
+    const now = heroColumn((await h.waitForGrid(game.page, 'hero', () => true)).cells);
+    assert.strictEqual(now, hidden, 'the hero moved while the page was hidden');
+    await game.page.waitForTimeout(100);
+  }
+  assert.strictEqual(await game.page.evaluate(() => window.grumwold.status.shows), showsBefore, 'nothing drawn while hidden');
+  await game.page.evaluate(() => window.setTestHidden(false));
+  const after = await h.waitForGrid(game.page, 'hero moving again', (rows, cells) => heroColumn(cells) !== hidden, 3000);
+  // On from where it was: one step further, not the steps of the hidden time.
+  assert.ok(Math.abs(heroColumn(after.cells) - hidden) <= 2, `hero jumped from ${hidden} to ${heroColumn(after.cells)}`);
+  checkClean(game, 'file');
+  await game.context.close();
+});

@@ -1,0 +1,83 @@
+// The title tune in the page, with sound on: every tone scheduled on the audio
+// clock at its time, pitch and length by the music rules, and the audio
+// context suspended once the tune is over.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const h = require('./harness');
+
+// The title tune's strings and the music rules they are played by: notes in
+// octave 6, each octave below at half the frequency (to the nearest hertz, a
+// half going up); a note of length n lasts 240 / (120 n) s and sounds for 7/8
+// of it; a rest is silent.
+const kTitleTune = [
+  'l16o2cn0n0c<ggan0l2a#', 'l16o2cn0n0c<ggan0l2a#', 'l16o2cn0n0c<ggan0l2a#', 'l16o2cn0n0c<ggan0l2a#',
+  'l16o4ccn0n0n0n0<gaa#a#', 'l16o3n0n0n0n0ggaan0n0n0n0', 'l16o3aaa#a#a#a#a#a#bb',
+  'l16o4c>c<c>c<c>c<c>c<gggggggg', 'l16o4c>c<c>c<c>c<c>c<gggggggg', 'l16o4c>c<c>c<c>c<c>c<gggggggg',
+  'l16o4c>c<c>c<c<aa#c',
+];
+const kOctave6 = { c: 4186, 'c#': 4435, d: 4699, 'd#': 4978, e: 5274, f: 5588, 'f#': 5920, g: 6272, 'g#': 6645, a: 7040, 'a#': 7459, b: 7902 };
+
+// The tones of a list of strings: [{ hz, start, length }] in seconds from the
+// first string's start, and the time the strings end.
+function tonesOf(strings) {
+  let octave = 4, length = 4, t = 0;
+  const tones = [];
+  for (const s of strings) {
+    for (let i = 0; i < s.length;) {
+      const command = s[i++];
+      const number = () => { let n = ''; while (i < s.length && /[0-9]/.test(s[i])) n += s[i++]; return Number(n); };
+      if (command === 'l') length = number();
+      else if (command === 'o') octave = number();
+      else if (command === '<') octave = Math.max(0, octave - 1);
+      else if (command === '>') octave = Math.min(6, octave + 1);
+      else if (command === 'n') { number(); t += 2 / length; }
+      else {
+        let name = command;
+        if (s[i] === '#') name += s[i++];
+        const hz = Math.floor(kOctave6[name] / 2 ** (6 - octave) + 0.5);
+        tones.push({ hz, start: t, length: (2 / length) * 7 / 8 });
+        t += 2 / length;
+      }
+    }
+  }
+  return { tones, end: t };
+}
+
+let browser;
+test.before(async () => { browser = await h.launch(); });
+test.after(async () => { await browser.close(); });
+
+test('the title tune\'s tones on the audio clock, then the context suspended', async () => {
+  const expected = tonesOf(kTitleTune);
+  assert.strictEqual(expected.end, 19, 'the title tune lasts 19 s by the rules');
+
+  const game = await h.openGame(browser, 'file', { initScript: () => { window.grumwoldToneLog = []; } });
+  await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
+  await game.page.keyboard.press('2');
+  await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
+  // The context made in the first key press has gone to sleep with nothing to
+  // play; the keys of the answer wake it.
+  await h.waitForGrid(game.page, 'audio context asleep', (rows, cells, status) => status.audioState === 'suspended', 5000);
+  await game.page.keyboard.press('y');
+  await game.page.keyboard.press('Enter');
+  await h.waitForGrid(game.page, 'start screen after the tune', h.showsText('Press SPACE to start'), 40000);
+  const log = await game.page.evaluate(() => window.grumwoldToneLog);
+
+  assert.strictEqual(log.length, expected.tones.length, 'tones scheduled');
+  const origin = log[0].when;
+  const kTolerance = 1e-6;  // the audio clock's times are doubles
+  log.forEach((tone, i) => {
+    const want = expected.tones[i];
+    assert.strictEqual(tone.hz, want.hz, `tone ${i + 1}: frequency`);
+    assert.ok(Math.abs(tone.when - origin - want.start) < kTolerance, `tone ${i + 1}: starts at ${tone.when - origin} s, not ${want.start} s`);
+    assert.ok(Math.abs(tone.end - tone.when - want.length) < kTolerance, `tone ${i + 1}: sounds ${tone.end - tone.when} s, not ${want.length} s`);
+  });
+  const last = log[log.length - 1];
+  assert.ok(Math.abs(last.end + (last.end - last.when) / 7 - origin - 19) < kTolerance, 'the tune with its last silent eighth lasts 19 s');
+
+  // Nothing is left to play: the context does not stay running.
+  await h.waitForGrid(game.page, 'audio context suspended', (rows, cells, status) => status.audioState === 'suspended', 5000);
+  assert.deepStrictEqual(game.seen.errors, []);
+  await game.context.close();
+});
