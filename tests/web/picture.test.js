@@ -6,7 +6,11 @@ const assert = require('node:assert');
 const h = require('./harness');
 
 const fontFile = process.env.GRUMWOLD_SCREEN_FONT || '/usr/share/consolefonts/default8x16.psf.gz';
-const glyph = h.loadFont(fontFile);
+const glyphOf = h.loadFont(fontFile);
+// The code page 437 codes the tests draw, as the Unicode characters they stand
+// for: ASCII is itself, and the block and lines are the code page's.
+const kUnicodeOf = { 196: 0x2500, 205: 0x2550, 219: 0x2588 };
+const glyph = (code) => glyphOf(code < 128 ? code : kUnicodeOf[code]);
 
 // The VGA's sixteen text colours.
 const kPalette = ['000000', '0000AA', '00AA00', '00AAAA', 'AA0000', 'AA00AA', 'AA5500', 'AAAAAA',

@@ -2,9 +2,10 @@
 // canvas, the keys and the sound; the run starts at once.
 #include <exception>
 
-#include "app/game_state.hpp"
 #include "app/run_game.hpp"
+#include "common/game_state.hpp"
 #include "console/console.hpp"
+#include "platform/core/run_on_host.hpp"
 #include "platform/web/page_bridge.hpp"
 #include "platform/web/web_host.hpp"
 
@@ -21,15 +22,11 @@ grumwold::WebHost& TheHost() {
 int main() {
     using namespace grumwold;
     try {
-        int status = 0;
-        try {
-            StartConsole(TheHost());
+        const int status = RunOnHost(TheHost(), [] {
             page::Attach(&TheConsole().screen, TheHost().renderer().pixels().data());
             GameState game;
             RunGame(game);
-        } catch (const RunEnd& end) {
-            status = end.status;
-        }
+        });
         page::Ended(status);
         return status;
     } catch (const std::exception& e) {

@@ -34,14 +34,8 @@ double AsDouble(Micros t) { return t > (Micros{1} << 53) ? 9007199254740992.0 : 
 
 Micros RealNow() { return static_cast<Micros>(grumwold_page_now() * kMicrosPerMilli); }
 
-void Sleep(Micros until) {
-    if (until == kNever) {
-        grumwold_page_sleep(-1.0);
-        return;
-    }
-    const Micros now = RealNow();
-    const double ms = until > now ? static_cast<double>(until - now) / kMicrosPerMilli : 0.0;
-    grumwold_page_sleep(ms);
+void Sleep(Micros duration) {
+    grumwold_page_sleep(duration == kNever ? -1.0 : static_cast<double>(duration) / kMicrosPerMilli);
 }
 
 bool Hidden() { return grumwold_page_hidden() != 0; }

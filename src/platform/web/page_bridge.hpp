@@ -11,15 +11,17 @@ namespace grumwold::page {
 // Real time, in microseconds since the page began.
 Micros RealNow();
 
-// Suspends the game until real time `until` (kNever: no timer at all), or
-// until a key arrives or the page is hidden or shown again, whichever is first.
-void Sleep(Micros until);
+// Suspends the game for a time (kNever: no timer at all; 0: only a turn of
+// the page's event loop), or until a key arrives or the page is hidden or
+// shown again, whichever is first.
+void Sleep(Micros duration);
 
 // Whether the page is hidden (another tab, a minimised window).
 bool Hidden();
 
-// The next key event the page has seen, written into the buffers given;
-// false when there is none. Modifier bits: 1 Shift, 2 Ctrl, 4 Alt, 8 Meta.
+// The next key event the page has seen (KeyboardEvent.code and .key, and
+// the modifiers held); false when there is none.
+inline constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8;
 struct KeyEvent {
     char code[32];
     char key[32];

@@ -1,9 +1,12 @@
 #pragma once
 // The host in a web page: the game runs on the page's one thread and is
-// suspended (ASYNCIFY) whenever it waits, so the page stays alive. The grid is
-// drawn by the shared renderer and only the part that changed is copied to the
-// canvas; keys come from the page's keydown events; tones go to Web Audio.
+// suspended (ASYNCIFY) whenever it waits, so the page stays alive. Real time
+// follows the virtual clock through the shared pacer on performance.now(); the
+// grid is drawn by the shared renderer and only the part that changed is
+// copied to the canvas; keys come from the page's keydown events; tones go to
+// Web Audio. A hidden page is a pause that is not counted.
 #include "console/host.hpp"
+#include "platform/core/pacer.hpp"
 #include "platform/core/pc_renderer.hpp"
 
 namespace grumwold {
@@ -17,23 +20,27 @@ public:
     void beep() override;
     void close(const Screen& screen) override;
 
-    // The picture as it is now, for the page's test hooks.
     const PcRenderer& renderer() const { return renderer_; }
 
 private:
-    Micros virtualNow() const;
-    void takeKeys(KeyQueue& keys);
-    void pauseWhileHidden(KeyQueue& keys);
+    // The pacer's wait: sleeps in the page until `until`, a key or a change of
+    // visibility; keeps the cursor blinking meanwhile. Whether a key arrived.
+    bool waitInPage(Micros until);
+    bool takeKeys();
+    void pauseWhileHidden();
     // Draws what changed and copies it to the canvas; whether anything did.
     bool present(const Screen& screen);
-    // When the picture next changes by itself (the cursor's blink), or kNever.
-    Micros nextBlink(const Screen& screen) const;
+    // Real time at which the cursor next blinks, or kNever.
+    Micros nextBlink() const;
+    // Lets the page paint and take its events, for a game that never sleeps.
+    void yieldToPage();
 
+    Pacer pacer_;
     PcRenderer renderer_;
-    Micros offset_ = 0;         // real time of virtual 0: the start, plus pauses and lags let go
-    Micros toneEnd_ = 0;        // virtual time the last tone scheduled ends
-    Micros cursorShownAt_ = 0;  // real time the cursor was last shown or moved
-    Micros lastYield_ = 0;        // real time the page last had a turn
+    const Screen* latest_ = nullptr;  // the console's grid, as of the latest sync
+    KeyQueue* keys_ = nullptr;
+    Micros toneEnd_ = 0;              // virtual time the last tone scheduled ends
+    Micros cursorShownAt_ = 0;        // real time the cursor was last shown
     bool cursorWasVisible_ = false;
 };
 
