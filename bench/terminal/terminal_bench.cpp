@@ -14,7 +14,8 @@
 // for a key at the sound prompt, the start screen and the first intro card:
 // CPU time, wake-ups per second (voluntary context switches of all its
 // threads) and system calls per second (counted by strace in a window of their
-// own, as tracing adds wake-ups of its own); the time from a SPACE at the start
+// own, as tracing adds wake-ups of its own), and at the start screen with sound
+// on once the title tune is over; the time from a SPACE at the start
 // screen to the first byte of the answer; CPU time, pace and bytes written
 // while level 1 plays at multiplier 1 (frames counted by the hero's moves: each
 // moving frame draws his "X" once), with its wake-ups and system calls.
@@ -224,7 +225,7 @@ bool MeasureGame(const char* program, Seconds window) {
         // A letter typed at the prompt is echoed: the answer to each of a few,
         // each taken back with Backspace.
         std::vector<double> answers;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 15; ++i) {
             answers.push_back(KeyAnswer(game, "x"));
             KeyAnswer(game, "\x7f");
         }
@@ -241,6 +242,14 @@ bool MeasureGame(const char* program, Seconds window) {
         std::printf("  key answer at the start screen: %.2f ms\n", KeyAnswer(game, " "));
         if (!ReadUntil(game, "PLATFORM", Seconds(30), cardFrom)) return false;
         MeasureWaiting(game, "intro card:", window);
+        Stop(game);
+    }
+    {
+        // With sound on: the title tune first (about 19 s), then the wait.
+        Game game = Start(program);
+        Type(game, "1y\r");
+        if (!ReadUntil(game, "VUB.TXT", Seconds(90))) return false;
+        MeasureWaiting(game, "sound on, start screen after the tune:", window);
         Stop(game);
     }
     {
