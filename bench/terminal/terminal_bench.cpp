@@ -18,7 +18,12 @@
 // on once the title tune is over; the time from a SPACE at the start
 // screen to the first byte of the answer; CPU time, pace and bytes written
 // while level 1 plays at multiplier 1 (frames counted by the hero's moves: each
-// moving frame draws his "X" once), with its wake-ups and system calls.
+// moving frame draws his "X" once), with its wake-ups, system calls, and the
+// write and read calls per frame from /proc/PID/io; the peak memory at the
+// start screen with sound off; the bytes per step of level 2's rock (each step
+// draws its "O" once). Beside them, the getch() program's peak memory, and a
+// plain ncurses program drawing the rock's step: its first picture, bytes per
+// step and peak memory.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -148,6 +153,27 @@ long long SystemCalls(Game& game, Seconds window) {
     return calls < 0 ? 0 : calls;  // strace prints no total when nothing was called
 }
 
+// A field of /proc/PID/io (syscr: read calls, syscw: write calls), or -1.
+long long IoCount(const Game& game, const std::string& field) {
+    std::ifstream io("/proc/" + std::to_string(game.pid) + "/io");
+    std::string name;
+    long long value = 0;
+    while (io >> name >> value) {
+        if (name == field + ":") return value;
+    }
+    return -1;
+}
+
+// The peak resident memory of the program so far (VmHWM), in KiB.
+long long PeakMemoryKib(const Game& game) {
+    std::ifstream status("/proc/" + std::to_string(game.pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6);
+    }
+    return -1;
+}
+
 // CPU, wake-ups and system calls of a program waiting for a key.
 void MeasureWaiting(Game& game, const char* where, Seconds window) {
     ReadUntil(game, "", Seconds(0.5));  // settle
@@ -238,6 +264,8 @@ bool MeasureGame(const char* program, Seconds window) {
             return false;
         }
         MeasureWaiting(game, "start screen:", window);
+        std::printf("  peak memory at the start screen, sound off: %.1f MiB\n",
+                    static_cast<double>(PeakMemoryKib(game)) / 1024.0);
         const std::size_t cardFrom = game.output.size();
         std::printf("  key answer at the start screen: %.2f ms\n", KeyAnswer(game, " "));
         if (!ReadUntil(game, "PLATFORM", Seconds(30), cardFrom)) return false;
@@ -264,9 +292,11 @@ bool MeasureGame(const char* program, Seconds window) {
         ReadUntil(game, "", Seconds(0.2));
         const double cpu0 = CpuSeconds(game);
         const long long wakes0 = WakeUps(game);
+        const long long reads0 = IoCount(game, "syscr"), writes0 = IoCount(game, "syscw");
         const std::size_t bytes0 = game.output.size();
         const auto t0 = Clock::now();
         const bool over = ReadUntil(game, "WHOOPS!", window, bytes0);
+        const long long reads = IoCount(game, "syscr") - reads0, writes = IoCount(game, "syscw") - writes0;
         const double elapsed = Seconds(Clock::now() - t0).count();
         const double cpu = CpuSeconds(game) - cpu0;
         const double wakes = static_cast<double>(WakeUps(game) - wakes0) / elapsed;
@@ -277,6 +307,11 @@ bool MeasureGame(const char* program, Seconds window) {
         std::printf("  level 1 pace: %.1f frames/s drew the hero; output %zu bytes, %.0f bytes/s, %.1f bytes per frame\n",
                     static_cast<double>(frames) / elapsed, bytes, static_cast<double>(bytes) / elapsed,
                     frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0.0);
+        if (frames > 0 && reads0 >= 0) {
+            std::printf("  level 1 calls per frame (/proc/PID/io): %.2f write calls, %.2f read calls\n",
+                        static_cast<double>(writes) / static_cast<double>(frames),
+                        static_cast<double>(reads) / static_cast<double>(frames));
+        }
         if (!over) {
             // Traced, the game runs slower: the calls are given per frame drawn meanwhile.
             const std::size_t from = game.output.size();
@@ -287,6 +322,29 @@ bool MeasureGame(const char* program, Seconds window) {
                             static_cast<double>(calls) / static_cast<double>(traced));
             }
         }
+        Stop(game);
+    }
+    {
+        // Level 2 by the password at the fastest pace: the rock rolls at the
+        // standing hero until the lives are gone. Each step draws the rock's "O" once.
+        Game game = Start(program);
+        Type(game, "1n\r");
+        if (!ReadUntil(game, "VUB.TXT", Seconds(60))) return false;
+        Type(game, "p");
+        if (!ReadUntil(game, "password is", Seconds(30))) return false;
+        Type(game, "GLOP\r");
+        if (!ReadUntil(game, "LEVEL 2", Seconds(30))) return false;
+        Type(game, " ");
+        if (!ReadUntil(game, "BILL", Seconds(30))) return false;
+        const std::size_t cardEnd = game.output.size();
+        Type(game, " ");
+        if (!ReadUntil(game, "ENERGY", Seconds(30), cardEnd)) return false;
+        ReadUntil(game, "", Seconds(0.2));
+        const std::size_t bytes0 = game.output.size();
+        ReadUntil(game, "WHOOPS!", window, bytes0);
+        const std::size_t steps = Count(game.output, 'O', bytes0);
+        std::printf("  level 2 rock: %zu steps, %.1f bytes per step (hits and lives lost included)\n", steps,
+                    steps ? static_cast<double>(game.output.size() - bytes0) / static_cast<double>(steps) : 0.0);
         Stop(game);
     }
     return true;
@@ -306,6 +364,21 @@ int main(int argc, char** argv) {
     Game reference = Start(GETCH_REFERENCE);
     if (!ReadUntil(reference, "waiting", Seconds(10))) return 1;
     MeasureWaiting(reference, "in getch():", window);
+    std::printf("  peak memory: %.1f MiB\n", static_cast<double>(PeakMemoryKib(reference)) / 1024.0);
     Stop(reference);
+
+    // And the same program drawing a rock step of level 2 through curses.
+    std::printf("%s\n", ROCK_REFERENCE);
+    Game rock = Start(ROCK_REFERENCE);
+    if (!ReadUntil(rock, "rolling", Seconds(10))) return 1;
+    std::printf("  first picture: %.1f ms after start\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - rock.started).count());
+    const std::size_t rockFrom = rock.output.size();
+    ReadUntil(rock, "", std::min(window, Seconds(5)));
+    const std::size_t rockSteps = Count(rock.output, 'O', rockFrom);
+    std::printf("  rock: %zu steps, %.1f bytes per step; peak memory %.1f MiB\n", rockSteps,
+                rockSteps ? static_cast<double>(rock.output.size() - rockFrom) / static_cast<double>(rockSteps) : 0.0,
+                static_cast<double>(PeakMemoryKib(rock)) / 1024.0);
+    Stop(rock);
     return 0;
 }

@@ -155,8 +155,10 @@ bool TerminalHost::waitAndHandle(Micros until) {
     checkSignals();
     if (events.input) {
         readInput(*keys_, true);
-    } else if (input_.pending()) {
-        input_.idle(*keys_, realNow());  // the wait said nothing came: no need to ask again
+    } else {
+        // The wait has just said nothing is waiting: no need to ask again soon.
+        pacer_.inputRead();
+        if (input_.pending()) input_.idle(*keys_, realNow());
     }
     handleResize();
     if (screen_.tooSmall()) pauseWhileTooSmall(*keys_);
