@@ -105,8 +105,9 @@ void BM_VirtualPace(benchmark::State& state) {
     state.counters["title_s"] = static_cast<double>(observed.titleEnd) / 1e6;
     state.counters["title_tune_s"] = static_cast<double>(observed.tuneEnd - observed.tuneStart) / 1e6;
     // The first rock's 44 frames, rockDelay 100 at multiplier 1.
-    std::vector<Micros> firstRock(observed.rockFrames.begin(),
-                                  observed.rockFrames.begin() + std::min<std::ptrdiff_t>(44, std::ssize(observed.rockFrames)));
+    std::vector<Micros> firstRock(
+        observed.rockFrames.begin(),
+        observed.rockFrames.begin() + std::min<std::ptrdiff_t>(44, std::ssize(observed.rockFrames)));
     state.counters["l2_frame_first_rock_ms"] = MeanFrameMs(firstRock);
     // The twentieth rock, rockDelay 5 (frames 19 x 44 + 1 to 20 x 44).
     if (observed.rockFrames.size() >= 20 * 44) {
@@ -114,8 +115,9 @@ void BM_VirtualPace(benchmark::State& state) {
         state.counters["l2_frame_rock20_ms"] = MeanFrameMs(lastRock);
     }
     // Bill present: no pause; one rock of 44 frames without a hit inside it.
-    std::vector<Micros> billRock(observed.billFrames.begin(),
-                                 observed.billFrames.begin() + std::min<std::ptrdiff_t>(44, std::ssize(observed.billFrames)));
+    std::vector<Micros> billRock(
+        observed.billFrames.begin(),
+        observed.billFrames.begin() + std::min<std::ptrdiff_t>(44, std::ssize(observed.billFrames)));
     state.counters["l2_frame_bill_ms"] = MeanFrameMs(billRock);
 }
 BENCHMARK(BM_VirtualPace)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -163,9 +163,10 @@ int main(int argc, char** argv) {
         peakKiB.push_back(static_cast<double>(StatusField(Proc(game.pid, "status"), "VmHWM")));
         Stop(game);
     }
-    std::printf("sound off, median of 5 runs: first picture %.1f ms after start, %.0f shared libraries mapped then, "
-                "peak memory at the start screen %.0f KiB (%.1f MiB)\n",
-                Median(firstPicture), Median(libraries), Median(peakKiB), Median(peakKiB) / 1024);
+    std::printf(
+        "sound off, median of 5 runs: first picture %.1f ms after start, %.0f shared libraries mapped then, "
+        "peak memory at the start screen %.0f KiB (%.1f MiB)\n",
+        Median(firstPicture), Median(libraries), Median(peakKiB), Median(peakKiB) / 1024);
 
     // Sound on, at the start screen after the title tune.
     {
@@ -179,11 +180,12 @@ int main(int argc, char** argv) {
         const Switches before = VoluntarySwitches(game.pid);
         ReadUntil(game, "", std::chrono::duration<double>(seconds));
         const Switches after = VoluntarySwitches(game.pid);
-        std::printf("sound on, start screen after the title tune, %.0f s: %.1f wake-ups/s in all, %.1f in the game's "
-                    "thread, %.1f in %d other thread(s); %zu shared libraries mapped\n",
-                    seconds, double(after.own + after.others - before.own - before.others) / seconds,
-                    double(after.own - before.own) / seconds, double(after.others - before.others) / seconds,
-                    after.threads - 1, Libraries(game.pid).size());
+        std::printf(
+            "sound on, start screen after the title tune, %.0f s: %.1f wake-ups/s in all, %.1f in the game's "
+            "thread, %.1f in %d other thread(s); %zu shared libraries mapped\n",
+            seconds, double(after.own + after.others - before.own - before.others) / seconds,
+            double(after.own - before.own) / seconds, double(after.others - before.others) / seconds, after.threads - 1,
+            Libraries(game.pid).size());
         Stop(game);
     }
     return 0;

@@ -30,11 +30,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -150,7 +150,7 @@ long long SystemCalls(Game& game, Seconds window) {
     }
     unlink(log);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return -1;  // no strace
-    return calls < 0 ? 0 : calls;  // strace prints no total when nothing was called
+    return calls < 0 ? 0 : calls;                                    // strace prints no total when nothing was called
 }
 
 // A field of /proc/PID/io (syscr: read calls, syscw: write calls), or -1.
@@ -304,9 +304,10 @@ bool MeasureGame(const char* program, Seconds window) {
         const std::size_t frames = Count(game.output, 'X', bytes0);
         std::printf("  level 1 at multiplier 1, %.1f s%s: CPU %.3f s = %.2f%% of a core, %.1f wake-ups/s\n", elapsed,
                     over ? " (ended in WHOOPS!)" : "", cpu, 100.0 * cpu / elapsed, wakes);
-        std::printf("  level 1 pace: %.1f frames/s drew the hero; output %zu bytes, %.0f bytes/s, %.1f bytes per frame\n",
-                    static_cast<double>(frames) / elapsed, bytes, static_cast<double>(bytes) / elapsed,
-                    frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0.0);
+        std::printf(
+            "  level 1 pace: %.1f frames/s drew the hero; output %zu bytes, %.0f bytes/s, %.1f bytes per frame\n",
+            static_cast<double>(frames) / elapsed, bytes, static_cast<double>(bytes) / elapsed,
+            frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0.0);
         if (frames > 0 && reads0 >= 0) {
             std::printf("  level 1 calls per frame (/proc/PID/io): %.2f write calls, %.2f read calls\n",
                         static_cast<double>(writes) / static_cast<double>(frames),

@@ -74,9 +74,7 @@ Shot Row(XDisplay& x, unsigned long window, int row) {
     return x.shot(window, 0, top, 720, bottom - top);
 }
 
-bool Has(const Shot& s, Rgb colour) {
-    return std::find(s.dots.begin(), s.dots.end(), colour) != s.dots.end();
-}
+bool Has(const Shot& s, Rgb colour) { return std::find(s.dots.begin(), s.dots.end(), colour) != s.dots.end(); }
 
 const Rgb kBlack{0, 0, 0}, kYellow{0xFF, 0xFF, 0x55}, kLightMagenta{0xFF, 0x55, 0xFF}, kWhite{0xFF, 0xFF, 0xFF};
 
@@ -86,8 +84,10 @@ struct Window {
 };
 
 Window StartWindow(XDisplay& x, const char* renderer) {
-    if (renderer) setenv("SDL_RENDER_DRIVER", renderer, 1);
-    else unsetenv("SDL_RENDER_DRIVER");
+    if (renderer)
+        setenv("SDL_RENDER_DRIVER", renderer, 1);
+    else
+        unsetenv("SDL_RENDER_DRIVER");
     Window w;
     w.pid = x.spawn(GRUMWOLD_WINDOW_EXECUTABLE, "/dev/null");
     if (const auto id = x.findWindow("Grumwold", Seconds(20))) w.id = *id;
@@ -211,7 +211,9 @@ bool ReadUntil(Terminal& t, const std::string& text, Seconds wait, std::size_t f
     }
 }
 
-void Type(Terminal& t, const std::string& keys) { [[maybe_unused]] const ssize_t n = write(t.master, keys.data(), keys.size()); }
+void Type(Terminal& t, const std::string& keys) {
+    [[maybe_unused]] const ssize_t n = write(t.master, keys.data(), keys.size());
+}
 
 // CPU while the output is read (and thrown away) for `window`.
 double TerminalCpuPercent(Terminal& t, Seconds window) {

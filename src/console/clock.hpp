@@ -10,9 +10,7 @@ using Micros = std::uint64_t;
 
 inline constexpr Micros kNever = std::numeric_limits<Micros>::max();
 
-inline constexpr Micros SaturatingAdd(Micros a, Micros b) {
-    return a > kNever - b ? kNever : a + b;
-}
+inline constexpr Micros SaturatingAdd(Micros a, Micros b) { return a > kNever - b ? kNever : a + b; }
 
 inline constexpr Micros SaturatingMul(Micros a, Micros b) {
     if (a == 0 || b == 0) return 0;

@@ -17,8 +17,8 @@ struct Console {
     KeyQueue keys;
     MusicState music;
     std::uint32_t randomState = kRandomStartState;
-    Micros now = 0;          // virtual time
-    Micros toneFreeAt = 0;   // when the tone output has sounded everything scheduled
+    Micros now = 0;         // virtual time
+    Micros toneFreeAt = 0;  // when the tone output has sounded everything scheduled
     bool closed = false;
     bool lastPollEmpty = false;  // the last console operation was a poll that found no key
     Host* host = nullptr;

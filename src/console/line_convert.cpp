@@ -1,6 +1,6 @@
 // The conversions of an accepted line into the answer of InputText or InputNumber.
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -114,8 +114,7 @@ NumberAnswer ConvertNumberAnswer(const Text& line) {
 
     // Rounded once, from the decimal text, to the nearest float.
     const std::string decimal = (negative ? "-" : "") + (intDigits.empty() ? "0" : intDigits) + "." +
-                                (fracDigits.empty() ? "0" : fracDigits) + "e" +
-                                std::to_string(exponent);
+                                (fracDigits.empty() ? "0" : fracDigits) + "e" + std::to_string(exponent);
     const FloatReading reading = ReadFloat(decimal);
     if (reading.ec == std::errc::result_out_of_range) {
         // Out of range either way: find which by the place of the first significant

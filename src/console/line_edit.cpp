@@ -8,9 +8,7 @@ namespace grumwold {
 
 namespace {
 
-bool IsWordChar(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsWordChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Writes n copies of a character at the position, replacing or inserting; a write
 // that would make the line too long is not taken at all.
@@ -28,9 +26,7 @@ EditOutcome WriteChars(LineEdit& e, std::size_t n, char c) {
 }
 
 // Tab stops are every 8 positions of the line: 1 to 8 blanks.
-EditOutcome Tab(LineEdit& e) {
-    return WriteChars(e, 8 - e.pos % 8, ' ');
-}
+EditOutcome Tab(LineEdit& e) { return WriteChars(e, 8 - e.pos % 8, ' '); }
 
 EditOutcome Backspace(LineEdit& e) {
     if (e.pos > 0) {
@@ -73,46 +69,41 @@ void NextWord(LineEdit& e) {
 }
 
 bool IsFunctionKey(int scanCode) {
-    return (scanCode >= scan::kF1 && scanCode <= scan::kF10) || scanCode == scan::kF11 ||
-           scanCode == scan::kF12;
+    return (scanCode >= scan::kF1 && scanCode <= scan::kF10) || scanCode == scan::kF11 || scanCode == scan::kF12;
 }
 
 EditOutcome ApplyScanKey(LineEdit& e, int scanCode) {
     switch (scanCode) {
-    case scan::kLeft:
-        if (e.pos > 0) --e.pos;
-        e.insert = false;
-        return EditOutcome::Continue;
-    case scan::kRight:
-        return Right(e);
-    case scan::kHome:
-        e.pos = 0;
-        e.insert = false;
-        return EditOutcome::Continue;
-    case scan::kEnd:
-        e.pos = e.line.size();
-        e.insert = false;
-        return EditOutcome::Continue;
-    case scan::kCtrlLeft:
-        PreviousWord(e);
-        e.insert = false;
-        return EditOutcome::Continue;
-    case scan::kCtrlRight:
-        NextWord(e);
-        e.insert = false;
-        return EditOutcome::Continue;
-    case scan::kCtrlEnd:
-        e.line.erase(e.pos);
-        e.insert = false;
-        return EditOutcome::Continue;
-    case scan::kDelete:
-        if (e.pos < e.line.size()) e.line.erase(e.pos, 1);
-        return EditOutcome::Continue;
-    case scan::kInsert:
-        e.insert = !e.insert;
-        return EditOutcome::Continue;
-    default:
-        return IsFunctionKey(scanCode) ? EditOutcome::Continue : EditOutcome::Beep;
+        case scan::kLeft:
+            if (e.pos > 0) --e.pos;
+            e.insert = false;
+            return EditOutcome::Continue;
+        case scan::kRight: return Right(e);
+        case scan::kHome:
+            e.pos = 0;
+            e.insert = false;
+            return EditOutcome::Continue;
+        case scan::kEnd:
+            e.pos = e.line.size();
+            e.insert = false;
+            return EditOutcome::Continue;
+        case scan::kCtrlLeft:
+            PreviousWord(e);
+            e.insert = false;
+            return EditOutcome::Continue;
+        case scan::kCtrlRight:
+            NextWord(e);
+            e.insert = false;
+            return EditOutcome::Continue;
+        case scan::kCtrlEnd:
+            e.line.erase(e.pos);
+            e.insert = false;
+            return EditOutcome::Continue;
+        case scan::kDelete:
+            if (e.pos < e.line.size()) e.line.erase(e.pos, 1);
+            return EditOutcome::Continue;
+        case scan::kInsert: e.insert = !e.insert; return EditOutcome::Continue;
+        default: return IsFunctionKey(scanCode) ? EditOutcome::Continue : EditOutcome::Beep;
     }
 }
 
@@ -123,23 +114,18 @@ EditOutcome ApplyEditKey(LineEdit& e, const KeyText& key) {
     if (IsScanKey(key)) return ApplyScanKey(e, ScanCodeOf(key));
     if (key.size() != 1) return EditOutcome::Beep;  // not a key the keyboard gives
     switch (CodeAt(key, 0)) {
-    case kEnterCode:
-        e.insert = false;
-        return EditOutcome::Enter;
-    case kCtrlCCode:
-        return EditOutcome::Break;
-    case kBackspaceCode:
-        return Backspace(e);
-    case kTabCode:
-        return Tab(e);
-    case kEscCode:
-        e.line.clear();
-        e.pos = 0;
-        e.insert = false;
-        return EditOutcome::Continue;
-    default:
-        // Any other character, control characters included, goes into the line.
-        return WriteChars(e, 1, key[0]);
+        case kEnterCode: e.insert = false; return EditOutcome::Enter;
+        case kCtrlCCode: return EditOutcome::Break;
+        case kBackspaceCode: return Backspace(e);
+        case kTabCode: return Tab(e);
+        case kEscCode:
+            e.line.clear();
+            e.pos = 0;
+            e.insert = false;
+            return EditOutcome::Continue;
+        default:
+            // Any other character, control characters included, goes into the line.
+            return WriteChars(e, 1, key[0]);
     }
 }
 

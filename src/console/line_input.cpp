@@ -68,8 +68,9 @@ void Redraw(LineView& view, const Text& before, const Text& after) {
         const int row = view.rows[RowIndexOf(view, i)];
         if (row < 1) continue;
         Cell& cell = screen.at(row, ColumnOf(view, i));
-        cell = i < after.size() ? Cell{static_cast<std::uint8_t>(CodeAt(after, i)), static_cast<std::uint8_t>(screen.colour)}
-                                : Cell{};
+        cell = i < after.size()
+                   ? Cell{static_cast<std::uint8_t>(CodeAt(after, i)), static_cast<std::uint8_t>(screen.colour)}
+                   : Cell{};
     }
     Spend(SaturatingAdd(kPrintMicros, SaturatingMul(kPrintCharMicros, end - first)));
 }
@@ -136,20 +137,14 @@ Text ReadLine(const Text& prompt, bool questionMark) {
         screen.cursorShape = CursorShape::Underline;
         const Text before = edit.line;
         switch (ApplyEditKey(edit, key)) {
-        case EditOutcome::Continue:
-            Redraw(view, before, edit.line);
-            break;
-        case EditOutcome::Beep:
-            Beep();
-            break;
-        case EditOutcome::Enter:
-            CursorToLineEnd(view, edit.line.size());
-            NewLine();
-            return edit.line;
-        case EditOutcome::Break:
-            BreakAtPrompt(view, edit.line.size());
-        case EditOutcome::BreakHere:
-            BreakAtPrompt(view, edit.pos);
+            case EditOutcome::Continue: Redraw(view, before, edit.line); break;
+            case EditOutcome::Beep: Beep(); break;
+            case EditOutcome::Enter:
+                CursorToLineEnd(view, edit.line.size());
+                NewLine();
+                return edit.line;
+            case EditOutcome::Break: BreakAtPrompt(view, edit.line.size());
+            case EditOutcome::BreakHere: BreakAtPrompt(view, edit.pos);
         }
     }
 }

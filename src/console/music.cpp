@@ -12,8 +12,7 @@ namespace grumwold {
 namespace {
 
 // The twelve notes of octave 6, from C up to B, in whole hertz.
-constexpr std::array<int, 12> kOctave6 = {4186, 4435, 4699, 4978, 5274, 5588,
-                                          5920, 6272, 6645, 7040, 7459, 7902};
+constexpr std::array<int, 12> kOctave6 = {4186, 4435, 4699, 4978, 5274, 5588, 5920, 6272, 6645, 7040, 7459, 7902};
 constexpr int kMaxOctave = 6;
 
 // Semitone of each note letter within its octave.

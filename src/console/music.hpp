@@ -7,9 +7,9 @@
 namespace grumwold {
 
 struct MusicState {
-    int octave = 4;          // 0-6
-    int defaultLength = 4;   // the n of a 1/n note, 1-64
-    int tempo = 120;         // quarter notes per minute
+    int octave = 4;         // 0-6
+    int defaultLength = 4;  // the n of a 1/n note, 1-64
+    int tempo = 120;        // quarter notes per minute
 };
 
 // Plays one music string; returns when its last tone or rest has sounded.

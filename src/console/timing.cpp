@@ -11,7 +11,7 @@ namespace grumwold {
 std::uint64_t DelayPasses(int count, Real multiplier) {
     // The limit is taken once, in single precision, like the counter compares it.
     const float limit = static_cast<float>(count) * multiplier;
-    if (!(limit > 1.0f)) return 1;  // zero, negative, tiny, or not a number: one pass
+    if (!(limit > 1.0f)) return 1;                        // zero, negative, tiny, or not a number: one pass
     constexpr float kMaxCount = 18446744073709551615.0f;  // 2^64, as a float
     if (limit >= kMaxCount) return std::numeric_limits<std::uint64_t>::max();
     return static_cast<std::uint64_t>(std::ceil(limit));

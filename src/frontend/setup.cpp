@@ -10,6 +10,7 @@ namespace grumwold {
 
 namespace {
 
+// clang-format off
 constexpr std::array<const char*, 11> kTitleTune = {
     "l16o2cn0n0c<ggan0l2a#",
     "l16o2cn0n0c<ggan0l2a#",
@@ -23,6 +24,7 @@ constexpr std::array<const char*, 11> kTitleTune = {
     "l16o4c>c<c>c<c>c<c>c<gggggggg",
     "l16o4c>c<c>c<c<aa#c",
 };
+// clang-format on
 
 void PrintSpeedMenu() {
     SetColor(15);

@@ -10,6 +10,7 @@ namespace {
 
 // "GRUMWOLD": '#' is a solid block, anything else a blank. Seven letters five
 // wide, the L four wide, one blank between letters: 46 cells.
+// clang-format off
 constexpr std::array<const char*, 5> kLogoPattern = {
     ".#### ####. #...# #...# #...# .###. #... ####.",
     "#.... #...# #...# ##.## #...# #...# #... #...#",
@@ -17,6 +18,7 @@ constexpr std::array<const char*, 5> kLogoPattern = {
     "#...# #..#. #...# #...# ##.## #...# #... #...#",
     ".###. #...# .###. #...# #...# .###. #### ####.",
 };
+// clang-format on
 
 }  // namespace
 
@@ -27,7 +29,8 @@ Text TitleBanner() {
 Text LogoRow(int row) {
     if (row < 1 || row > static_cast<int>(kLogoPattern.size())) return RepeatText(kLogoWidth, ' ');
     Text text;
-    for (const char* p = kLogoPattern[static_cast<std::size_t>(row - 1)]; *p != '\0'; ++p) text += (*p == '#') ? CharText(kBlockCode) : Text(" ");
+    for (const char* p = kLogoPattern[static_cast<std::size_t>(row - 1)]; *p != '\0'; ++p)
+        text += (*p == '#') ? CharText(kBlockCode) : Text(" ");
     return text;
 }
 

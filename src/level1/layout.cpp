@@ -2,9 +2,9 @@
 // win test that closes it.
 #include <algorithm>
 
+#include "common/status_bar.hpp"
 #include "console/screen.hpp"
 #include "level1/frame.hpp"
-#include "common/status_bar.hpp"
 
 namespace grumwold {
 

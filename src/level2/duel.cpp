@@ -98,12 +98,9 @@ LevelOutcome PlayLevel2(GameState& game) {
     for (;;) {
         DrawLevel2(game);
         switch (Level2FrameRule(game)) {
-            case DuelStep::NextFrame:
-                break;
-            case DuelStep::BillBeaten:
-                return LevelOutcome::Won;
-            case DuelStep::NoLivesLeft:
-                return LevelOutcome::Lost;
+            case DuelStep::NextFrame: break;
+            case DuelStep::BillBeaten: return LevelOutcome::Won;
+            case DuelStep::NoLivesLeft: return LevelOutcome::Lost;
         }
     }
 }

@@ -35,9 +35,9 @@ void SetUpLevel2(GameState& game) {
 }
 
 void DrawSewerMap() {
-    FillBlocks(3, 15, 23, 1, 79);   // the sewer floor; column 80 stays blank
-    FillBlocks(4, 15, 15, 3, 5);    // the red blocks the hero stands on
-    FillBlocks(7, 1, 11, 47, 49);   // the white column above the rocks' start
+    FillBlocks(3, 15, 23, 1, 79);  // the sewer floor; column 80 stays blank
+    FillBlocks(4, 15, 15, 3, 5);   // the red blocks the hero stands on
+    FillBlocks(7, 1, 11, 47, 49);  // the white column above the rocks' start
 }
 
 void DrawLevel2(const GameState& game) {

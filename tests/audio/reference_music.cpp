@@ -6,8 +6,7 @@ namespace grumwold::test {
 
 namespace {
 
-constexpr int kOctave6[12] = {4186, 4435, 4699, 4978, 5274, 5588,
-                              5920, 6272, 6645, 7040, 7459, 7902};
+constexpr int kOctave6[12] = {4186, 4435, 4699, 4978, 5274, 5588, 5920, 6272, 6645, 7040, 7459, 7902};
 
 int NoteIndex(char letter) {
     switch (letter) {
@@ -33,8 +32,7 @@ void ReferencePlayer::play(std::string_view music) {
     std::size_t i = 0;
     auto number = [&] {
         int n = 0;
-        while (i < music.size() && std::isdigit(static_cast<unsigned char>(music[i])))
-            n = n * 10 + (music[i++] - '0');
+        while (i < music.size() && std::isdigit(static_cast<unsigned char>(music[i]))) n = n * 10 + (music[i++] - '0');
         return n;
     };
     while (i < music.size()) {
@@ -64,16 +62,13 @@ void ReferencePlayer::play(std::string_view music) {
 }
 
 const std::vector<std::string_view> kTitleTune = {
-    "l16o2cn0n0c<ggan0l2a#",         "l16o2cn0n0c<ggan0l2a#",
-    "l16o2cn0n0c<ggan0l2a#",         "l16o2cn0n0c<ggan0l2a#",
-    "l16o4ccn0n0n0n0<gaa#a#",        "l16o3n0n0n0n0ggaan0n0n0n0",
-    "l16o3aaa#a#a#a#a#a#bb",         "l16o4c>c<c>c<c>c<c>c<gggggggg",
-    "l16o4c>c<c>c<c>c<c>c<gggggggg", "l16o4c>c<c>c<c>c<c>c<gggggggg",
-    "l16o4c>c<c>c<c<aa#c",
+    "l16o2cn0n0c<ggan0l2a#",         "l16o2cn0n0c<ggan0l2a#",         "l16o2cn0n0c<ggan0l2a#",
+    "l16o2cn0n0c<ggan0l2a#",         "l16o4ccn0n0n0n0<gaa#a#",        "l16o3n0n0n0n0ggaan0n0n0n0",
+    "l16o3aaa#a#a#a#a#a#bb",         "l16o4c>c<c>c<c>c<c>c<gggggggg", "l16o4c>c<c>c<c>c<c>c<gggggggg",
+    "l16o4c>c<c>c<c>c<c>c<gggggggg", "l16o4c>c<c>c<c<aa#c",
 };
 const std::vector<std::string_view> kLevel1CardTune = {"l16o4ccn0<a#ggn0a#>cc", "l16n0o3a#ggfd#c"};
-const std::vector<std::string_view> kLevel2CardTune = {"o1l16ccn0cccn0cccn0cccn0c<a#a#",
-                                                       "o1l16n0g#a#a#n0a#>cc"};
+const std::vector<std::string_view> kLevel2CardTune = {"o1l16ccn0cccn0cccn0cccn0c<a#a#", "o1l16n0g#a#a#n0a#>cc"};
 
 std::vector<ExpectedTone> Schedule(const std::vector<std::string_view>& tune, Micros start) {
     ReferencePlayer player(start);

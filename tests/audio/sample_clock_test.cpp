@@ -20,23 +20,29 @@ TEST(SampleClock, RoundsSpansToTheNearestSample) {
         std::uint64_t samples;
     };
     // 48 samples per millisecond; the rounding point lies between 10 and 11 µs.
-    for (const Case c : {Case{0, 0}, {10, 0}, {11, 1}, {1000, 48}, {20'833, 1000}, {109'375, 5250},
-                         {125'000, 6000}, {875'000, 42'000}, {19'000'000, 912'000}})
+    for (const Case c : {Case{0, 0},
+                         {10, 0},
+                         {11, 1},
+                         {1000, 48},
+                         {20'833, 1000},
+                         {109'375, 5250},
+                         {125'000, 6000},
+                         {875'000, 42'000},
+                         {19'000'000, 912'000}})
         EXPECT_EQ(SamplesFor(c.span), c.samples) << c.span;
 }
 
 // Feeds a schedule as the console does: each tone handed over at its own start,
 // with the device's position running on in buffers, a little ahead or behind.
-std::vector<ScheduledTone> Feed(SampleClock& clock, const std::vector<ExpectedTone>& tones,
-                                Micros firstNow, std::uint64_t firstTaken, std::int64_t jitter) {
+std::vector<ScheduledTone> Feed(SampleClock& clock, const std::vector<ExpectedTone>& tones, Micros firstNow,
+                                std::uint64_t firstTaken, std::int64_t jitter) {
     std::vector<ScheduledTone> placed;
     for (std::size_t i = 0; i < tones.size(); ++i) {
         const Micros sinceFirst = tones[i].start - tones[0].start;
         const std::int64_t wobble = (i % 3 == 0 ? jitter : -jitter / 2);
         const auto exact = static_cast<std::int64_t>(firstTaken + SamplesFor(sinceFirst)) + wobble;
         const auto taken = static_cast<std::uint64_t>(std::max<std::int64_t>(0, exact)) / kBuffer * kBuffer;
-        const auto tone = clock.place(tones[i].hz, tones[i].start, tones[i].length,
-                                      firstNow + sinceFirst, taken);
+        const auto tone = clock.place(tones[i].hz, tones[i].start, tones[i].length, firstNow + sinceFirst, taken);
         if (tone) placed.push_back(*tone);
     }
     return placed;
@@ -98,10 +104,10 @@ TEST(SampleClock, ReanchorsWhenATuneCanNoLongerSoundWhole) {
     };
     // The second tone starts 0.125 s (6000 samples) after the first, placed at lead.
     const std::uint64_t lead = SampleClock(kBuffer).lead();
-    for (const Case c : {Case{"on time", 6000, false},
-                         Case{"late, but still a buffer ahead", 6000 + lead - kBuffer, false},
-                         Case{"too late to start whole", 6000 + lead - kBuffer + 1, true},
-                         Case{"device behind the game: the tune keeps its time", 0, false}}) {
+    for (const Case c :
+         {Case{"on time", 6000, false}, Case{"late, but still a buffer ahead", 6000 + lead - kBuffer, false},
+          Case{"too late to start whole", 6000 + lead - kBuffer + 1, true},
+          Case{"device behind the game: the tune keeps its time", 0, false}}) {
         SampleClock clock(kBuffer);
         ASSERT_TRUE(clock.place(440, 0, 109'375, 0, 0));
         const auto second = clock.place(440, 125'000, 109'375, 125'000, c.taken);

@@ -136,8 +136,10 @@ TEST(SdlDiskOutput, RestsAfterATuneAndPlaysTheNextOnTime) {
     for (auto music : kTitleTune) reference.play(music);
     const std::size_t titleTones = reference.tones().size();
     for (auto music : cardStrings) reference.play(music);
-    const std::vector<ExpectedTone> titleExpected(reference.tones().begin(), reference.tones().begin() + long(titleTones));
-    const std::vector<ExpectedTone> cardsExpected(reference.tones().begin() + long(titleTones), reference.tones().end());
+    const std::vector<ExpectedTone> titleExpected(reference.tones().begin(),
+                                                  reference.tones().begin() + long(titleTones));
+    const std::vector<ExpectedTone> cardsExpected(reference.tones().begin() + long(titleTones),
+                                                  reference.tones().end());
 
     const auto titleFound = ExpectPlayedAsScheduled(title->samples(), titleExpected, "the title, before the rest");
     EXPECT_NEAR(TitleSeconds(titleFound), 19.0, 0.005);

@@ -1,9 +1,9 @@
 #pragma once
 // What the SDL device tests share: SDL's disk driver recording into a file of its
 // own, and a capture of everything written to standard output and error.
+#include <cstdint>
 #include <string>
 #include <vector>
-#include <cstdint>
 
 namespace grumwold::test {
 

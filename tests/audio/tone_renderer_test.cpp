@@ -17,13 +17,11 @@ namespace {
 using test::FindTones;
 using test::MeasureHz;
 
-std::vector<std::int16_t> Render(const std::vector<ScheduledTone>& tones, std::size_t count,
-                                 std::size_t block = 512) {
+std::vector<std::int16_t> Render(const std::vector<ScheduledTone>& tones, std::size_t count, std::size_t block = 512) {
     ToneRenderer renderer;
     for (const auto& tone : tones) EXPECT_TRUE(renderer.schedule(tone));
     std::vector<std::int16_t> out(count);
-    for (std::size_t at = 0; at < count; at += block)
-        renderer.render(out.data() + at, std::min(block, count - at));
+    for (std::size_t at = 0; at < count; at += block) renderer.render(out.data() + at, std::min(block, count - at));
     return out;
 }
 

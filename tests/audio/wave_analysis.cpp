@@ -19,8 +19,7 @@ std::vector<Segment> FindTones(const std::vector<std::int16_t>& samples, std::si
     return tones;
 }
 
-double MeasureHz(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t last,
-                 int sampleRate) {
+double MeasureHz(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t last, int sampleRate) {
     double firstCrossing = -1;
     double lastCrossing = -1;
     int crossings = 0;

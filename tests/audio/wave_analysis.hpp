@@ -20,7 +20,6 @@ std::vector<Segment> FindTones(const std::vector<std::int16_t>& samples, std::si
 
 // Frequency by rising zero crossings (interpolated between samples) over
 // [first, last], in Hz at the given sample rate; 0 with fewer than two crossings.
-double MeasureHz(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t last,
-                 int sampleRate = 48000);
+double MeasureHz(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t last, int sampleRate = 48000);
 
 }  // namespace grumwold::test

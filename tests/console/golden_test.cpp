@@ -47,8 +47,8 @@ Screen EveryGlyph() {
     Screen screen;
     for (int code = 1; code < 256; ++code) {
         if (code == kBlank) continue;
-        screen.at(1 + code / kCols, 1 + code % kCols) = Cell{static_cast<std::uint8_t>(code),
-                                                             static_cast<std::uint8_t>(code % 16)};
+        screen.at(1 + code / kCols, 1 + code % kCols) =
+            Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code % 16)};
     }
     return screen;
 }

@@ -106,6 +106,7 @@ TEST(ConvertTextAnswer, TakesOneAnswerUpToACommaOrInQuotes) {
         const char* answer;
     };
     const Case cases[] = {
+        // clang-format off
         {"", true, ""},
         {"  y  ", true, "y"},
         {"\t y", true, "y"},
@@ -124,6 +125,7 @@ TEST(ConvertTextAnswer, TakesOneAnswerUpToACommaOrInQuotes) {
         {"\"y\" x", false, ""},
         {"\"y\",", false, ""},
         {"a\"b", true, "a\"b"},  // a quote inside the text is just a character
+        // clang-format on
     };
     for (const Case& c : cases) {
         const std::optional<Text> answer = ConvertTextAnswer(c.line);
@@ -289,7 +291,7 @@ TEST_F(LineInputTest, TypedCharactersTakeTheColourInForce) {
 TEST_F(LineInputTest, CursorShownOnlyWhileTheLineWaits) {
     script = Keys({"ab", kIns, "c", kIns, kEnter});
     const std::vector<CursorShape> shapes = {CursorShape::Underline, CursorShape::Underline, CursorShape::Underline,
-                                             CursorShape::Block, CursorShape::Block, CursorShape::Underline};
+                                             CursorShape::Block,     CursorShape::Block,     CursorShape::Underline};
     const std::vector<int> cols = {3, 4, 5, 5, 6, 6};
     Text answer;
     run(7, 1, [&] { answer = InputText("> ", false); });
@@ -439,13 +441,12 @@ TEST_F(LineInputTest, RedoFromStartRows) {
         int row;            // where the prompt is printed
         const char* typed;  // the refused answer
         bool overflow;
-        int answerRow;      // where the refused answer stands when the prompt is back
+        int answerRow;  // where the refused answer stands when the prompt is back
     };
     const Case cases[] = {
-        {16, "abc", false, 16}, {16, "1e999999", true, 16}, {5, "3x", false, 5},
-        {21, "1,5", false, 21}, {22, "abc", false, 21},     {23, "abc", false, 21},
-        {24, "abc", false, 21}, {20, "1e39", true, 20},     {21, "1e39", true, 20},
-        {24, "1e39", true, 20},
+        {16, "abc", false, 16}, {16, "1e999999", true, 16}, {5, "3x", false, 5},    {21, "1,5", false, 21},
+        {22, "abc", false, 21}, {23, "abc", false, 21},     {24, "abc", false, 21}, {20, "1e39", true, 20},
+        {21, "1e39", true, 20}, {24, "1e39", true, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << ": " << c.typed);
@@ -474,7 +475,7 @@ TEST_F(LineInputTest, TextAnswerRefusedUntilReadable) {
     Text answer;
     run(5, 1, [&] { answer = InputText("Sound (Y/N)", true); });
     EXPECT_EQ(answer, "y");
-    const std::vector<std::string> rows = {"Sound (Y/N)? Y,N",         "", "Redo from start",
+    const std::vector<std::string> rows = {"Sound (Y/N)? Y,N",       "", "Redo from start",
                                            "Sound (Y/N)? \"y,n\" x", "", "Redo from start",
                                            "Sound (Y/N)?  \"y\""};
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Trimmed(screen(), 5 + static_cast<int>(i)), rows[i]);
@@ -495,18 +496,24 @@ TEST_F(LineInputTest, BreakEndsTheRunWithStatus0) {
         // Ctrl+C: behind the typed text, not at the editing position.
         {Keys({"abc", kLeft, kLeft}), 5, {{5, "Sound (Y/N)? abc*Break*"}}, 7},
         // Right behind it even when that is the end of the row.
-        {Keys({std::string(64, 'z')}), 5,
+        {Keys({std::string(64, 'z')}),
+         5,
          {{5, "Sound (Y/N)? " + std::string(64, 'z') + "*Br"}, {6, "eak*"}, {7, "Hit any key to return to system"}},
          8},
         {Keys({}), 24, {{22, "Sound (Y/N)? *Break*"}, {23, "Hit any key to return to system"}, {24, ""}}, 24},
         // Ctrl+Break: at the editing position, over the text behind it.
         {Keys({"ab"}), 5, {{5, "Sound (Y/N)? ab*Break*"}, {6, "Hit any key to return to system"}}, 7, kCtrlBreak},
         {Keys({"abc", kLeft, kLeft}), 5, {{5, "Sound (Y/N)? a*Break*"}}, 7, kCtrlBreak},
-        {Keys({"abcdefghij", kHome}), 5, {{5, "Sound (Y/N)? *Break*hij"}, {6, "Hit any key to return to system"}}, 7,
+        {Keys({"abcdefghij", kHome}),
+         5,
+         {{5, "Sound (Y/N)? *Break*hij"}, {6, "Hit any key to return to system"}},
+         7,
          kCtrlBreak},
         // A position on the line's second row.
-        {Keys({std::string(70, 'z'), kLeft, kLeft}), 5,
-         {{5, "Sound (Y/N)? " + std::string(67, 'z')}, {6, "z*Break*"}, {7, "Hit any key to return to system"}}, 8,
+        {Keys({std::string(70, 'z'), kLeft, kLeft}),
+         5,
+         {{5, "Sound (Y/N)? " + std::string(67, 'z')}, {6, "z*Break*"}, {7, "Hit any key to return to system"}},
+         8,
          kCtrlBreak},
     };
     for (const Case& c : cases) {

@@ -22,10 +22,22 @@ struct PitchCase {
 };
 
 TEST(NoteFrequency, FollowsTheOctaveSixTableHalvedPerOctave) {
-    const std::array<PitchCase, 16> cases = {{{2, 0, 262},  {2, 9, 440},  {0, 0, 65},    {1, 0, 131},
-                                              {3, 0, 523},  {3, 5, 699},  {4, 0, 1047},  {5, 0, 2093},
-                                              {6, 0, 4186}, {6, 11, 7902}, {0, 10, 117}, {3, 10, 932},
-                                              {3, 7, 784},  {3, 3, 622},  {1, 10, 233},  {1, 7, 196}}};
+    const std::array<PitchCase, 16> cases = {{{2, 0, 262},
+                                              {2, 9, 440},
+                                              {0, 0, 65},
+                                              {1, 0, 131},
+                                              {3, 0, 523},
+                                              {3, 5, 699},
+                                              {4, 0, 1047},
+                                              {5, 0, 2093},
+                                              {6, 0, 4186},
+                                              {6, 11, 7902},
+                                              {0, 10, 117},
+                                              {3, 10, 932},
+                                              {3, 7, 784},
+                                              {3, 3, 622},
+                                              {1, 10, 233},
+                                              {1, 7, 196}}};
     for (const PitchCase& c : cases) {
         EXPECT_EQ(NoteFrequency(c.octave, c.semitone), c.hz) << "octave " << c.octave << " semitone " << c.semitone;
     }
@@ -64,8 +76,12 @@ TEST_F(MusicTest, LevelOneCardSecondStringStartsWithARest) {
     TheConsole().music.octave = 4;
     PlayMusic("l16n0o3a#ggfd#c");
     ExpectTones(host.tones(),
-                {{932, 1 * kSixteenth}, {784, 2 * kSixteenth}, {784, 3 * kSixteenth}, {699, 4 * kSixteenth},
-                 {622, 5 * kSixteenth}, {523, 6 * kSixteenth}},
+                {{932, 1 * kSixteenth},
+                 {784, 2 * kSixteenth},
+                 {784, 3 * kSixteenth},
+                 {699, 4 * kSixteenth},
+                 {622, 5 * kSixteenth},
+                 {523, 6 * kSixteenth}},
                 0);
     // It returns when the last tone ends; the silent eighth of that note follows.
     EXPECT_EQ(TheConsole().now, 6 * kSixteenth + kSixteenthTone);
@@ -88,8 +104,12 @@ TEST_F(MusicTest, LevelTwoCardEndsTwoOctavesDownAt117Hertz) {
 TEST_F(MusicTest, TitleFirstStringEndsWithAHalfNote) {
     PlayMusic("l16o2cn0n0c<ggan0l2a#");
     ExpectTones(host.tones(),
-                {{262, 0}, {262, 3 * kSixteenth}, {196, 4 * kSixteenth}, {196, 5 * kSixteenth},
-                 {220, 6 * kSixteenth}, {233, 8 * kSixteenth, 875'000}},
+                {{262, 0},
+                 {262, 3 * kSixteenth},
+                 {196, 4 * kSixteenth},
+                 {196, 5 * kSixteenth},
+                 {220, 6 * kSixteenth},
+                 {233, 8 * kSixteenth, 875'000}},
                 0);
     EXPECT_EQ(TheConsole().music.octave, 1);
     EXPECT_EQ(TheConsole().music.defaultLength, 2);
@@ -101,11 +121,17 @@ TEST_F(MusicTest, TitleFirstStringEndsWithAHalfNote) {
 }
 
 TEST_F(MusicTest, TheTitleTuneLastsNineteenSeconds) {
-    const std::array<const char*, 11> title = {
-        "l16o2cn0n0c<ggan0l2a#",         "l16o2cn0n0c<ggan0l2a#",         "l16o2cn0n0c<ggan0l2a#",
-        "l16o2cn0n0c<ggan0l2a#",         "l16o4ccn0n0n0n0<gaa#a#",        "l16o3n0n0n0n0ggaan0n0n0n0",
-        "l16o3aaa#a#a#a#a#a#bb",         "l16o4c>c<c>c<c>c<c>c<gggggggg", "l16o4c>c<c>c<c>c<c>c<gggggggg",
-        "l16o4c>c<c>c<c>c<c>c<gggggggg", "l16o4c>c<c>c<c<aa#c"};
+    const std::array<const char*, 11> title = {"l16o2cn0n0c<ggan0l2a#",
+                                               "l16o2cn0n0c<ggan0l2a#",
+                                               "l16o2cn0n0c<ggan0l2a#",
+                                               "l16o2cn0n0c<ggan0l2a#",
+                                               "l16o4ccn0n0n0n0<gaa#a#",
+                                               "l16o3n0n0n0n0ggaan0n0n0n0",
+                                               "l16o3aaa#a#a#a#a#a#bb",
+                                               "l16o4c>c<c>c<c>c<c>c<gggggggg",
+                                               "l16o4c>c<c>c<c>c<c>c<gggggggg",
+                                               "l16o4c>c<c>c<c>c<c>c<gggggggg",
+                                               "l16o4c>c<c>c<c<aa#c"};
     for (const char* s : title) PlayMusic(s);
     EXPECT_EQ(TheConsole().toneFreeAt, 19'000'000u);
     EXPECT_EQ(host.tones().front().start, 0u);

@@ -53,13 +53,18 @@ TEST(Polling, OnlyAPollRightAfterAnEmptyPollIsAWaitForAKey) {
     const Case cases[] = {
         {"polls in a row", {}, polls(4), {"sync", "poll", "poll", "poll"}},
         {"a key found starts afresh", {{2, "x"}}, polls(4), {"sync", "poll", "sync", "poll"}},
-        {"printing between polls", {}, [] {
+        {"printing between polls",
+         {},
+         [] {
              PollKey();
              PrintText("a");
              PollKey();
              PollKey();
-         }, {"sync", "sync", "poll"}},
-        {"every operation between counts", {}, [] {
+         },
+         {"sync", "sync", "poll"}},
+        {"every operation between counts",
+         {},
+         [] {
              PollKey();
              SetCursor(3, 3);
              PollKey();
@@ -74,12 +79,16 @@ TEST(Polling, OnlyAPollRightAfterAnEmptyPollIsAWaitForAKey) {
              ClearScreen();
              PollKey();
              PollKey();
-         }, {"sync", "sync", "sync", "sync", "sync", "sync", "sync", "sync", "poll"}},
-        {"a wait for a key: its first poll is a full sync", {{4, "k"}}, [] {
+         },
+         {"sync", "sync", "sync", "sync", "sync", "sync", "sync", "sync", "poll"}},
+        {"a wait for a key: its first poll is a full sync",
+         {{4, "k"}},
+         [] {
              PollKey();
              WaitForKey();
              PollKey();
-         }, {"sync", "sync", "poll", "poll", "sync"}},
+         },
+         {"sync", "sync", "poll", "poll", "sync"}},
     };
     for (const Case& c : cases) {
         RecordingHost host;

@@ -14,7 +14,7 @@ TEST(NextRandom, FirstTwelveDrawsOfARun) {
     HeadlessHost host;
     StartConsole(host);
     // State after each step, from the generator's table of the first twelve draws.
-    const std::array<std::uint32_t, 12> states = {11837123, 8949370, 9722709, 4858052, 5065847, 12997982,
+    const std::array<std::uint32_t, 12> states = {11837123, 8949370,  9722709,  4858052,  5065847, 12997982,
                                                   235177,   12762824, 13664875, 11895682, 760893,  6946316};
     const std::array<int, 12> steps = {1, 1, 1, 0, 0, 1, 0, 1, 1, 1, 0, 0};
     for (std::size_t i = 0; i < states.size(); ++i) {

@@ -25,12 +25,11 @@ TEST_P(DelayPassesTest, CountsTheSmallestWholeNumberNotBelowTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Multipliers, DelayPassesTest,
-                         ::testing::Values(DelayCase{3000, 0.0f, 1}, DelayCase{100, 0.0f, 1},
-                                           DelayCase{100, 1.0f, 100}, DelayCase{35, 1.0f, 35},
-                                           DelayCase{5, 1.0f, 5}, DelayCase{100, 2.5f, 250},
-                                           DelayCase{100, -1.0f, 1}, DelayCase{3000, -2.0f, 1},
-                                           DelayCase{1, 30.2f, 31}, DelayCase{100, 0.005f, 1},
-                                           DelayCase{100, 0.011f, 2}, DelayCase{-5, 1.0f, 1}));
+                         ::testing::Values(DelayCase{3000, 0.0f, 1}, DelayCase{100, 0.0f, 1}, DelayCase{100, 1.0f, 100},
+                                           DelayCase{35, 1.0f, 35}, DelayCase{5, 1.0f, 5}, DelayCase{100, 2.5f, 250},
+                                           DelayCase{100, -1.0f, 1}, DelayCase{3000, -2.0f, 1}, DelayCase{1, 30.2f, 31},
+                                           DelayCase{100, 0.005f, 1}, DelayCase{100, 0.011f, 2},
+                                           DelayCase{-5, 1.0f, 1}));
 
 TEST(DelayPasses, SaturatesInsteadOfWrapping) {
     constexpr auto kMax = std::numeric_limits<std::uint64_t>::max();

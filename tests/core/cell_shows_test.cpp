@@ -12,10 +12,8 @@ TEST(CellShows, BlankLookingCodesAndBlackShowNothing) {
         bool shows;
     };
     const Case cases[] = {
-        {'A', 7, true},    {219, 4, true},   {1, 15, true},   {254, 1, true},
-        {kBlank, 7, false}, {0, 15, false},  {255, 14, false},
-        {'A', 0, false},   {219, 0, false},
-        {'A', 16, false},  // only the low four bits are the colour
+        {'A', 7, true},    {219, 4, true},  {1, 15, true},   {254, 1, true},   {kBlank, 7, false}, {0, 15, false},
+        {255, 14, false},  {'A', 0, false}, {219, 0, false}, {'A', 16, false},  // only the low four bits are the colour
         {'A', 0x87, true},
     };
     for (const Case& c : cases) {

@@ -23,7 +23,7 @@ struct Machine {
     Micros now = 0;
     std::vector<Arrival> arrivals;  // in time order
     std::size_t next = 0;
-    std::vector<Micros> waits;      // the limit of every wait
+    std::vector<Micros> waits;  // the limit of every wait
     Pacer pacer{[this] { return now; }, [this](Micros until) { return wait(until); }};
 
     bool wait(Micros until) {
@@ -75,8 +75,7 @@ TEST(Pacer, WhatASyncDoes) {
         {"far ahead", 1'000, 300'000, Step::Sleep, 300'000, 300'000},
         {"behind, within the lag that is made up", 30'000, 10'000, Step::Present, 30'000, 30'000},
         {"behind, the picture shown not long ago", 10'000, 5'000, Step::Go, 10'000, 10'000},
-        {"behind by more than the lag: the rest is let go", 500'000, 10'000, Step::Present, 500'000,
-         10'000 + kMaxLag},
+        {"behind by more than the lag: the rest is let go", 500'000, 10'000, Step::Present, 500'000, 10'000 + kMaxLag},
     };
     for (const Case& c : cases) {
         Machine m;
@@ -93,7 +92,7 @@ TEST(Pacer, ASteadyRunTakesItsVirtualTimeInRealTime) {
         Micros cost;  // virtual time between syncs
         Micros work;  // real time the game needs between syncs
         int syncs;
-        int sleeps;   // how many syncs sleep
+        int sleeps;  // how many syncs sleep
     };
     const Case cases[] = {
         // A poll loop: 300 us a sync, nearly no work: a sleep every seventh sync.
@@ -151,10 +150,16 @@ TEST(Pacer, SleepsAndWhatEndsThem) {
         {"a key before t: t still waited for", false, {{40'000, Machine::Arrival::Key}}, t, t},
         {"a key cuts the slack short once t is due", true, {{40'000, Machine::Arrival::Key}}, t, t},
         {"a key in the slack ends it at once", true, {{t + 5'000, Machine::Arrival::Key}}, t + 5'000, t + 5'000},
-        {"an early wake-up changes nothing", true, {{10'000, Machine::Arrival::Nothing}}, t + kIdleSlack,
+        {"an early wake-up changes nothing",
+         true,
+         {{10'000, Machine::Arrival::Nothing}},
+         t + kIdleSlack,
          t + kIdleSlack},
         {"a pause moves t by its length", false, {{30'000, Machine::Arrival::Pause, 2'000'000}}, t + 2'000'000, t},
-        {"a pause in the slack", true, {{t + 1'000, Machine::Arrival::Pause, 70'000}}, t + kIdleSlack + 70'000,
+        {"a pause in the slack",
+         true,
+         {{t + 1'000, Machine::Arrival::Pause, 70'000}},
+         t + kIdleSlack + 70'000,
          t + kIdleSlack},
     };
     for (const Case& c : cases) {

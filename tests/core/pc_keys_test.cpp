@@ -87,7 +87,7 @@ TEST(PcKeys, AltWithALetterOrDigitFollowsTheKeyboardRows) {
         int code;
     };
     // Q-P 16-25, A-L 30-38, Z-M 44-50, 1-0 120-129.
-    const Case cases[] = {{'q', 16}, {'p', 25}, {'a', 30}, {'l', 38}, {'z', 44}, {'m', 50},
+    const Case cases[] = {{'q', 16}, {'p', 25}, {'a', 30},  {'l', 38},  {'z', 44}, {'m', 50},
                           {'Q', 16}, {'M', 50}, {'1', 120}, {'9', 128}, {'0', 129}};
     for (const Case& c : cases) EXPECT_EQ(AltScanCode(static_cast<unsigned char>(c.ch)), c.code) << "Alt+" << c.ch;
     const std::string letterRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
@@ -121,10 +121,17 @@ TEST(PcKeys, TypedCharactersByCodePage437) {
     };
     // Code page 437: e acute is 130, the pound sign 156, the full block 219.
     const Case cases[] = {
-        {U'p', "p"}, {U'P', "P"}, {U' ', " "}, {U'\u00E9', CharKey(130)}, {U'\u00A3', CharKey(156)},
-        {U'\u2588', CharKey(219)}, {U'\u20AC', KeyText()}, {U'\u4E2D', KeyText()},
+        {U'p', "p"},
+        {U'P', "P"},
+        {U' ', " "},
+        {U'\u00E9', CharKey(130)},
+        {U'\u00A3', CharKey(156)},
+        {U'\u2588', CharKey(219)},
+        {U'\u20AC', KeyText()},
+        {U'\u4E2D', KeyText()},
     };
-    for (const Case& c : cases) EXPECT_EQ(TypedKeyText(c.ch), c.text) << "U+" << std::hex << static_cast<unsigned>(c.ch);
+    for (const Case& c : cases)
+        EXPECT_EQ(TypedKeyText(c.ch), c.text) << "U+" << std::hex << static_cast<unsigned>(c.ch);
 }
 
 }  // namespace

@@ -23,12 +23,14 @@ TEST(RunOnHost, TheWayTheRunEndsIsTheExitStatus) {
         {"the game returns", [] {}, 0},
         {"the break at a prompt", [] { throw RunEnd{0}; }, 0},
         {"a signal", [] { throw RunEnd{128 + 15}; }, 143},
-        {"a RunEnd from deep inside a wait", [] {
+        {"a RunEnd from deep inside a wait",
+         [] {
              for (;;) {
                  PollKey();
                  if (TheConsole().now > 1000) throw RunEnd{7};
              }
-         }, 7},
+         },
+         7},
     };
     for (const Case& c : cases) {
         HeadlessHost host;

@@ -21,12 +21,12 @@ struct Known {
 };
 
 const Known kKnown[] = {
-    {"\x1b[A", scan::kUp},           {"\x1bOB", scan::kDown},        {"\x1b[D", scan::kLeft},
-    {"\x1b[1~", scan::kHome},        {"\x1b[F", scan::kEnd},         {"\x1b[2~", scan::kInsert},
-    {"\x1b[3~", scan::kDelete},      {"\x1b[5~", scan::kPageUp},     {"\x1b[6~", scan::kPageDown},
-    {"\x1b[1;5D", scan::kCtrlLeft},  {"\x1b[1;5C", scan::kCtrlRight}, {"\x1b[1;5F", scan::kCtrlEnd},
-    {"\x1bOP", scan::kF1},           {"\x1b[24~", scan::kF12},       {"\x1b[[A", scan::kF1},
-    {"\x1bOd", scan::kCtrlLeft},     {"\x1b[8^", scan::kCtrlEnd},
+    {"\x1b[A", scan::kUp},          {"\x1bOB", scan::kDown},         {"\x1b[D", scan::kLeft},
+    {"\x1b[1~", scan::kHome},       {"\x1b[F", scan::kEnd},          {"\x1b[2~", scan::kInsert},
+    {"\x1b[3~", scan::kDelete},     {"\x1b[5~", scan::kPageUp},      {"\x1b[6~", scan::kPageDown},
+    {"\x1b[1;5D", scan::kCtrlLeft}, {"\x1b[1;5C", scan::kCtrlRight}, {"\x1b[1;5F", scan::kCtrlEnd},
+    {"\x1bOP", scan::kF1},          {"\x1b[24~", scan::kF12},        {"\x1b[[A", scan::kF1},
+    {"\x1bOd", scan::kCtrlLeft},    {"\x1b[8^", scan::kCtrlEnd},
 };
 
 void Check(bool ok, const char* what) {

@@ -46,8 +46,8 @@ void CheckEditing(const std::vector<KeyText>& keys) {
         const EditOutcome outcome = ApplyEditKey(edit, key);
         Check(edit.line.size() <= kMaxLineLength, "line longer than 255 characters");
         Check(edit.pos <= edit.line.size(), "editing position past the end of the line");
-        if (outcome == EditOutcome::Enter || outcome == EditOutcome::Break ||
-            outcome == EditOutcome::BreakHere) edit = LineEdit{};
+        if (outcome == EditOutcome::Enter || outcome == EditOutcome::Break || outcome == EditOutcome::BreakHere)
+            edit = LineEdit{};
     }
 }
 

@@ -52,13 +52,13 @@ TEST_P(SpeedMenu, SetsTheMultiplierAndClearsTheMenu) {
     EXPECT_TRUE(host.tones().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, SpeedMenu,
-    ::testing::Values(MenuCase{"one", Typed("1"), 0}, MenuCase{"two", Typed("2"), 1},
-                      MenuCase{"otherKeysDropped", {"x", "9", ScanKey(scan::kUp), " ", "2"}, 1},
-                      MenuCase{"definableHalf", Typed("30.5\r"), 0.5f}, MenuCase{"definableEmpty", Typed("3\r"), 0},
-                      MenuCase{"definableNegative", Typed("3-2\r"), -2}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Choices, SpeedMenu,
+                         ::testing::Values(MenuCase{"one", Typed("1"), 0}, MenuCase{"two", Typed("2"), 1},
+                                           MenuCase{"otherKeysDropped", {"x", "9", ScanKey(scan::kUp), " ", "2"}, 1},
+                                           MenuCase{"definableHalf", Typed("30.5\r"), 0.5f},
+                                           MenuCase{"definableEmpty", Typed("3\r"), 0},
+                                           MenuCase{"definableNegative", Typed("3-2\r"), -2}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SetupScreens, MenuAndSoundQuestion) {
     HeadlessHost host;

@@ -19,8 +19,8 @@ struct CardCase {
     const char* heading;
     HeadlessHost::Condition complete;
     const char* golden;
-    int firstHz;          // the tune's first note
-    Micros tuneMicros;    // both strings up to the last tone's end
+    int firstHz;        // the tune's first note
+    Micros tuneMicros;  // both strings up to the last tone's end
     int colourAfter;
     int cursorRowAfter;  // the row below the legend
 };

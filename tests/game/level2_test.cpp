@@ -128,7 +128,8 @@ TEST(Level2Duel, EachRockPausesFivePassesLessPerFrameThanTheOneBefore) {
 TEST(Level2Duel, ASpaceWaitingInEveryFrameNeverCostsEnergyAndBeatsBillWithTheTwentySecondRock) {
     HeadlessHost host;
     host.snapshotWhen("hit mark", [](const Screen& s) { return s.at(14, 1).code == '#' && s.at(14, 1).colour == 10; });
-    host.snapshotWhen("final mark", [](const Screen& s) { return s.at(14, 1).code == '#' && s.at(14, 1).colour == 14; });
+    host.snapshotWhen("final mark",
+                      [](const Screen& s) { return s.at(14, 1).code == '#' && s.at(14, 1).colour == 14; });
     GameState game = Entering(3, 3);
     DuelRun duel;
     PlayDuel(duel, host, game, kAlwaysSpace);
@@ -156,7 +157,7 @@ TEST(Level2Duel, ASpaceWaitingInEveryFrameNeverCostsEnergyAndBeatsBillWithTheTwe
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->at(14, 4).code, kBlank);  // the hero is on neither of his cells
     EXPECT_EQ(hit->at(12, 4).code, kBlank);
-    EXPECT_EQ(BlocksAt(*hit, 3, 15), 3);     // Bill's entry: the bar is redrawn only next frame
+    EXPECT_EQ(BlocksAt(*hit, 3, 15), 3);  // Bill's entry: the bar is redrawn only next frame
     const Screen* last = host.snapshot("final mark");
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(BlocksAt(*last, 3, 15), 1);
@@ -185,11 +186,12 @@ TEST_P(JumpWindow, DecidesWhetherTheFirstRockCostsEnergy) {
     EXPECT_EQ(starts[1].energy, c.energyAtSecondRock);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, JumpWindow,
-    ::testing::Values(JumpCase{"tooEarly", {35}, 2}, JumpCase{"earliest", {36}, 3}, JumpCase{"arrivalFrame", {44}, 3},
-                      JumpCase{"spaceInTheAirIsDropped", {30, 36}, 2}, JumpCase{"landedThenJumpedAgain", {27, 36}, 3}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, JumpWindow,
+                         ::testing::Values(JumpCase{"tooEarly", {35}, 2}, JumpCase{"earliest", {36}, 3},
+                                           JumpCase{"arrivalFrame", {44}, 3},
+                                           JumpCase{"spaceInTheAirIsDropped", {30, 36}, 2},
+                                           JumpCase{"landedThenJumpedAgain", {27, 36}, 3}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct JumpLengthCase {
     const char* name;
@@ -230,10 +232,10 @@ TEST(Level2Duel, AfterBillEntersRocksThatFindTheHeroOnTheGroundCostEnergyNotBill
     PlayDuel(duel, host, game, [](int, int rock) { return rock <= 20; });
     ASSERT_TRUE(duel.run.finished);
     EXPECT_EQ(duel.outcome, LevelOutcome::Lost);
-    EXPECT_EQ(game.billEnergy, 2);          // only his entry hit him
-    EXPECT_EQ(game.rockDelay, -8 * 5);      // rocks 21 to 28 each took 5 more; the 29th ended it
+    EXPECT_EQ(game.billEnergy, 2);      // only his entry hit him
+    EXPECT_EQ(game.rockDelay, -8 * 5);  // rocks 21 to 28 each took 5 more; the 29th ended it
     EXPECT_EQ(duel.watcher.rockStarts().size(), 29u);
-    EXPECT_EQ(duel.colourAtEnd, 10);        // Bill's "B" is the last colour set
+    EXPECT_EQ(duel.colourAtEnd, 10);  // Bill's "B" is the last colour set
 }
 
 TEST(Level2Duel, TheTwentiethRockHitsBillEvenWhenItAlsoHitsTheHero) {

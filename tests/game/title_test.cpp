@@ -98,7 +98,8 @@ TEST(TitleSequence, EachLogoPassClimbsOverTheTrailOfTheOneBefore) {
                     EXPECT_TRUE(RowIsBlank(screen, row)) << "pass " << pass << " at row " << printed << ", row " << row;
                 } else {
                     EXPECT_TRUE(ShowsLogoRow(screen, row, shown))
-                        << "pass " << pass << " at row " << printed << ": row " << row << " should show logo row " << shown;
+                        << "pass " << pass << " at row " << printed << ": row " << row << " should show logo row "
+                        << shown;
                 }
             }
         }
@@ -116,6 +117,7 @@ TEST(TitleSequence, EndsWithTheLogoInPlaceAndTheCursorBelowIt) {
 TEST(TitleSequence, TakesItsWaitsAndPrintsOnTheVirtualClock) {
     const TitleRun title = RunTitle();
     constexpr auto print = [](Micros cells) { return kPrintMicros + kPrintCharMicros * cells; };
+    // clang-format off
     constexpr Micros expected =
         kClearScreenMicros
         // The maker's line at (24, 25) and the banner at (25, 10): both line ends scroll.
@@ -125,6 +127,7 @@ TEST(TitleSequence, TakesItsWaitsAndPrintsOnTheVirtualClock) {
         + 21 * (kScrollMicros + 880 * kPassMicros)
         // 93 logo prints, each positioned, none scrolling, each followed by Wait(120).
         + kSetColorMicros + 93 * (kSetCursorMicros + print(46) + 120 * kPassMicros);
+    // clang-format on
     EXPECT_EQ(title.run.endedAt, expected);
 }
 

@@ -21,7 +21,7 @@ struct WholeRun {
     HeadlessHost host;
     Script script;
     std::vector<HeadlessHost::Player> players;  // more players, such as the level-1 player
-    bool spaceInLevel2 = false;   // a SPACE waiting at every poll of level 2
+    bool spaceInLevel2 = false;                 // a SPACE waiting at every poll of level 2
     Level2Watcher level2;
     GameState game;
     HeadlessRun run;
@@ -175,11 +175,14 @@ TEST_P(BreakAtPrompt, EndsTheRunWithStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prompts, BreakAtPrompt,
-    ::testing::Values(BreakCase{"multiplier", {{kSpeedMenu, Typed("3")}}, Shows(16, 1, "Enter multiplier (1=286/386): "), 16, 31},
-                      BreakCase{"sound", {{kSpeedMenu, Typed("1")}}, kSoundQuestion, 11, 14},
-                      BreakCase{"password",
-                                {{kSpeedMenu, Typed("2")}, {kSoundQuestion, Typed("n\r")}, {kStartScreen, Typed("p")}},
-                                kPasswordPrompt, 18, 22}),
+    ::testing::Values(
+        BreakCase{"multiplier", {{kSpeedMenu, Typed("3")}}, Shows(16, 1, "Enter multiplier (1=286/386): "), 16, 31},
+        BreakCase{"sound", {{kSpeedMenu, Typed("1")}}, kSoundQuestion, 11, 14},
+        BreakCase{"password",
+                  {{kSpeedMenu, Typed("2")}, {kSoundQuestion, Typed("n\r")}, {kStartScreen, Typed("p")}},
+                  kPasswordPrompt,
+                  18,
+                  22}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Everything typed ahead, during the title and during the title tune, is read
@@ -187,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
 // each for the start screen and the level-1 card, with a stray key before each.
 TEST(WholeRun, KeysTypedDuringWaitsAndTunesAreReadLaterInOrder) {
     WholeRun r;
-    r.host.typeAt(3'000'000, "2y\r", true);    // during the title's climb
-    r.host.typeAt(15'000'000, "x q ", true);   // during the title tune
+    r.host.typeAt(3'000'000, "2y\r", true);   // during the title's climb
+    r.host.typeAt(15'000'000, "x q ", true);  // during the title tune
     r.script.then(kMikeDefeated, Typed(" ")).then(kLevel2Card, Typed(" "));
     r.players.push_back(Level1Player());
     r.spaceInLevel2 = true;

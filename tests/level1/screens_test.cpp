@@ -70,8 +70,7 @@ TEST_P(Bar, DrawsOverTheLastBarInPlace) {
 INSTANTIATE_TEST_SUITE_P(StatusBar, Bar,
                          ::testing::Values(BarCase{3, {219, 219, 219}, true}, BarCase{2, {219, 219, 32}, true},
                                            BarCase{1, {219, 32, 32}, true}, BarCase{0, {219, 219, 219}, false},
-                                           BarCase{4, {219, 219, 219}, false},
-                                           BarCase{-1, {219, 219, 219}, false}));
+                                           BarCase{4, {219, 219, 219}, false}, BarCase{-1, {219, 219, 219}, false}));
 
 // Every sync of a sequence, with the screen as it stood during the pause.
 struct Pause {
@@ -314,36 +313,36 @@ TEST_P(OutOfRange, WritesOnlyOnTheGrid) {
     EXPECT_TRUE(run.finished);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Level1, OutOfRange,
-    ::testing::Values(BadState{"HeroColumn0", [](GameState& g) { g.playerCol = 0; }, 4, 1},
-                      BadState{"HeroColumnNegative", [](GameState& g) { g.playerCol = -5; }, 4, 1},
-                      BadState{"HeroColumn81", [](GameState& g) { g.playerCol = 81; }, 4, 80},
-                      BadState{"HeroRow0",
-                               [](GameState& g) {
-                                   g.playerRow = 0;
-                                   g.playerCol = 10;
-                               },
-                               1, 10},
-                      BadState{"HeroRow26",
-                               [](GameState& g) {
-                                   g.playerRow = 26;
-                                   g.playerCol = 10;
-                               },
-                               25, 10},
-                      BadState{"PlatformAt79", [](GameState& g) { g.platformCol = 79; }, 16, 1},
-                      BadState{"PlatformAt100", [](GameState& g) { g.platformCol = 100; }, 15, 80},
-                      BadState{"PlatformAtMinus1", [](GameState& g) { g.platformCol = -1; }, 2, 1},
-                      BadState{"GrannyColumn0", [](GameState& g) { g.granny1Col = 0; }, 9, 1},
-                      BadState{"GrannyColumn200", [](GameState& g) { g.granny2Col = 200; }, 14, 80},
-                      BadState{"MikeColumn100", [](GameState& g) { g.mikeCol = 100; }, 19, 80},
-                      BadState{"BabyColumnNegative",
-                               [](GameState& g) {
-                                   g.baby1Col = -3;
-                                   g.playerCol = 10;
-                               },
-                               4, 1}),
-    [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Level1, OutOfRange,
+                         ::testing::Values(BadState{"HeroColumn0", [](GameState& g) { g.playerCol = 0; }, 4, 1},
+                                           BadState{"HeroColumnNegative", [](GameState& g) { g.playerCol = -5; }, 4, 1},
+                                           BadState{"HeroColumn81", [](GameState& g) { g.playerCol = 81; }, 4, 80},
+                                           BadState{"HeroRow0",
+                                                    [](GameState& g) {
+                                                        g.playerRow = 0;
+                                                        g.playerCol = 10;
+                                                    },
+                                                    1, 10},
+                                           BadState{"HeroRow26",
+                                                    [](GameState& g) {
+                                                        g.playerRow = 26;
+                                                        g.playerCol = 10;
+                                                    },
+                                                    25, 10},
+                                           BadState{"PlatformAt79", [](GameState& g) { g.platformCol = 79; }, 16, 1},
+                                           BadState{"PlatformAt100", [](GameState& g) { g.platformCol = 100; }, 15, 80},
+                                           BadState{"PlatformAtMinus1", [](GameState& g) { g.platformCol = -1; }, 2, 1},
+                                           BadState{"GrannyColumn0", [](GameState& g) { g.granny1Col = 0; }, 9, 1},
+                                           BadState{"GrannyColumn200", [](GameState& g) { g.granny2Col = 200; }, 14,
+                                                    80},
+                                           BadState{"MikeColumn100", [](GameState& g) { g.mikeCol = 100; }, 19, 80},
+                                           BadState{"BabyColumnNegative",
+                                                    [](GameState& g) {
+                                                        g.baby1Col = -3;
+                                                        g.playerCol = 10;
+                                                    },
+                                                    4, 1}),
+                         [](const auto& row) { return row.param.name; });
 
 TEST(OutOfRange, PlatformAt79IsDrawnOnItsTwoCellsOnTheGrid) {
     HeadlessHost host;

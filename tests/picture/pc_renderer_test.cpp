@@ -23,8 +23,8 @@ const Rgb kBlack{0, 0, 0};
 struct GlyphCase {
     const char* name;
     int code;
-    char32_t shown;      // the character the code shows, to find it in the font file
-    bool ninthRepeats;   // the line-drawing characters 192-223
+    char32_t shown;     // the character the code shows, to find it in the font file
+    bool ninthRepeats;  // the line-drawing characters 192-223
 };
 
 class GlyphDots : public ::testing::TestWithParam<GlyphCase> {};
@@ -64,15 +64,11 @@ TEST_P(GlyphDots, MatchTheFontFileWithTheVgaNinthColumn) {
 INSTANTIATE_TEST_SUITE_P(
     Cells, GlyphDots,
     ::testing::Values(GlyphCase{"letterA", 'A', U'A', false}, GlyphCase{"letterW", 'W', U'W', false},
-                      GlyphCase{"solidBlock219", 219, U'█', true},
-                      GlyphCase{"upperHalf223", 223, U'▀', true},
-                      GlyphCase{"doubleLine205", 205, U'═', true},
-                      GlyphCase{"cornerTopLeft218", 218, U'┌', true},
-                      GlyphCase{"horizontal196", 196, U'─', true},
-                      GlyphCase{"shadeBelowTheRange178", 178, U'▓', false},
+                      GlyphCase{"solidBlock219", 219, U'█', true}, GlyphCase{"upperHalf223", 223, U'▀', true},
+                      GlyphCase{"doubleLine205", 205, U'═', true}, GlyphCase{"cornerTopLeft218", 218, U'┌', true},
+                      GlyphCase{"horizontal196", 196, U'─', true}, GlyphCase{"shadeBelowTheRange178", 178, U'▓', false},
                       GlyphCase{"leftHalfAboveTheRange224", 224, U'α', false},
-                      GlyphCase{"downMarker157", 157, U'¥', false},
-                      GlyphCase{"smiley1", 1, U'☺', false}),
+                      GlyphCase{"downMarker157", 157, U'¥', false}, GlyphCase{"smiley1", 1, U'☺', false}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(GlyphDots, SolidBlockFillsAllNineColumnsAndALetterLeavesTheNinthBlank) {
@@ -92,11 +88,11 @@ TEST(GlyphDots, SolidBlockFillsAllNineColumnsAndALetterLeavesTheNinthBlank) {
 
 TEST(Colours, TheSixteenPcColoursOnBlack) {
     // The VGA's text colours, 0-15.
-    const std::uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    const std::uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     Screen screen;
-    for (int colour = 0; colour < 16; ++colour) screen.at(3, 1 + 2 * colour) = Cell{219, static_cast<std::uint8_t>(colour)};
+    for (int colour = 0; colour < 16; ++colour)
+        screen.at(3, 1 + 2 * colour) = Cell{219, static_cast<std::uint8_t>(colour)};
     PcRenderer picture;
     picture.render(screen, true);
     for (int colour = 0; colour < 16; ++colour) {
@@ -126,9 +122,9 @@ struct CursorCase {
     bool visible;
     CursorShape shape;
     bool lit;
-    int col;             // where the console puts it (81: the row is full)
-    int shownCol;        // where it is drawn
-    int firstLitLine;    // first lit scan line; kCellHeight when none
+    int col;           // where the console puts it (81: the row is full)
+    int shownCol;      // where it is drawn
+    int firstLitLine;  // first lit scan line; kCellHeight when none
 };
 
 class CursorLook : public ::testing::TestWithParam<CursorCase> {};
@@ -178,7 +174,8 @@ TEST(CursorLook, DrawnOverTheCharacterUnderIt) {
     picture.render(screen, false);
     for (int y = 14; y < kCellHeight; ++y)
         for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(DotAt(picture, 2, 2, x, y), (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) ? kPcPalette[7] : kBlack);
+            EXPECT_EQ(DotAt(picture, 2, 2, x, y),
+                      (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) ? kPcPalette[7] : kBlack);
 }
 
 TEST(CursorBlink, AboutTwiceASecond) {
@@ -187,8 +184,8 @@ TEST(CursorBlink, AboutTwiceASecond) {
         bool lit;
         Micros untilNext;
     };
-    const Case cases[] = {{0, true, 250'000},       {249'999, true, 1},      {250'000, false, 250'000},
-                          {499'999, false, 1},      {500'000, true, 250'000}, {1'100'000, true, 150'000},
+    const Case cases[] = {{0, true, 250'000},         {249'999, true, 1},       {250'000, false, 250'000},
+                          {499'999, false, 1},        {500'000, true, 250'000}, {1'100'000, true, 150'000},
                           {1'250'001, false, 249'999}};
     for (const Case& c : cases) {
         EXPECT_EQ(CursorLit(c.since), c.lit) << c.since;
@@ -212,7 +209,11 @@ TEST(ChangedPart, OnlyWhatDiffersSinceTheLastRender) {
     const Step steps[] = {
         {"first render: all of it", [](Screen&) {}, true, {0, 0, kPictureWidth, kPictureHeight}},
         {"nothing changed", [](Screen&) {}, true, {}},
-        {"one cell", [](Screen& s) { s.at(4, 10) = Cell{'x', 9}; }, true, CellRect(4, 10)},
+        {"one cell",
+         [](Screen& s) {
+             s.at(4, 10) = Cell{'x', 9};
+         },
+         true, CellRect(4, 10)},
         {"same code, other colour", [](Screen& s) { s.at(4, 10).colour = 10; }, true, CellRect(4, 10)},
         {"two cells far apart",
          [](Screen& s) {
@@ -221,17 +222,24 @@ TEST(ChangedPart, OnlyWhatDiffersSinceTheLastRender) {
          },
          true,
          {2 * kCellWidth, 1 * kCellHeight, 68 * kCellWidth, 19 * kCellHeight}},
-        {"cursor shown", [](Screen& s) { s.cursorVisible = true; s.cursorRow = 11; s.cursorCol = 1; }, true,
-         CellRect(11, 1)},
+        {"cursor shown",
+         [](Screen& s) {
+             s.cursorVisible = true;
+             s.cursorRow = 11;
+             s.cursorCol = 1;
+         },
+         true, CellRect(11, 1)},
         {"cursor blinks off", [](Screen&) {}, false, CellRect(11, 1)},
         {"dark cursor moves: nothing to see", [](Screen& s) { s.cursorCol = 2; }, false, {}},
         {"cursor blinks on at its new place", [](Screen&) {}, true, CellRect(11, 2)},
         {"cursor moves along the row",
-         [](Screen& s) { s.cursorCol = 3; }, true, {kCellWidth, 10 * kCellHeight, 2 * kCellWidth, kCellHeight}},
+         [](Screen& s) { s.cursorCol = 3; },
+         true,
+         {kCellWidth, 10 * kCellHeight, 2 * kCellWidth, kCellHeight}},
         {"cursor turns into a block", [](Screen& s) { s.cursorShape = CursorShape::Block; }, true, CellRect(11, 3)},
         {"colour in force changes the lit cursor", [](Screen& s) { s.colour = 14; }, true, CellRect(11, 3)},
-        {"colour in force changes nothing under a hidden cursor",
-         [](Screen& s) { s.cursorVisible = false; }, true, CellRect(11, 3)},
+        {"colour in force changes nothing under a hidden cursor", [](Screen& s) { s.cursorVisible = false; }, true,
+         CellRect(11, 3)},
         {"", [](Screen& s) { s.colour = 4; }, true, {}},
     };
     Screen screen;

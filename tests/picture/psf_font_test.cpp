@@ -19,7 +19,8 @@ std::vector<std::uint8_t> Psf1(const std::vector<std::vector<char16_t>>& table, 
     if (!withTable) return bytes;
     for (std::size_t g = 0; g < 256; ++g) {
         if (g < table.size())
-            for (char16_t c : table[g]) bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>(c >> 8)});
+            for (char16_t c : table[g])
+                bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>(c >> 8)});
         bytes.insert(bytes.end(), {0xFF, 0xFF});
     }
     return bytes;
@@ -60,7 +61,7 @@ TEST(PsfFont, WithoutATableTheFileOrderIsTaken) {
 }
 
 TEST(PsfFont, Version2WithUtf8Table) {
-    std::vector<std::uint8_t> bytes = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
+    std::vector<std::uint8_t> bytes = {0x72, 0xB5, 0x4A, 0x86, 0,  0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
                                        2,    0,    0,    0,    16, 0, 0, 0, 16, 0, 0, 0, 8, 0, 0, 0};
     for (int g = 0; g < 2; ++g)
         for (int row = 0; row < 16; ++row) bytes.push_back(static_cast<std::uint8_t>(0x10 + g));
@@ -87,7 +88,7 @@ TEST(PsfFont, DamagedFilesAreRefused) {
         {"not a font", {'h', 'e', 'l', 'l', 'o', 0, 0, 0}},
         {"glyphs cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 4 + 255 * 16)},
         {"table cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
-        {"PSF2 header only", {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 0, 0, 0, 0,
+        {"PSF2 header only", {0x72, 0xB5, 0x4A, 0x86, 0,  0, 0, 0, 32, 0, 0, 0, 0, 0, 0, 0,
                               200,  0,    0,    0,    16, 0, 0, 0, 16, 0, 0, 0, 8, 0, 0, 0}},
     };
     for (const Case& c : cases) EXPECT_FALSE(ParsePsf(c.bytes)) << c.name;

@@ -7,7 +7,9 @@
 namespace grumwold {
 namespace {
 
-std::string Marked(const char* name, int colour) { return std::string("<") + name + " " + std::to_string(colour) + ">"; }
+std::string Marked(const char* name, int colour) {
+    return std::string("<") + name + " " + std::to_string(colour) + ">";
+}
 
 TEST(ColourSet, DepthFromTheTerminal) {
     struct Case {
@@ -16,9 +18,15 @@ TEST(ColourSet, DepthFromTheTerminal) {
         ColourDepth depth;
     };
     const Case cases[] = {
-        {0, false, ColourDepth::None},       {-1, false, ColourDepth::None},     {8, false, ColourDepth::Eight},
-        {16, false, ColourDepth::Sixteen},   {88, false, ColourDepth::Sixteen},  {256, false, ColourDepth::Palette256},
-        {256, true, ColourDepth::Direct},    {8, true, ColourDepth::Direct},     {0x1000000, false, ColourDepth::Palette256},
+        {0, false, ColourDepth::None},
+        {-1, false, ColourDepth::None},
+        {8, false, ColourDepth::Eight},
+        {16, false, ColourDepth::Sixteen},
+        {88, false, ColourDepth::Sixteen},
+        {256, false, ColourDepth::Palette256},
+        {256, true, ColourDepth::Direct},
+        {8, true, ColourDepth::Direct},
+        {0x1000000, false, ColourDepth::Palette256},
     };
     for (const Case& c : cases) EXPECT_EQ(DepthOf(c.colours, c.rgb), c.depth) << c.colours << " " << c.rgb;
 }
@@ -38,8 +46,9 @@ TEST(ColourSet, DirectColourIsThePcsExactRgb) {
     EXPECT_EQ(set.background[0], "\x1b[48;2;0;0;0m");
     for (int c = 0; c < 16; ++c) {
         const Rgb rgb = kPcPalette[static_cast<std::size_t>(c)];
-        EXPECT_EQ(set.foreground[static_cast<std::size_t>(c)],
-                  "\x1b[38;2;" + std::to_string(rgb.r) + ";" + std::to_string(rgb.g) + ";" + std::to_string(rgb.b) + "m");
+        EXPECT_EQ(
+            set.foreground[static_cast<std::size_t>(c)],
+            "\x1b[38;2;" + std::to_string(rgb.r) + ";" + std::to_string(rgb.g) + ";" + std::to_string(rgb.b) + "m");
         EXPECT_FALSE(set.bold[static_cast<std::size_t>(c)]);
     }
 }

@@ -23,7 +23,9 @@ std::string Tput(const std::string& term, const std::string& capability) {
 }
 
 // The end of a long output, for a failure message.
-std::string Tail(const std::string& output) { return output.size() > 600 ? output.substr(output.size() - 600) : output; }
+std::string Tail(const std::string& output) {
+    return output.size() > 600 ? output.substr(output.size() - 600) : output;
+}
 
 void ExpectNormalModes(const PtyGame& game) {
     termios modes{};
@@ -85,10 +87,18 @@ struct FatalCase {
 
 TEST(TerminalFaults, EverySignalThatWouldKillTheGameFirstGivesTheTerminalBack) {
     const FatalCase cases[] = {
-        {SIGPIPE, "xterm-256color"}, {SIGUSR1, "xterm-256color"}, {SIGUSR2, "xterm-256color"},
-        {SIGALRM, "xterm-256color"}, {SIGVTALRM, "xterm-256color"}, {SIGPROF, "xterm-256color"},
-        {SIGXCPU, "xterm-256color"}, {SIGXFSZ, "xterm-256color"}, {SIGSYS, "xterm-256color"},
-        {SIGTRAP, "xterm-256color"}, {SIGSEGV, "vt100"},          {SIGUSR1, "vt100"},
+        {SIGPIPE, "xterm-256color"},
+        {SIGUSR1, "xterm-256color"},
+        {SIGUSR2, "xterm-256color"},
+        {SIGALRM, "xterm-256color"},
+        {SIGVTALRM, "xterm-256color"},
+        {SIGPROF, "xterm-256color"},
+        {SIGXCPU, "xterm-256color"},
+        {SIGXFSZ, "xterm-256color"},
+        {SIGSYS, "xterm-256color"},
+        {SIGTRAP, "xterm-256color"},
+        {SIGSEGV, "vt100"},
+        {SIGUSR1, "vt100"},
     };
     for (const FatalCase& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.sig)) + " on " + c.term);

@@ -37,11 +37,8 @@ constexpr Row kRows[] = {
     {223, U'\u2580', "\xe2\x96\x80", '"'},  // upper half block: the platform
     {205, U'\u2550', "\xe2\x95\x90", '='},  // double horizontal line: the banner
     {157, U'\u00a5', "\xc2\xa5", 'Y'},      // the down marker
-    {196, U'\u2500', "\xe2\x94\x80", '-'},
-    {179, U'\u2502', "\xe2\x94\x82", '|'},
-    {130, U'\u00e9', "\xc3\xa9", 'e'},
-    {154, U'\u00dc', "\xc3\x9c", 'U'},
-    {1, U'\u263a', "\xe2\x98\xba", '@'},   // a control code shows as its picture
+    {196, U'\u2500', "\xe2\x94\x80", '-'}, {179, U'\u2502', "\xe2\x94\x82", '|'}, {130, U'\u00e9', "\xc3\xa9", 'e'},
+    {154, U'\u00dc', "\xc3\x9c", 'U'},     {1, U'\u263a', "\xe2\x98\xba", '@'},  // a control code shows as its picture
     {127, U'\u2302', "\xe2\x8c\x82", '^'},
 };
 

@@ -99,12 +99,21 @@ TEST(KeyDecoder, AltWithALetterOrDigit) {
     RunCases({
         {"Alt+Q", "\x1bq", {ScanKey(16)}},
         {"Alt+P", "\x1bp", {ScanKey(25)}},
-        {"Alt+A", "\x1b" "a", {ScanKey(30)}},
+        {"Alt+A",
+         "\x1b"
+         "a",
+         {ScanKey(30)}},
         {"Alt+L", "\x1bl", {ScanKey(38)}},
         {"Alt+Z", "\x1bz", {ScanKey(44)}},
         {"Alt+M", "\x1bM", {ScanKey(50)}},
-        {"Alt+1", "\x1b" "1", {ScanKey(scan::kAlt1)}},
-        {"Alt+0", "\x1b" "0", {ScanKey(scan::kAlt1 + 9)}},
+        {"Alt+1",
+         "\x1b"
+         "1",
+         {ScanKey(scan::kAlt1)}},
+        {"Alt+0",
+         "\x1b"
+         "0",
+         {ScanKey(scan::kAlt1 + 9)}},
     });
 }
 
@@ -168,10 +177,22 @@ TEST(KeyDecoder, TypedUnicodeBecomesCodePage437) {
         {"e acute", "\xc3\xa9", {CharKey(130)}},
         {"full block", "\xe2\x96\x88", {CharKey(219)}},
         {"pound sign", "\xc2\xa3", {CharKey(156)}},
-        {"a character code page 437 lacks is not taken", "\xe2\x82\xac" "a", {"a"}},
-        {"a stray continuation byte is not taken", "\x80" "b", {"b"}},
-        {"an overlong form is not taken", "\xc0\xaf" "c", {"c"}},
-        {"a character broken off by another", "\xe2\x96" "d", {"d"}},
+        {"a character code page 437 lacks is not taken",
+         "\xe2\x82\xac"
+         "a",
+         {"a"}},
+        {"a stray continuation byte is not taken",
+         "\x80"
+         "b",
+         {"b"}},
+        {"an overlong form is not taken",
+         "\xc0\xaf"
+         "c",
+         {"c"}},
+        {"a character broken off by another",
+         "\xe2\x96"
+         "d",
+         {"d"}},
     });
     KeyDecoder decoder;
     Keys keys = Decode(decoder, "\xe2", 0);

@@ -17,7 +17,8 @@ TextStyle MarkedStyle(bool unicode = true) {
 
 void Put(Screen& screen, int row, int col, const std::string& text, int colour) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        screen.at(row, col + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(colour)};
+        screen.at(row, col + static_cast<int>(i)) =
+            Cell{static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(colour)};
     }
 }
 
@@ -63,8 +64,7 @@ TEST(LastPicture, SolidBlocksAreBlanksInTheirBackgroundWhereTheStyleHasOne) {
     Put(screen, 1, 1, "LIVES:", 12);
     Put(screen, 1, 7, CharText(219) + CharText(219) + " " + CharText(219), 12);
     Put(screen, 1, 11, CharText(219), 9);
-    EXPECT_EQ(LastPictureText(screen, style),
-              "<r><12>LIVES:<r><bg12>  <r> <r><bg12> <r><9>\xe2\x96\x88<r>\n");
+    EXPECT_EQ(LastPictureText(screen, style), "<r><12>LIVES:<r><bg12>  <r> <r><bg12> <r><9>\xe2\x96\x88<r>\n");
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ ColourSet MarkedColours(ColourDepth depth) {
 
 std::vector<std::string> LetterGlyphs() {
     std::vector<std::string> glyphs(256);
-    for (int code = 0; code < 256; ++code) glyphs[static_cast<std::size_t>(code)] = std::string(1, static_cast<char>(code < 32 || code > 126 ? '#' : code));
+    for (int code = 0; code < 256; ++code)
+        glyphs[static_cast<std::size_t>(code)] =
+            std::string(1, static_cast<char>(code < 32 || code > 126 ? '#' : code));
     return glyphs;
 }
 
@@ -77,12 +79,9 @@ TEST(PictureWriter, ShortestMovesBetweenChangedCells) {
     // Row 3 shows the alphabet at columns 1-26 and 30-55, in light grey. After
     // "A" at column 10 the terminal's cursor stands on column 11.
     const Case cases[] = {
-        {"the next cell", 11, false, "Z"},
-        {"over two shown cells in the pen in force", 13, false, "klZ"},
-        {"far to the right", 40, false, "<+29>Z"},
-        {"back one", 10, true, "\b<under>"},
-        {"back nine", 2, true, "<-9><under>"},
-        {"to another row", 10, false, "Z"},
+        {"the next cell", 11, false, "Z"},         {"over two shown cells in the pen in force", 13, false, "klZ"},
+        {"far to the right", 40, false, "<+29>Z"}, {"back one", 10, true, "\b<under>"},
+        {"back nine", 2, true, "<-9><under>"},     {"to another row", 10, false, "Z"},
     };
     for (const Case& c : cases) {
         PictureWriter writer = Writer();
@@ -100,7 +99,8 @@ TEST(PictureWriter, ShortestMovesBetweenChangedCells) {
         } else {
             Put(screen, 3, c.col, "Z", 7);
         }
-        const std::string expected = std::string("<2,9>A") + (std::string(c.name) == "to another row" ? "<3,9>" : "") + c.sent;
+        const std::string expected =
+            std::string("<2,9>A") + (std::string(c.name) == "to another row" ? "<3,9>" : "") + c.sent;
         EXPECT_EQ(writer.update(screen, false), expected) << c.name;
     }
 }

@@ -423,8 +423,7 @@ TEST(PlayInTerminal, WhatATerminalDrewOutsideTheCellsIsGoneOnceTheGameClears) {
 }
 
 TEST(PlayInTerminal, StoppedByJobControlAndBroughtBackTheKeypadModeIsOnAgain) {
-    TmuxSession tmux(80, 25,
-                     "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color PS1='$ ' bash --norc --noprofile -i");
+    TmuxSession tmux(80, 25, "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color PS1='$ ' bash --norc --noprofile -i");
     ASSERT_TRUE(WaitFor(tmux, LineIs(1, "$"), kStep));
     tmux.type("sh -c 'echo $$ > " + tmux.directory() + "/pid; exec " + std::string(GRUMWOLD_EXECUTABLE) + "'\n");
     ASSERT_TRUE(WaitFor(tmux, LineIs(11, "Please Select:"), kTitle));

@@ -114,9 +114,12 @@ Pane ParseCapture(const std::string& captured) {
         } else {
             char32_t ch = b;
             int extra = 0;
-            if (b >= 0xF0) ch = b & 0x07, extra = 3;
-            else if (b >= 0xE0) ch = b & 0x0F, extra = 2;
-            else if (b >= 0xC0) ch = b & 0x1F, extra = 1;
+            if (b >= 0xF0)
+                ch = b & 0x07, extra = 3;
+            else if (b >= 0xE0)
+                ch = b & 0x0F, extra = 2;
+            else if (b >= 0xC0)
+                ch = b & 0x1F, extra = 1;
             for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < captured.size(); ++k) {
                 ch = (ch << 6) | (static_cast<unsigned char>(captured[i + static_cast<std::size_t>(k)]) & 0x3F);
             }
@@ -168,17 +171,18 @@ TmuxSession::TmuxSession(int cols, int rows, std::string command) {
     // command already meets them.
     const std::string config = directory_ + "/tmux.conf";
     if (FILE* f = std::fopen(config.c_str(), "w")) {
-        std::fputs("set -g status off\n"
-                   "set -g escape-time 0\n"
-                   "set -g xterm-keys on\n"
-                   "set -g default-terminal tmux-256color\n"
-                   "set -g remain-on-exit on\n"
-                   "set -g history-limit 2000\n",
-                   f);
+        std::fputs(
+            "set -g status off\n"
+            "set -g escape-time 0\n"
+            "set -g xterm-keys on\n"
+            "set -g default-terminal tmux-256color\n"
+            "set -g remain-on-exit on\n"
+            "set -g history-limit 2000\n",
+            f);
         std::fclose(f);
     }
-    RunProgram({"tmux", "-u", "-S", socket_, "-f", config, "new-session", "-d", "-s", "game", "-x", std::to_string(cols),
-                "-y", std::to_string(rows), command});
+    RunProgram({"tmux", "-u", "-S", socket_, "-f", config, "new-session", "-d", "-s", "game", "-x",
+                std::to_string(cols), "-y", std::to_string(rows), command});
 }
 
 TmuxSession::~TmuxSession() {

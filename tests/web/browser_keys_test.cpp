@@ -22,9 +22,7 @@ struct Case {
     KeyText text;
 };
 
-void Check(const Case& c) {
-    EXPECT_EQ(Shown(PcKeyOf(c.event)), Shown(c.text)) << c.what;
-}
+void Check(const Case& c) { EXPECT_EQ(Shown(PcKeyOf(c.event)), Shown(c.text)) << c.what; }
 
 TEST(BrowserKeys, TheKeysOfTheGameAndTheLineInput) {
     const Case cases[] = {

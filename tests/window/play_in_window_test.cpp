@@ -205,7 +205,8 @@ TEST_F(PlayInWindow, ResizedWindowKeepsFourToThreeWithBlackBars) {
         EXPECT_TRUE(waitForPicture([&](const Shot& s) {
             return s.width == size.width && s.height == size.height && BarsBlack(s) &&
                    RowsAsOnTheStartScreen(s, 12, 17);
-        })) << size.width << " x " << size.height;
+        })) << size.width
+            << " x " << size.height;
     }
     // Bars to the left and right of a wide window, the picture 800 x 600 between.
     x().resize(window_, 1200, 600);
@@ -274,11 +275,12 @@ TEST_P(ClosingAtEachStage, EndsTheProgramWithStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, ClosingAtEachStage,
-    ::testing::Values(Stage{"title", [](PlayInWindow&) {}},
-                      Stage{"soundPrompt", [](PlayInWindow& game) { static_cast<ClosingAtEachStage&>(game).reachSoundPrompt(); }},
-                      Stage{"startScreen", [](PlayInWindow& game) { static_cast<ClosingAtEachStage&>(game).reachStartScreen(); }},
-                      Stage{"levelOne", [](PlayInWindow& game) { static_cast<ClosingAtEachStage&>(game).reachLevelOne(); }},
-                      Stage{"lastPicture", [](PlayInWindow& game) { static_cast<ClosingAtEachStage&>(game).reachLastPicture(); }}),
+    ::testing::Values(
+        Stage{"title", [](PlayInWindow&) {}},
+        Stage{"soundPrompt", [](PlayInWindow& game) { static_cast<ClosingAtEachStage&>(game).reachSoundPrompt(); }},
+        Stage{"startScreen", [](PlayInWindow& game) { static_cast<ClosingAtEachStage&>(game).reachStartScreen(); }},
+        Stage{"levelOne", [](PlayInWindow& game) { static_cast<ClosingAtEachStage&>(game).reachLevelOne(); }},
+        Stage{"lastPicture", [](PlayInWindow& game) { static_cast<ClosingAtEachStage&>(game).reachLastPicture(); }}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(PlayInWindow, SignalEndsTheProgramWithItsStatus) {

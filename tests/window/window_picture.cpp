@@ -57,7 +57,8 @@ bool TextShown(const Shot& shot, int row, int col, const std::string& text, int 
 int FindText(const Shot& shot, int row, const std::string& text) {
     for (int col = 1; col + static_cast<int>(text.size()) - 1 <= kCols; ++col)
         for (int colour = 1; colour < 16; ++colour)
-            if (CellShown(shot, row, col, Cell{static_cast<std::uint8_t>(text[0]), static_cast<std::uint8_t>(colour)}) &&
+            if (CellShown(shot, row, col,
+                          Cell{static_cast<std::uint8_t>(text[0]), static_cast<std::uint8_t>(colour)}) &&
                 TextShown(shot, row, col, text, colour))
                 return col;
     return 0;

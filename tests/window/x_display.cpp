@@ -77,9 +77,9 @@ XDisplay::XDisplay() {
     int fds[2];
     if (pipe(fds) != 0) return;
     const int devNull = open("/dev/null", O_WRONLY);
-    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     "-noreset"},
-                    {}, devNull, devNull);
+    server_ = Spawn(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+        {}, devNull, devNull);
     ::close(fds[1]);
     if (devNull >= 0) ::close(devNull);
     std::string number;
@@ -152,8 +152,8 @@ Shot XDisplay::shot(unsigned long window) {
 Shot XDisplay::shot(unsigned long window, int x0, int y0, int width, int height) {
     Display* d = Dpy(display_);
     Shot shot;
-    XImage* image = XGetImage(d, window, x0, y0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
-                              ZPixmap);
+    XImage* image =
+        XGetImage(d, window, x0, y0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) return shot;
     shot.width = width;
     shot.height = height;
@@ -161,8 +161,8 @@ Shot XDisplay::shot(unsigned long window, int x0, int y0, int width, int height)
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) {
             const unsigned long p = XGetPixel(image, x, y);
-            shot.dots.push_back(Rgb{static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
-                                    static_cast<int>(p & 0xFF)});
+            shot.dots.push_back(
+                Rgb{static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)});
         }
     XDestroyImage(image);
     return shot;

@@ -29,8 +29,7 @@ bool SampleClock::needsAnchor(Micros start, std::uint64_t taken) const {
     return !first || *first < taken + buffer_;  // too late to sound whole
 }
 
-std::optional<ScheduledTone> SampleClock::place(int hz, Micros start, Micros length, Micros now,
-                                                std::uint64_t taken) {
+std::optional<ScheduledTone> SampleClock::place(int hz, Micros start, Micros length, Micros now, std::uint64_t taken) {
     if (length == 0 || length > kLongestSpan || start > kNever - length) return std::nullopt;
     if (needsAnchor(start, taken)) {
         // A tone that should already have begun is played whole, from the anchor.
@@ -39,7 +38,8 @@ std::optional<ScheduledTone> SampleClock::place(int hz, Micros start, Micros len
         // the virtual clock has it (up to the silence that starts a new run).
         std::uint64_t afterLast = 0;
         if (anchors_ > 0)
-            afterLast = lastEndSample_ + (anchorTime_ > lastEnd_ ? SamplesFor(std::min(anchorTime_ - lastEnd_, kRunGap)) : 0);
+            afterLast =
+                lastEndSample_ + (anchorTime_ > lastEnd_ ? SamplesFor(std::min(anchorTime_ - lastEnd_, kRunGap)) : 0);
         anchorSample_ = std::max(taken + lead_, afterLast);
         anchored_ = true;
         ++anchors_;

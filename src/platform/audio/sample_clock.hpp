@@ -41,8 +41,7 @@ public:
 
     // Places one tone. now is the virtual time of this moment in real time and
     // taken the samples the device has taken so far. Nothing for an empty tone.
-    std::optional<ScheduledTone> place(int hz, Micros start, Micros length, Micros now,
-                                       std::uint64_t taken);
+    std::optional<ScheduledTone> place(int hz, Micros start, Micros length, Micros now, std::uint64_t taken);
 
     // How many anchors have been taken (each one is a new run).
     int anchors() const { return anchors_; }
@@ -56,7 +55,7 @@ private:
     bool anchored_ = false;
     Micros anchorTime_ = 0;
     std::uint64_t anchorSample_ = 0;
-    Micros lastEnd_ = 0;             // virtual end of the last tone placed
+    Micros lastEnd_ = 0;               // virtual end of the last tone placed
     std::uint64_t lastEndSample_ = 0;  // and where it ends on the sample clock
     int anchors_ = 0;
 };

@@ -168,9 +168,7 @@ void SdlToneOutput::keepDevice() {
     }
 }
 
-bool SdlToneOutput::deviceStopped() const {
-    return sdl_->GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING;
-}
+bool SdlToneOutput::deviceStopped() const { return sdl_->GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING; }
 
 void SdlToneOutput::tone(int hz, Micros start, Micros length, Micros now) {
     std::lock_guard lock(mutex_);

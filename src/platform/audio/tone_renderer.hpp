@@ -10,8 +10,8 @@
 namespace grumwold {
 
 inline constexpr int kSampleRate = 48000;
-inline constexpr int kToneLevel = 8192;    // a quarter of full scale: clearly heard, never harsh
-inline constexpr int kEdgeSamples = 48;    // 1 ms ramps at both ends of a tone
+inline constexpr int kToneLevel = 8192;  // a quarter of full scale: clearly heard, never harsh
+inline constexpr int kEdgeSamples = 48;  // 1 ms ramps at both ends of a tone
 
 // One tone on the sample clock: samples [start, end) sound at hz.
 struct ScheduledTone {

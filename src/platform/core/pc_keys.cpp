@@ -21,17 +21,17 @@ struct Forms {
 
 // Indexed by PcKey. Shift does not change the cursor-block keys.
 constexpr Forms kForms[] = {
-    {Scan(72), Scan(72), Scan(141), Scan(152)},   // Up
-    {Scan(80), Scan(80), Scan(145), Scan(160)},   // Down
-    {Scan(75), Scan(75), Scan(115), Scan(155)},   // Left
-    {Scan(77), Scan(77), Scan(116), Scan(157)},   // Right
-    {Scan(71), Scan(71), Scan(119), Scan(151)},   // Home
-    {Scan(79), Scan(79), Scan(117), Scan(159)},   // End
-    {Scan(73), Scan(73), Scan(132), Scan(153)},   // Page Up
-    {Scan(81), Scan(81), Scan(118), Scan(161)},   // Page Down
-    {Scan(82), Scan(82), Scan(146), Scan(162)},   // Insert
-    {Scan(83), Scan(83), Scan(147), Scan(163)},   // Delete
-    {Scan(59), Scan(84), Scan(94), Scan(104)},    // F1
+    {Scan(72), Scan(72), Scan(141), Scan(152)},  // Up
+    {Scan(80), Scan(80), Scan(145), Scan(160)},  // Down
+    {Scan(75), Scan(75), Scan(115), Scan(155)},  // Left
+    {Scan(77), Scan(77), Scan(116), Scan(157)},  // Right
+    {Scan(71), Scan(71), Scan(119), Scan(151)},  // Home
+    {Scan(79), Scan(79), Scan(117), Scan(159)},  // End
+    {Scan(73), Scan(73), Scan(132), Scan(153)},  // Page Up
+    {Scan(81), Scan(81), Scan(118), Scan(161)},  // Page Down
+    {Scan(82), Scan(82), Scan(146), Scan(162)},  // Insert
+    {Scan(83), Scan(83), Scan(147), Scan(163)},  // Delete
+    {Scan(59), Scan(84), Scan(94), Scan(104)},   // F1
     {Scan(60), Scan(85), Scan(95), Scan(105)},
     {Scan(61), Scan(86), Scan(96), Scan(106)},
     {Scan(62), Scan(87), Scan(97), Scan(107)},
@@ -40,14 +40,14 @@ constexpr Forms kForms[] = {
     {Scan(65), Scan(90), Scan(100), Scan(110)},
     {Scan(66), Scan(91), Scan(101), Scan(111)},
     {Scan(67), Scan(92), Scan(102), Scan(112)},
-    {Scan(68), Scan(93), Scan(103), Scan(113)},   // F10
-    {Scan(133), Scan(135), Scan(137), Scan(139)}, // F11
-    {Scan(134), Scan(136), Scan(138), Scan(140)}, // F12
-    {13, 13, 10, Scan(28)},                       // Enter
-    {8, 8, 127, Scan(14)},                        // Backspace
-    {9, Scan(15), Scan(148), Scan(165)},          // Tab
-    {27, 27, 27, Scan(1)},                        // Esc
-    {kNone, kNone, kBreak, kNone},                // Pause
+    {Scan(68), Scan(93), Scan(103), Scan(113)},    // F10
+    {Scan(133), Scan(135), Scan(137), Scan(139)},  // F11
+    {Scan(134), Scan(136), Scan(138), Scan(140)},  // F12
+    {13, 13, 10, Scan(28)},                        // Enter
+    {8, 8, 127, Scan(14)},                         // Backspace
+    {9, Scan(15), Scan(148), Scan(165)},           // Tab
+    {27, 27, 27, Scan(1)},                         // Esc
+    {kNone, kNone, kBreak, kNone},                 // Pause
 };
 
 KeyText FormText(int form) {

@@ -9,12 +9,14 @@ namespace grumwold {
 
 // The PC's keys that are not typed as a character of their own (or that have
 // forms that are not), in the order of their table.
+// clang-format off
 enum class PcKey {
     Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Enter, Backspace, Tab, Esc,
     Pause,  // with Ctrl: Break
 };
+// clang-format on
 
 struct PcModifiers {
     bool shift = false;

@@ -7,8 +7,7 @@
 
 namespace grumwold {
 
-static_assert(std::endian::native == std::endian::little,
-              "pixel words are laid out for a little-endian machine");
+static_assert(std::endian::native == std::endian::little, "pixel words are laid out for a little-endian machine");
 
 namespace {
 
@@ -45,8 +44,7 @@ Rgb RgbOf(std::uint32_t pixel) {
     return {static_cast<int>(pixel & 0xFF), static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel >> 16 & 0xFF)};
 }
 
-PcRenderer::PcRenderer()
-    : pixels_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, ColourPixel(0)) {}
+PcRenderer::PcRenderer() : pixels_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, ColourPixel(0)) {}
 
 void PcRenderer::drawCell(int row, int col, const Cell& cell) {
     const Glyph& glyph = kPcFont[cell.code];

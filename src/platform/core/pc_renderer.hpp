@@ -27,9 +27,7 @@ inline constexpr Micros kCursorBlinkHalf = 250'000;
 // Whether the cursor is lit `sinceShown` after it was (last) shown.
 inline constexpr bool CursorLit(Micros sinceShown) { return (sinceShown / kCursorBlinkHalf) % 2 == 0; }
 // How long after `sinceShown` the cursor next turns on or off.
-inline constexpr Micros UntilCursorBlink(Micros sinceShown) {
-    return kCursorBlinkHalf - sinceShown % kCursorBlinkHalf;
-}
+inline constexpr Micros UntilCursorBlink(Micros sinceShown) { return kCursorBlinkHalf - sinceShown % kCursorBlinkHalf; }
 
 // One pixel word for a colour (bytes R, G, B, 255 in memory).
 std::uint32_t PixelOf(Rgb colour);

@@ -19,10 +19,9 @@ std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
            static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
-bool ReadGlyphs(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t count,
-                std::size_t glyphBytes, PsfFont& font) {
-    if (glyphBytes == 0 || count == 0 || count > 65536 || at > bytes.size() ||
-        (bytes.size() - at) / glyphBytes < count)
+bool ReadGlyphs(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t count, std::size_t glyphBytes,
+                PsfFont& font) {
+    if (glyphBytes == 0 || count == 0 || count > 65536 || at > bytes.size() || (bytes.size() - at) / glyphBytes < count)
         return false;
     for (std::size_t g = 0; g < count; ++g) {
         const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(at + g * glyphBytes);
@@ -42,8 +41,10 @@ bool ReadPsf1Table(const std::vector<std::uint8_t>& bytes, std::size_t at, PsfFo
             const auto v = static_cast<char32_t>(bytes[at] | bytes[at + 1] << 8);
             at += 2;
             if (v == 0xFFFF) break;
-            if (v == 0xFFFE) inSequences = true;
-            else if (!inSequences) chars.push_back(v);
+            if (v == 0xFFFE)
+                inSequences = true;
+            else if (!inSequences)
+                chars.push_back(v);
         }
     }
     return true;

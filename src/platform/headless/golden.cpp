@@ -105,10 +105,12 @@ std::optional<Screen> ScreenFromGolden(const std::string& golden, std::string* e
             const std::size_t i = static_cast<std::size_t>(col - 1);
             const int code = i < glyphs.size() ? CodeOfGlyph(glyphs[i]) : kBlank;
             const int colour = i < colours.size() ? ColourOfDigit(colours[i]) : 0;
-            if (code < 0) return refuse("row " + std::to_string(row) + ", column " + std::to_string(col) +
-                                        ": '" + glyphs[i] + "' is no code page 437 glyph");
-            if (colour < 0) return refuse("row " + std::to_string(row) + ", column " + std::to_string(col) +
-                                          ": '" + colours[i] + "' is no colour digit");
+            if (code < 0)
+                return refuse("row " + std::to_string(row) + ", column " + std::to_string(col) + ": '" + glyphs[i] +
+                              "' is no code page 437 glyph");
+            if (colour < 0)
+                return refuse("row " + std::to_string(row) + ", column " + std::to_string(col) + ": '" + colours[i] +
+                              "' is no colour digit");
             if (i < colours.size() && colours[i] == '.' && code != kBlank) {
                 return refuse("row " + std::to_string(row) + ", column " + std::to_string(col) +
                               ": a glyph that shows has the blank's colour '.'");

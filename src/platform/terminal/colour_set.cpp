@@ -16,11 +16,11 @@ std::string RgbSequence(int selector, const Rgb& rgb) {
 
 int ColoursOf(ColourDepth depth) {
     switch (depth) {
-    case ColourDepth::None: return 0;
-    case ColourDepth::Eight: return 8;
-    case ColourDepth::Sixteen: return 16;
-    case ColourDepth::Palette256:
-    case ColourDepth::Direct: return 256;
+        case ColourDepth::None: return 0;
+        case ColourDepth::Eight: return 8;
+        case ColourDepth::Sixteen: return 16;
+        case ColourDepth::Palette256:
+        case ColourDepth::Direct: return 256;
     }
     return 0;
 }

@@ -41,15 +41,26 @@ std::optional<PcKey> LetterKey(char final) {
 // The key of the number in ESC [ n ~ (VT220 and xterm).
 std::optional<PcKey> TildeKey(int n) {
     switch (n) {
-        case 1: case 7: return PcKey::Home;
+        case 1:
+        case 7: return PcKey::Home;
         case 2: return PcKey::Insert;
         case 3: return PcKey::Delete;
-        case 4: case 8: return PcKey::End;
+        case 4:
+        case 8: return PcKey::End;
         case 5: return PcKey::PageUp;
         case 6: return PcKey::PageDown;
-        case 11: case 12: case 13: case 14: case 15: return FunctionKey(n - 10);
-        case 17: case 18: case 19: case 20: case 21: return FunctionKey(n - 11);
-        case 23: case 24: return FunctionKey(n - 12);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return FunctionKey(n - 10);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return FunctionKey(n - 11);
+        case 23:
+        case 24: return FunctionKey(n - 12);
         default: return std::nullopt;
     }
 }
@@ -165,9 +176,7 @@ void KeyDecoder::idle(Micros t, std::vector<KeyText>& keys) {
     utf8Need_ = 0;
 }
 
-Micros KeyDecoder::deadline() const {
-    return pending() ? SaturatingAdd(lastByte_, kEscTimeoutMicros) : kNever;
-}
+Micros KeyDecoder::deadline() const { return pending() ? SaturatingAdd(lastByte_, kEscTimeoutMicros) : kNever; }
 
 void KeyDecoder::byte(unsigned char b, std::vector<KeyText>& keys) {
     if (utf8Need_ > 0) {
@@ -247,9 +256,8 @@ void KeyDecoder::escapeByte(unsigned char b, std::vector<KeyText>& keys) {
     }
     escape_ += static_cast<char>(b);
     const bool linuxFunctionKey = escape_.size() == 3 && escape_[1] == '[' && b == '[';
-    const bool ended = !linuxFunctionKey &&
-                       (IsFinalByte(b) || (escape_[1] == '[' && b == '$') ||
-                        (escape_.size() == 4 && escape_[2] == '['));
+    const bool ended = !linuxFunctionKey && (IsFinalByte(b) || (escape_[1] == '[' && b == '$') ||
+                                             (escape_.size() == 4 && escape_[2] == '['));
     if (ended) {
         finishSequence(keys);
     } else if (escape_.size() >= kMaxSequence) {

@@ -57,11 +57,11 @@ private:
 
     bool utf8_;
     std::map<std::string, KeyText, std::less<>> sequences_;
-    std::string escape_;      // an unfinished escape sequence, from its Esc
+    std::string escape_;       // an unfinished escape sequence, from its Esc
     bool discarding_ = false;  // inside a sequence too long to keep
     char32_t utf8Char_ = 0;
-    int utf8Need_ = 0;         // continuation bytes still expected
-    int utf8Have_ = 0;         // continuation bytes seen
+    int utf8Need_ = 0;  // continuation bytes still expected
+    int utf8Have_ = 0;  // continuation bytes seen
     Micros lastByte_ = 0;
 };
 

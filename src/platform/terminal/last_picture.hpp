@@ -14,8 +14,8 @@ struct TextStyle {
     // What switches the background to each PC colour, for the solid block
     // drawn as a blank in it; empty where the glyph is drawn instead.
     std::array<std::string, 16> block;
-    std::string reset;                   // back to the terminal's normal attributes
-    bool unicode = true;                 // glyphs as UTF-8, else ASCII look-alikes
+    std::string reset;    // back to the terminal's normal attributes
+    bool unicode = true;  // glyphs as UTF-8, else ASCII look-alikes
 };
 
 // Rows 1 to the last row with something visible, each without its trailing

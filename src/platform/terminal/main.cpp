@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "common/game_state.hpp"
 #include "app/run_game.hpp"
+#include "common/game_state.hpp"
 #include "platform/core/run_on_host.hpp"
 #include "platform/terminal/session.hpp"
 #include "platform/terminal/terminal_host.hpp"

@@ -39,7 +39,8 @@ TerminalColour MapPcColour(int pcColour, int colours) {
     if (colours >= 256) {
         static const auto table = [] {
             std::array<int, 16> nearest{};
-            for (int c = 0; c < 16; ++c) nearest[static_cast<std::size_t>(c)] = Nearest256(kPcPalette[static_cast<std::size_t>(c)]);
+            for (int c = 0; c < 16; ++c)
+                nearest[static_cast<std::size_t>(c)] = Nearest256(kPcPalette[static_cast<std::size_t>(c)]);
             return nearest;
         }();
         return {table[static_cast<std::size_t>(pcColour)], false};

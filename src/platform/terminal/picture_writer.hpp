@@ -26,10 +26,10 @@ struct TerminalControls {
     std::function<std::string(int n)> left;
     std::string left1;  // one cell left
     std::string hideCursor;
-    std::string underlineCursor;  // shows the cursor as an underline
-    std::string blockCursor;      // shows it as a block
-    bool backColourErase = false;    // a clear fills with the background in force
-    bool lastCellScrolls = false;    // writing the bottom right cell scrolls the terminal
+    std::string underlineCursor;   // shows the cursor as an underline
+    std::string blockCursor;       // shows it as a block
+    bool backColourErase = false;  // a clear fills with the background in force
+    bool lastCellScrolls = false;  // writing the bottom right cell scrolls the terminal
 };
 
 class PictureWriter {
@@ -85,12 +85,12 @@ private:
     TerminalControls controls_;
     std::vector<std::string> glyphs_;
     const std::string blank_ = " ";
-    int rows_ = 0, cols_ = 0;  // the terminal's size
-    int top_ = 0, left_ = 0;   // where the grid's top left cell is on it
-    bool valid_ = false;       // the front buffer is what the terminal shows
-    std::vector<Look> front_;  // kRows x kCols
-    std::optional<Pen> pen_;   // the attributes in force on the terminal, when known
-    int cursorRow_ = -1, cursorCol_ = -1;  // where the terminal's cursor is; -1 when not known
+    int rows_ = 0, cols_ = 0;                                  // the terminal's size
+    int top_ = 0, left_ = 0;                                   // where the grid's top left cell is on it
+    bool valid_ = false;                                       // the front buffer is what the terminal shows
+    std::vector<Look> front_;                                  // kRows x kCols
+    std::optional<Pen> pen_;                                   // the attributes in force on the terminal, when known
+    int cursorRow_ = -1, cursorCol_ = -1;                      // where the terminal's cursor is; -1 when not known
     std::optional<std::pair<bool, CursorShape>> shownCursor_;  // visible, shape
 };
 

@@ -55,8 +55,8 @@ private:
     termios saved_{};
     bool modesSaved_ = false;
     int wakeFd_ = -1;
-    std::string enter_;  // full-screen mode, keypad mode
-    std::string leave_;  // attributes, cursor shape, keypad, normal screen, cursor shown
+    std::string enter_;    // full-screen mode, keypad mode
+    std::string leave_;    // attributes, cursor shape, keypad, normal screen, cursor shown
     int realStderr_ = -1;  // the terminal's standard error while ours is captured
     int capturedStderr_ = -1;
     bool active_ = false;

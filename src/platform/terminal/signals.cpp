@@ -41,8 +41,8 @@ FatalRestore fatal;
 
 // Every signal whose default is to end the process, bar the end signals, the
 // stop and the ones that cannot be caught.
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE, SIGILL,  SIGPIPE,   SIGUSR1, SIGUSR2,
-                                 SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,  SIGPIPE, SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP};
 
 alignas(16) char alternateStack[64 * 1024];
 

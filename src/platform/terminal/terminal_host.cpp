@@ -20,7 +20,8 @@ namespace grumwold {
 namespace {
 
 Micros ToMicros(std::chrono::steady_clock::duration d) {
-    return static_cast<Micros>(std::max<long long>(0, std::chrono::duration_cast<std::chrono::microseconds>(d).count()));
+    return static_cast<Micros>(
+        std::max<long long>(0, std::chrono::duration_cast<std::chrono::microseconds>(d).count()));
 }
 
 // The locale and the terminal's description, before anything asks either;
@@ -61,19 +62,16 @@ void TerminalHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     if (screen_.tooSmall()) pauseWhileTooSmall(keys);
 
     switch (pacer_.step(t)) {
-    case Pacer::Step::Sleep: {
-        // With nothing new to show and no tone to keep in step, sleeping a
-        // little past t changes nothing the player notices and saves most
-        // wake-ups of a game waiting for a key.
-        const bool shown = present(screen);
-        pacer_.sleep(t, !shown && t >= tones_.soundsUntil());
-        break;
-    }
-    case Pacer::Step::Present:
-        present(screen);
-        break;
-    case Pacer::Step::Go:
-        break;
+        case Pacer::Step::Sleep: {
+            // With nothing new to show and no tone to keep in step, sleeping a
+            // little past t changes nothing the player notices and saves most
+            // wake-ups of a game waiting for a key.
+            const bool shown = present(screen);
+            pacer_.sleep(t, !shown && t >= tones_.soundsUntil());
+            break;
+        }
+        case Pacer::Step::Present: present(screen); break;
+        case Pacer::Step::Go: break;
     }
 }
 
@@ -189,9 +187,7 @@ bool TerminalHost::present(const Screen& screen) {
     return true;
 }
 
-void TerminalHost::tone(int hz, Micros start, Micros length) {
-    tones_.tone(hz, start, length, pacer_.virtualNow());
-}
+void TerminalHost::tone(int hz, Micros start, Micros length) { tones_.tone(hz, start, length, pacer_.virtualNow()); }
 
 void TerminalHost::beep() { WriteAll(STDOUT_FILENO, screen_.bell()); }
 

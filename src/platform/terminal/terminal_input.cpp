@@ -22,11 +22,11 @@ void AddTerminfoKeys(KeyDecoder& decoder) {
         int scanCode;
     };
     static constexpr Named kKeys[] = {
-        {"kcuu1", scan::kUp},         {"kcud1", scan::kDown},       {"kcub1", scan::kLeft},
-        {"kcuf1", scan::kRight},      {"khome", scan::kHome},       {"kend", scan::kEnd},
-        {"kpp", scan::kPageUp},       {"knp", scan::kPageDown},     {"kich1", scan::kInsert},
-        {"kdch1", scan::kDelete},     {"kLFT5", scan::kCtrlLeft},   {"kRIT5", scan::kCtrlRight},
-        {"kEND5", scan::kCtrlEnd},    {"kHOM5", scan::kCtrlHome},   {"kPRV5", scan::kCtrlPageUp},
+        {"kcuu1", scan::kUp},           {"kcud1", scan::kDown},     {"kcub1", scan::kLeft},
+        {"kcuf1", scan::kRight},        {"khome", scan::kHome},     {"kend", scan::kEnd},
+        {"kpp", scan::kPageUp},         {"knp", scan::kPageDown},   {"kich1", scan::kInsert},
+        {"kdch1", scan::kDelete},       {"kLFT5", scan::kCtrlLeft}, {"kRIT5", scan::kCtrlRight},
+        {"kEND5", scan::kCtrlEnd},      {"kHOM5", scan::kCtrlHome}, {"kPRV5", scan::kCtrlPageUp},
         {"kNXT5", scan::kCtrlPageDown},
     };
     for (const Named& key : kKeys) decoder.addSequence(Capability(key.name), ScanKey(key.scanCode));

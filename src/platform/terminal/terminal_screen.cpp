@@ -12,8 +12,8 @@ namespace grumwold {
 namespace {
 
 ColourDepth DepthOfThisTerminal() {
-    const bool rgb = ColortermSaysRgb(std::getenv("COLORTERM")) || Flag("RGB") || Number("RGB") > 0 ||
-                     !Capability("RGB").empty();
+    const bool rgb =
+        ColortermSaysRgb(std::getenv("COLORTERM")) || Flag("RGB") || Number("RGB") > 0 || !Capability("RGB").empty();
     return DepthOf(Number("colors"), rgb);
 }
 
@@ -76,8 +76,8 @@ TerminalScreen::TerminalScreen(bool unicode)
     pictureStyle_.unicode = unicode;
     for (int c = 0; c < 16; ++c) {
         const auto i = static_cast<std::size_t>(c);
-        pictureStyle_.colour[i] = (colours.bold[i] ? colours.boldOn : std::string()) + colours.foreground[i] +
-                                  colours.background[0];
+        pictureStyle_.colour[i] =
+            (colours.bold[i] ? colours.boldOn : std::string()) + colours.foreground[i] + colours.background[0];
         pictureStyle_.block[i] = colours.background[i];
     }
 }

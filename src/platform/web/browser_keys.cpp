@@ -17,15 +17,32 @@ struct NamedKey {
 
 // F5 is not among them: it reloads the page, as the player expects of a browser.
 constexpr std::array<NamedKey, 26> kNamedKeys{{
-    {"ArrowUp", PcKey::Up},       {"ArrowDown", PcKey::Down},   {"ArrowLeft", PcKey::Left},
-    {"ArrowRight", PcKey::Right}, {"Home", PcKey::Home},        {"End", PcKey::End},
-    {"PageUp", PcKey::PageUp},    {"PageDown", PcKey::PageDown}, {"Insert", PcKey::Insert},
-    {"Delete", PcKey::Delete},    {"F1", PcKey::F1},            {"F2", PcKey::F2},
-    {"F3", PcKey::F3},            {"F4", PcKey::F4},            {"F6", PcKey::F6},
-    {"F7", PcKey::F7},            {"F8", PcKey::F8},            {"F9", PcKey::F9},
-    {"F10", PcKey::F10},          {"F11", PcKey::F11},          {"F12", PcKey::F12},
-    {"Enter", PcKey::Enter},      {"Backspace", PcKey::Backspace}, {"Tab", PcKey::Tab},
-    {"Escape", PcKey::Esc},       {"Pause", PcKey::Pause},
+    {"ArrowUp", PcKey::Up},
+    {"ArrowDown", PcKey::Down},
+    {"ArrowLeft", PcKey::Left},
+    {"ArrowRight", PcKey::Right},
+    {"Home", PcKey::Home},
+    {"End", PcKey::End},
+    {"PageUp", PcKey::PageUp},
+    {"PageDown", PcKey::PageDown},
+    {"Insert", PcKey::Insert},
+    {"Delete", PcKey::Delete},
+    {"F1", PcKey::F1},
+    {"F2", PcKey::F2},
+    {"F3", PcKey::F3},
+    {"F4", PcKey::F4},
+    {"F6", PcKey::F6},
+    {"F7", PcKey::F7},
+    {"F8", PcKey::F8},
+    {"F9", PcKey::F9},
+    {"F10", PcKey::F10},
+    {"F11", PcKey::F11},
+    {"F12", PcKey::F12},
+    {"Enter", PcKey::Enter},
+    {"Backspace", PcKey::Backspace},
+    {"Tab", PcKey::Tab},
+    {"Escape", PcKey::Esc},
+    {"Pause", PcKey::Pause},
 }};
 
 std::optional<PcKey> NamedPcKey(const BrowserKey& key) {
@@ -49,9 +66,9 @@ char UnshiftedAt(std::string_view code) {
         char ch;
     };
     static constexpr Place kPlaces[] = {
-        {"Minus", '-'},     {"Equal", '='},     {"BracketLeft", '['}, {"BracketRight", ']'},
+        {"Minus", '-'},      {"Equal", '='},     {"BracketLeft", '['}, {"BracketRight", ']'},
         {"Backslash", '\\'}, {"Semicolon", ';'}, {"Quote", '\''},      {"Backquote", '`'},
-        {"Comma", ','},     {"Period", '.'},    {"Slash", '/'},
+        {"Comma", ','},      {"Period", '.'},    {"Slash", '/'},
     };
     for (const Place& place : kPlaces) {
         if (code == place.code) return place.ch;

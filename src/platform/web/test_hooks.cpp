@@ -29,7 +29,8 @@ EMSCRIPTEN_KEEPALIVE grumwold::Cell* grumwold_test_grid() { return &TestScreen()
 
 // Draws the test grid (cursor at row, col when shown; block or underline)
 // and returns its 720 x 400 RGBA picture.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* grumwold_test_render(int cursorRow, int cursorCol, int cursorShown, int block) {
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* grumwold_test_render(int cursorRow, int cursorCol, int cursorShown,
+                                                               int block) {
     grumwold::Screen& screen = TestScreen();
     screen.cursorRow = cursorRow;
     screen.cursorCol = cursorCol;
@@ -39,5 +40,4 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* grumwold_test_render(int cursorRow, in
     renderer.render(screen, true);
     return renderer.pixels().data();
 }
-
 }

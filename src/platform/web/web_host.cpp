@@ -19,7 +19,8 @@ Micros SinceStart(Micros start) {
 }  // namespace
 
 WebHost::WebHost()
-    : pacer_([start = page::RealNow()] { return SinceStart(start); }, [this](Micros until) { return waitInPage(until); }) {}
+    : pacer_([start = page::RealNow()] { return SinceStart(start); },
+             [this](Micros until) { return waitInPage(until); }) {}
 
 void WebHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     latest_ = &screen;
@@ -28,22 +29,21 @@ void WebHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     if (page::Hidden()) pauseWhileHidden();
 
     switch (pacer_.step(t)) {
-    case Pacer::Step::Sleep: {
-        // With nothing new to show and no tone to keep in step, sleeping a
-        // little past t changes nothing the player notices and saves most
-        // wake-ups of a game waiting for a key.
-        const bool shown = present(screen);
-        pacer_.sleep(t, !shown && t >= toneEnd_);
-        break;
-    }
-    case Pacer::Step::Present:
-        // Behind real time: the page still gets its turn to paint and to hand
-        // over keys.
-        present(screen);
-        yieldToPage();
-        break;
-    case Pacer::Step::Go:
-        break;
+        case Pacer::Step::Sleep: {
+            // With nothing new to show and no tone to keep in step, sleeping a
+            // little past t changes nothing the player notices and saves most
+            // wake-ups of a game waiting for a key.
+            const bool shown = present(screen);
+            pacer_.sleep(t, !shown && t >= toneEnd_);
+            break;
+        }
+        case Pacer::Step::Present:
+            // Behind real time: the page still gets its turn to paint and to hand
+            // over keys.
+            present(screen);
+            yieldToPage();
+            break;
+        case Pacer::Step::Go: break;
     }
 }
 

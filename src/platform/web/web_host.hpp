@@ -39,8 +39,8 @@ private:
     PcRenderer renderer_;
     const Screen* latest_ = nullptr;  // the console's grid, as of the latest sync
     KeyQueue* keys_ = nullptr;
-    Micros toneEnd_ = 0;              // virtual time the last tone scheduled ends
-    Micros cursorShownAt_ = 0;        // real time the cursor was last shown
+    Micros toneEnd_ = 0;        // virtual time the last tone scheduled ends
+    Micros cursorShownAt_ = 0;  // real time the cursor was last shown
     bool cursorWasVisible_ = false;
 };
 

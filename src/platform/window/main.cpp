@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "common/game_state.hpp"
 #include "app/run_game.hpp"
+#include "common/game_state.hpp"
 #include "platform/core/run_on_host.hpp"
 #include "platform/window/window_host.hpp"
 
@@ -16,7 +16,8 @@ int main() {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland)) {
-        std::fprintf(stderr, "grumwold-window: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        std::fprintf(stderr,
+                     "grumwold-window: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
         return 1;
     }
     const Uint32 signalEvent = SDL_RegisterEvents(1);

@@ -49,16 +49,36 @@ std::optional<PcKey> PcKeyOf(SDL_Scancode scancode, Uint16 mod) {
         case SDL_SCANCODE_TAB: return PcKey::Tab;
         case SDL_SCANCODE_ESCAPE: return PcKey::Esc;
         case SDL_SCANCODE_PAUSE: return PcKey::Pause;
-        case SDL_SCANCODE_KP_8: if (!numLock) return PcKey::Up; break;
-        case SDL_SCANCODE_KP_2: if (!numLock) return PcKey::Down; break;
-        case SDL_SCANCODE_KP_4: if (!numLock) return PcKey::Left; break;
-        case SDL_SCANCODE_KP_6: if (!numLock) return PcKey::Right; break;
-        case SDL_SCANCODE_KP_7: if (!numLock) return PcKey::Home; break;
-        case SDL_SCANCODE_KP_1: if (!numLock) return PcKey::End; break;
-        case SDL_SCANCODE_KP_9: if (!numLock) return PcKey::PageUp; break;
-        case SDL_SCANCODE_KP_3: if (!numLock) return PcKey::PageDown; break;
-        case SDL_SCANCODE_KP_0: if (!numLock) return PcKey::Insert; break;
-        case SDL_SCANCODE_KP_PERIOD: if (!numLock) return PcKey::Delete; break;
+        case SDL_SCANCODE_KP_8:
+            if (!numLock) return PcKey::Up;
+            break;
+        case SDL_SCANCODE_KP_2:
+            if (!numLock) return PcKey::Down;
+            break;
+        case SDL_SCANCODE_KP_4:
+            if (!numLock) return PcKey::Left;
+            break;
+        case SDL_SCANCODE_KP_6:
+            if (!numLock) return PcKey::Right;
+            break;
+        case SDL_SCANCODE_KP_7:
+            if (!numLock) return PcKey::Home;
+            break;
+        case SDL_SCANCODE_KP_1:
+            if (!numLock) return PcKey::End;
+            break;
+        case SDL_SCANCODE_KP_9:
+            if (!numLock) return PcKey::PageUp;
+            break;
+        case SDL_SCANCODE_KP_3:
+            if (!numLock) return PcKey::PageDown;
+            break;
+        case SDL_SCANCODE_KP_0:
+            if (!numLock) return PcKey::Insert;
+            break;
+        case SDL_SCANCODE_KP_PERIOD:
+            if (!numLock) return PcKey::Delete;
+            break;
         default: break;
     }
     return std::nullopt;
@@ -67,7 +87,11 @@ std::optional<PcKey> PcKeyOf(SDL_Scancode scancode, Uint16 mod) {
 // One UTF-8 character from `at`; 0xFFFD for a malformed one.
 char32_t NextChar(const std::string& text, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at++]);
-    const int more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    const int more = lead < 0x80             ? 0
+                     : (lead & 0xE0) == 0xC0 ? 1
+                     : (lead & 0xF0) == 0xE0 ? 2
+                     : (lead & 0xF8) == 0xF0 ? 3
+                                             : -1;
     if (more < 0) return 0xFFFD;
     char32_t ch = more == 0 ? lead : static_cast<char32_t>(lead & (0x3F >> more));
     for (int i = 0; i < more; ++i) {

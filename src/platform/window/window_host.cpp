@@ -37,9 +37,7 @@ SDL_Rect PictureArea(int w, int h) {
     return area;
 }
 
-bool IsModifierOnly(SDL_Scancode scancode) {
-    return scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI;
-}
+bool IsModifierOnly(SDL_Scancode scancode) { return scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI; }
 
 }  // namespace
 
@@ -60,8 +58,7 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent)
         if (x11 && *x11) drivers += drivers.empty() ? "x11" : ",x11";
         if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw NoWindow(std::string("cannot open a window: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoWindow(std::string("cannot open a window: ") + SDL_GetError());
     const int scale = WindowScale();
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kShownWidth * scale,
                                kShownHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -114,11 +111,8 @@ void WindowHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
             pacer_.sleep(t, !shown && t >= tones_.soundsUntil());
             break;
         }
-        case Pacer::Step::Present:
-            present(screen);
-            break;
-        case Pacer::Step::Go:
-            break;
+        case Pacer::Step::Present: present(screen); break;
+        case Pacer::Step::Go: break;
     }
 }
 
@@ -260,8 +254,7 @@ bool WindowHost::present(const Screen& screen) {
     if (changed.empty() && !redraw_) return false;
     if (!changed.empty()) {
         const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
-        const std::uint32_t* first = picture_.pixels().data() +
-                                     static_cast<std::size_t>(changed.y) * kPictureWidth +
+        const std::uint32_t* first = picture_.pixels().data() + static_cast<std::size_t>(changed.y) * kPictureWidth +
                                      static_cast<std::size_t>(changed.x);
         SDL_UpdateTexture(texture_, &rect, first, kPictureWidth * static_cast<int>(sizeof(std::uint32_t)));
     }

@@ -83,12 +83,12 @@ private:
     const Screen* latest_ = nullptr;  // the console's grid, as of the latest sync
     std::optional<Screen> closed_;
     bool keyArrived_ = false;
-    bool litShown_ = true;   // the blink phase of the picture shown
+    bool litShown_ = true;  // the blink phase of the picture shown
     bool released_ = false;
-    bool redraw_ = true;     // the window must be drawn again (exposed, resized)
-    bool hidden_ = false;    // minimised or unmapped: the game is paused
+    bool redraw_ = true;   // the window must be drawn again (exposed, resized)
+    bool hidden_ = false;  // minimised or unmapped: the game is paused
     bool fullScreen_ = false;
-    bool ending_ = false;    // the run is over: any key ends the program
+    bool ending_ = false;  // the run is over: any key ends the program
     bool endKey_ = false;
     std::optional<int> endStatus_;  // set when the window is closed or a signal comes
 };

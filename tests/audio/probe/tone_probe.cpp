@@ -174,10 +174,11 @@ int Device(bool watch) {
     const double length = double(found.back().last + 1 - found.front().first) / kSampleRate + 1.0 / 64;
     const double pace = double(takes.back().second - takes.front().second) / kSampleRate /
                         std::chrono::duration<double>(takes.back().first - takes.front().first).count();
-    std::printf("device: %zu tones; from a tone's start to the device taking its first sample: first tone %.1f ms, "
-                "mean %.1f ms, worst %.1f ms; title tune %.4f s long in the recording, in %d run(s); "
-                "the device played %.4f s of sound per second\n",
-                found.size(), first, sum / static_cast<double>(found.size()), worst, length, runs, pace);
+    std::printf(
+        "device: %zu tones; from a tone's start to the device taking its first sample: first tone %.1f ms, "
+        "mean %.1f ms, worst %.1f ms; title tune %.4f s long in the recording, in %d run(s); "
+        "the device played %.4f s of sound per second\n",
+        found.size(), first, sum / static_cast<double>(found.size()), worst, length, runs, pace);
     return 0;
 }
 
@@ -241,9 +242,10 @@ int WakeUpsWhileSilent() {
         }
         resting = WakeUpsPerSecond(span);
     }
-    std::printf("wake-ups per second, all threads: before any sound %.1f; a device playing silence %.1f; "
-                "the same device paused %.1f; the tone output resting after a tone %.1f\n",
-                idle, playing, paused, resting);
+    std::printf(
+        "wake-ups per second, all threads: before any sound %.1f; a device playing silence %.1f; "
+        "the same device paused %.1f; the tone output resting after a tone %.1f\n",
+        idle, playing, paused, resting);
     return 0;
 }
 

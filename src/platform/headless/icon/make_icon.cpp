@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     }
     HeadlessHost host;
     // The speed menu follows the risen logo.
-    host.snapshotWhen("logo", [](const Screen& screen) { return RowText(screen, 11).find("Please") != std::string::npos; });
+    host.snapshotWhen("logo",
+                      [](const Screen& screen) { return RowText(screen, 11).find("Please") != std::string::npos; });
     host.setDeadline(60'000'000);
     RunOnHeadless(host, [] {
         GameState game;
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
                                                 (kLogoTop - 1 + row) * kCellHeight + kCellHeight / 2));
             for (int y = 0; y < kBlock; ++y)
                 for (int x = 0; x < kBlock; ++x)
-                    icon.dots[static_cast<std::size_t>((kMargin + row * kBlock + y) * kIconSize + kMargin + col * kBlock + x)] = dot;
+                    icon.dots[static_cast<std::size_t>((kMargin + row * kBlock + y) * kIconSize + kMargin +
+                                                       col * kBlock + x)] = dot;
         }
     if (!WriteFileBytes(argv[1], EncodePng(icon))) {
         std::fprintf(stderr, "make_icon: cannot write %s\n", argv[1]);
