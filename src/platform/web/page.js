@@ -13,10 +13,10 @@
 
   const canvas = document.getElementById('screen');
   const line = document.getElementById('line');
-  const context2d = canvas.getContext('2d', { alpha: false });
+  const context2d = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
 
   // Test hooks read this; nothing in the page depends on it.
-  const status = { state: 'loading', shows: 0, firstShowAt: null, tones: 0 };
+  const status = { state: 'loading', shows: 0, firstShowAt: null, tones: 0, sleeps: 0 };
 
   // --- the picture -------------------------------------------------------
   let image = null;
@@ -73,11 +73,13 @@
   // Resolves at the timer (ms < 0: none), or earlier on a key or when the
   // page is hidden or shown.
   function sleep(ms) {
+    status.sleeps++;
     return new Promise((resolve) => {
       let timer = null;
       wake = () => { if (timer !== null) clearTimeout(timer); resolve(); };
       if (ms === 0) channel.port2.postMessage(0);
-      else if (ms > 0) timer = setTimeout(wakeUp, ms);
+      // Whole milliseconds, rounded up: a timer that fires early costs a second wake-up.
+      else if (ms > 0) timer = setTimeout(wakeUp, Math.ceil(ms));
     });
   }
 

@@ -47,6 +47,23 @@ void WebHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     }
 }
 
+void WebHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
+    latest_ = &screen;
+    keys_ = &keys;
+    if (pacer_.inputDue()) takeKeys();
+    if (page::Hidden()) pauseWhileHidden();
+    // The game does nothing but wait for a key: with the picture as shown, no
+    // key to hand out, no tone still to sound and real time in step, the page
+    // sleeps with no timer (but the cursor's blink) until something comes, and
+    // the time asleep is not counted.
+    const bool shown = present(screen);
+    if (!shown && keys.empty() && t >= toneEnd_ && !pacer_.ahead(t)) {
+        pacer_.block();
+        return;
+    }
+    waitUntil(t, screen, keys);
+}
+
 bool WebHost::waitInPage(Micros until) {
     const Micros blinkAt = nextBlink();
     const Micros end = std::min(until, blinkAt);
@@ -90,9 +107,38 @@ bool WebHost::present(const Screen& screen) {
     const Micros now = pacer_.realNow();
     if (screen.cursorVisible && !cursorWasVisible_) cursorShownAt_ = now;
     cursorWasVisible_ = screen.cursorVisible;
-    const PictureRect changed = renderer_.render(screen, CursorLit(now - cursorShownAt_));
+    return draw(screen, CursorLit(now - cursorShownAt_));
+}
+
+bool WebHost::draw(const Screen& screen, bool cursorLit) {
+    const PictureRect changed = renderer_.render(screen, cursorLit);
     if (changed.empty()) return false;
-    page::Show(renderer_.pixels().data(), changed.x, changed.y, changed.width, changed.height);
+    // The cursor as the renderer draws it: on column 80 for column 81.
+    CursorMark cursor;
+    if (screen.cursorVisible && cursorLit) {
+        cursor = {true, std::clamp(screen.cursorRow, 1, kRows), std::clamp(screen.cursorCol, 1, kCols),
+                  screen.cursorShape, screen.colour & 15};
+    }
+    for (int row = 1; row <= kRows; ++row) {
+        int first = kCols + 1, last = 0;
+        const auto mark = [&](int col) {
+            first = std::min(first, col);
+            last = std::max(last, col);
+        };
+        for (int col = 1; col <= kCols; ++col) {
+            if (!shownOnce_ || !(screen.at(row, col) == shown_.at(row, col))) mark(col);
+        }
+        if (!(cursor == shownCursor_)) {
+            if (shownCursor_.drawn && shownCursor_.row == row) mark(shownCursor_.col);
+            if (cursor.drawn && cursor.row == row) mark(cursor.col);
+        }
+        if (last == 0) continue;
+        page::Show(renderer_.pixels().data(), (first - 1) * kCellWidth, (row - 1) * kCellHeight,
+                   (last - first + 1) * kCellWidth, kCellHeight);
+    }
+    shown_ = screen;
+    shownCursor_ = cursor;
+    shownOnce_ = true;
     return true;
 }
 
@@ -117,8 +163,7 @@ void WebHost::beep() { page::Beep(); }
 void WebHost::close(const Screen& screen) {
     // The last picture stays, its cursor (if shown) lit and still: nothing
     // runs any more.
-    const PictureRect changed = renderer_.render(screen, true);
-    if (!changed.empty()) page::Show(renderer_.pixels().data(), changed.x, changed.y, changed.width, changed.height);
+    draw(screen, true);
 }
 
 }  // namespace grumwold

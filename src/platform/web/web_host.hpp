@@ -16,6 +16,7 @@ public:
     WebHost();
 
     void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) override;
+    void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) override;
     void tone(int hz, Micros start, Micros length) override;
     void beep() override;
     void close(const Screen& screen) override;
@@ -34,10 +35,25 @@ private:
     Micros nextBlink() const;
     // Lets the page paint and take its events, for a game that never sleeps.
     void yieldToPage();
+    // Draws the screen and copies to the canvas only the changed cells, row
+    // by row (a whole box around changes far apart would have the page copy
+    // and composite much more than changed); whether anything did.
+    bool draw(const Screen& screen, bool cursorLit);
+
+    struct CursorMark {
+        bool drawn = false;
+        int row = 0, col = 0;
+        CursorShape shape = CursorShape::Underline;
+        int colour = 0;
+        bool operator==(const CursorMark&) const = default;
+    };
 
     Pacer pacer_;
     PcRenderer renderer_;
     const Screen* latest_ = nullptr;  // the console's grid, as of the latest sync
+    Screen shown_{};                  // the grid as the canvas shows it
+    CursorMark shownCursor_;
+    bool shownOnce_ = false;
     KeyQueue* keys_ = nullptr;
     Micros toneEnd_ = 0;        // virtual time the last tone scheduled ends
     Micros cursorShownAt_ = 0;  // real time the cursor was last shown

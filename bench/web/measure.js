@@ -1,0 +1,199 @@
+// Figures of the browser build, measured in headless Chromium (not a test):
+//   node bench/web/measure.js [build-web] [native build]
+// - the size of grumwold.html, and gzipped;
+// - navigation to the first title picture, opened from file://;
+// - CPU of all the browser's processes at the start screen and in level 1,
+//   above the same browser showing an empty page;
+// - level 1's pace: the hero's steps along row 4 (one a frame) per second in
+//   the page, against the native game in a terminal (tmux) when it is built.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { execFileSync, spawnSync } = require('child_process');
+
+const root = path.join(__dirname, '..', '..');
+const webBuild = path.resolve(process.argv[2] || path.join(root, 'build-web'));
+const nativeBuild = path.resolve(process.argv[3] || path.join(root, 'build'));
+process.env.GRUMWOLD_WEB_BUILD = webBuild;
+const h = require(path.join(root, 'tests', 'web', 'harness.js'));
+
+const kCpuSeconds = 10;
+const kTicks = 100;  // clock ticks a second of /proc's times (USER_HZ)
+
+// CPU seconds used so far by a process and all its descendants.
+function treeCpu(rootPid) {
+  let total = 0;
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try { stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8'); } catch (e) { continue; }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const ppid = Number(fields[1]);
+    if (!children.has(ppid)) children.set(ppid, []);
+    children.get(ppid).push({ pid: Number(entry), cpu: (Number(fields[11]) + Number(fields[12])) / kTicks });
+  }
+  const stack = [rootPid];
+  const seen = new Set();
+  // The root's own time.
+  try {
+    const stat = fs.readFileSync(`/proc/${rootPid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    total += (Number(fields[11]) + Number(fields[12])) / kTicks;
+  } catch (e) { /* gone */ }
+  while (stack.length) {
+    const pid = stack.pop();
+    for (const child of children.get(pid) || []) {
+      if (seen.has(child.pid)) continue;
+      seen.add(child.pid);
+      total += child.cpu;
+      stack.push(child.pid);
+    }
+  }
+  return total;
+}
+
+// The share of a core that the browser's processes (this script's
+// descendants) used over a time.
+async function cpuShare(seconds) {
+  const own = () => { const u = process.cpuUsage(); return (u.user + u.system) / 1e6; };
+  const before = treeCpu(process.pid) - own();
+  const started = process.hrtime.bigint();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const elapsed = Number(process.hrtime.bigint() - started) / 1e9;
+  return (treeCpu(process.pid) - own() - before) / elapsed;
+}
+
+const percent = (share) => (share * 100).toFixed(2) + '%';
+
+function heroColumn(rows) {
+  const at = rows[3].indexOf('X');
+  return at + 1;
+}
+
+// Seconds a step of the hero along row 4, from the columns seen over time.
+function paceOf(samples) {
+  const moving = samples.filter((s) => s.col >= 5 && s.col <= 70);
+  if (moving.length < 2) return null;
+  const first = moving[0], last = moving[moving.length - 1];
+  return (last.t - first.t) / (last.col - first.col);
+}
+
+async function browserFigures() {
+  const figures = {};
+  const page = fs.readFileSync(path.join(webBuild, 'grumwold.html'));
+  figures.size = page.length;
+  figures.gzipSize = zlib.gzipSync(page, { level: 9 }).length;
+
+  const browser = await h.launch();
+
+  // Navigation to the first picture: the page's own clock counts from the
+  // navigation; the first copy to the canvas is the first title picture.
+  const firsts = [];
+  for (let i = 0; i < 5; i++) {
+    const game = await h.openGame(browser, 'file');
+    await h.waitForGrid(game.page, 'first picture', (rows, cells, status) => status.shows > 0, 5000);
+    firsts.push(await game.page.evaluate(() => window.grumwold.status.firstShowAt));
+    await game.context.close();
+  }
+  firsts.sort((a, b) => a - b);
+  figures.firstPictureMs = firsts[Math.floor(firsts.length / 2)];
+
+  // An empty page, then the start screen and level 1 of the game.
+  const empty = await browser.newContext();
+  const blank = await empty.newPage();
+  await blank.goto('about:blank');
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  figures.emptyCpu = await cpuShare(kCpuSeconds);
+  await empty.close();
+
+  const game = await h.openGame(browser, 'file');
+  await h.toStartScreen(game.page);
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  figures.startScreenCpu = await cpuShare(kCpuSeconds);
+
+  await game.page.keyboard.press('Space');
+  await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
+  await game.page.keyboard.press('Space');
+  await h.waitForGrid(game.page, 'hero on row 4', (rows) => heroColumn(rows) > 0);
+  const samples = [];
+  const until = Date.now() + 4500;
+  while (Date.now() < until) {
+    const { rows } = await h.waitForGrid(game.page, 'hero', () => true);
+    const t = await game.page.evaluate(() => performance.now() / 1000);
+    samples.push({ t, col: heroColumn(rows) });
+    await game.page.waitForTimeout(15);
+  }
+  figures.browserStep = paceOf(samples);
+  const sleeps = await game.page.evaluate(() => window.grumwold.status.sleeps);
+  figures.level1Cpu = await cpuShare(kCpuSeconds / 2);
+  figures.level1Wakes = (await game.page.evaluate(() => window.grumwold.status.sleeps) - sleeps) / (kCpuSeconds / 2);
+  await game.context.close();
+
+  // The least a page can do at the game's pace: one cell's worth of dots put
+  // on a canvas of the same size, shown at the same size, 18 times a second.
+  const floor = await browser.newContext({ viewport: { width: 960, height: 760 } });
+  const floorPage = await floor.newPage();
+  await floorPage.setContent(`<body style="margin:0;background:#000"><canvas id="c" width="720" height="400"
+    style="width:960px;height:720px;image-rendering:pixelated"></canvas><script>
+    const c = document.getElementById('c').getContext('2d'), dots = c.createImageData(9, 16); let n = 0;
+    setInterval(() => { n++; dots.data.fill(n * 37 & 255); c.putImageData(dots, (n % 80) * 9, 48); }, 55);
+    </script></body>`);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  figures.floorCpu = await cpuShare(kCpuSeconds / 2);
+  await floor.close();
+  await browser.close();
+  return figures;
+}
+
+// The same steps in the native game, in a tmux terminal of 80 x 25.
+function nativeStep() {
+  const program = path.join(nativeBuild, 'grumwold');
+  if (!fs.existsSync(program) || spawnSync('tmux', ['-V']).status !== 0) return null;
+  const socket = `grumwold-bench-${process.pid}`;
+  const tmux = (...args) => execFileSync('tmux', ['-L', socket, ...args], { encoding: 'utf8' });
+  const screen = () => tmux('capture-pane', '-p', '-t', 'game').split('\n');
+  const waitFor = (text, seconds) => {
+    const until = Date.now() + seconds * 1000;
+    while (!screen().some((row) => row.includes(text))) {
+      if (Date.now() > until) throw new Error(`the terminal game shows no "${text}"`);
+      spawnSync('sleep', ['0.05']);
+    }
+  };
+  try {
+    tmux('new-session', '-d', '-s', 'game', '-x', '80', '-y', '25', program);
+    waitFor('Please Select:', 30);
+    tmux('send-keys', '-t', 'game', '2');
+    waitFor('Sound (Y/N)', 10);
+    tmux('send-keys', '-t', 'game', 'n', 'Enter');
+    waitFor('Press SPACE to start', 30);
+    tmux('send-keys', '-t', 'game', 'Space');
+    waitFor('Level 1: BOING CITY STREETS', 10);
+    tmux('send-keys', '-t', 'game', 'Space');
+    const samples = [];
+    const until = Date.now() + 6000;
+    while (Date.now() < until) {
+      const rows = screen();
+      samples.push({ t: Number(process.hrtime.bigint()) / 1e9, col: rows[3] ? rows[3].indexOf('X') + 1 : 0 });
+      spawnSync('sleep', ['0.015']);
+    }
+    return paceOf(samples.filter((s) => s.col > 0));
+  } finally {
+    spawnSync('tmux', ['-L', socket, 'kill-server']);
+  }
+}
+
+(async () => {
+  const f = await browserFigures();
+  const native = nativeStep();
+  console.log(`grumwold.html: ${(f.size / 1024).toFixed(1)} KiB (${f.size} bytes), gzip -9: ${(f.gzipSize / 1024).toFixed(1)} KiB`);
+  console.log(`navigation to the first title picture (file://, median of 5): ${f.firstPictureMs.toFixed(1)} ms`);
+  console.log(`CPU of the browser's processes: empty page ${percent(f.emptyCpu)}, start screen ${percent(f.startScreenCpu)}` +
+    ` (${percent(f.startScreenCpu - f.emptyCpu)} above), level 1 ${percent(f.level1Cpu)} (${percent(f.level1Cpu - f.emptyCpu)} above)`);
+  console.log(`  (level 1: ${f.level1Wakes.toFixed(1)} wake-ups a second; the same browser putting one cell on a canvas` +
+    ` 18 times a second: ${percent(f.floorCpu)})`);
+  const fps = (step) => (step ? (1 / step).toFixed(2) + ' frames/s' : 'not measured');
+  console.log(`level 1: page ${fps(f.browserStep)}, native in tmux ${fps(native)}` +
+    (native && f.browserStep ? `, page/native ${((native / f.browserStep) * 100).toFixed(1)}%` : ''));
+})().catch((error) => { console.error(error); process.exit(1); });
