@@ -7,9 +7,9 @@
 // Figures for each: time from start to the first title picture (median of 5),
 // CPU of one core while the start screen waits for a key, the time from a key
 // press to the picture that answers it (a letter echoed at the sound prompt),
-// and CPU while level 1 plays at multiplier 1. The window's level 1 is
-// measured three times: with the renderer SDL picks, with OpenGL and with SDL's software
-// renderer, to show what drawing costs under Xvfb.
+// and CPU while level 1 plays at multiplier 1. The window's first picture and
+// level 1 are measured with each way SDL can draw it (kRenderers), to show what
+// drawing costs under Xvfb.
 #include <X11/keysym.h>
 #include <poll.h>
 #include <pty.h>
@@ -78,23 +78,48 @@ bool Has(const Shot& s, Rgb colour) { return std::find(s.dots.begin(), s.dots.en
 
 const Rgb kBlack{0, 0, 0}, kYellow{0xFF, 0xFF, 0x55}, kLightMagenta{0xFF, 0x55, 0xFF}, kWhite{0xFF, 0xFF, 0xFF};
 
+// The ways SDL can draw the window under Xvfb: its default (OpenGL, here on
+// Mesa's software rasteriser), OpenGL asked for, its software renderer (whose
+// window surface SDL by default shows through OpenGL again), and the software
+// renderer straight onto the X server.
+struct Renderer {
+    const char* name;
+    const char* driver;       // SDL_RENDER_DRIVER, or none
+    const char* framebuffer;  // SDL_FRAMEBUFFER_ACCELERATION, or none
+};
+const Renderer kRenderers[] = {
+    {"SDL's default", nullptr, nullptr},
+    {"opengl", "opengl", nullptr},
+    {"software", "software", nullptr},
+    {"software onto X11", "software", "0"},
+};
+
+void UseRenderer(const Renderer& r) {
+    if (r.driver)
+        setenv("SDL_RENDER_DRIVER", r.driver, 1);
+    else
+        unsetenv("SDL_RENDER_DRIVER");
+    if (r.framebuffer)
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", r.framebuffer, 1);
+    else
+        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+}
+
 struct Window {
     pid_t pid = -1;
     unsigned long id = 0;
 };
 
-Window StartWindow(XDisplay& x, const char* renderer) {
-    if (renderer)
-        setenv("SDL_RENDER_DRIVER", renderer, 1);
-    else
-        unsetenv("SDL_RENDER_DRIVER");
+Window StartWindow(XDisplay& x, const Renderer& renderer) {
+    UseRenderer(renderer);
     Window w;
     w.pid = x.spawn(GRUMWOLD_WINDOW_EXECUTABLE, "/dev/null");
-    if (const auto id = x.findWindow("Grumwold", Seconds(20))) w.id = *id;
+    if (const auto id = x.findWindow("Grumwold", w.pid, Seconds(20))) w.id = *id;
     return w;
 }
 
-double WindowFirstPicture(XDisplay& x) {
+double WindowFirstPicture(XDisplay& x, const Renderer& renderer) {
+    UseRenderer(renderer);
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
         const auto started = Clock::now();
@@ -104,7 +129,7 @@ double WindowFirstPicture(XDisplay& x) {
         const bool seen = WaitFor(
             [&] {
                 if (!id) {
-                    if (const auto found = x.findWindow("Grumwold", Seconds(0))) id = *found;
+                    if (const auto found = x.findWindow("Grumwold", pid, Seconds(0))) id = *found;
                     return false;
                 }
                 return Has(Row(x, id, 25), kWhite);
@@ -130,9 +155,11 @@ double WindowKeyAnswer(XDisplay& x, const Window& w, unsigned long keysym, int r
 
 bool MeasureWindow(XDisplay& x, Seconds window) {
     std::printf("grumwold-window (Xvfb)\n");
-    std::printf("  first title picture: %.1f ms after start (median of 5)\n", WindowFirstPicture(x));
+    for (const Renderer& renderer : kRenderers)
+        std::printf("  first title picture, %s renderer: %.1f ms after start (median of 5)\n", renderer.name,
+                    WindowFirstPicture(x, renderer));
     {
-        Window w = StartWindow(x, nullptr);
+        Window w = StartWindow(x, kRenderers[0]);
         if (!w.id) return false;
         x.type(w.id, "1");
         if (!WaitFor([&] { return Has(Row(x, w.id, 11), kWhite); }, Seconds(30))) return false;
@@ -154,7 +181,7 @@ bool MeasureWindow(XDisplay& x, Seconds window) {
         std::printf("  start screen: CPU %.3f%% of a core\n", CpuPercent(w.pid, window));
         Stop(w.pid);
     }
-    for (const char* renderer : {static_cast<const char*>(nullptr), "opengl", "software"}) {
+    for (const Renderer& renderer : kRenderers) {
         Window w = StartWindow(x, renderer);
         if (!w.id) return false;
         x.type(w.id, "2n");
@@ -165,8 +192,8 @@ bool MeasureWindow(XDisplay& x, Seconds window) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         x.keys(w.id, {"space"});
         if (!WaitFor([&] { return Has(Row(x, w.id, 4), kLightMagenta); }, Seconds(30))) return false;
-        std::printf("  level 1 at multiplier 1, %s renderer: CPU %.2f%% of a core\n",
-                    renderer ? renderer : "SDL's default", CpuPercent(w.pid, window));
+        std::printf("  level 1 at multiplier 1, %s renderer: CPU %.2f%% of a core\n", renderer.name,
+                    CpuPercent(w.pid, window));
         Stop(w.pid);
     }
     return true;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/core/png_image.hpp"
 #include "support/golden_files.hpp"
 #include "window/window_picture.hpp"
 #include "window/x_display.hpp"
@@ -53,7 +54,7 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stderr";
         pid_ = display_->spawn(GRUMWOLD_WINDOW_EXECUTABLE, errFile_);
         ASSERT_GT(pid_, 0);
-        const auto window = display_->findWindow("Grumwold", kDeadline);
+        const auto window = display_->findWindow("Grumwold", pid_, kDeadline);
         ASSERT_TRUE(window) << "no window appeared";
         window_ = *window;
     }
@@ -69,8 +70,15 @@ protected:
     Shot shot() { return display_->shot(window_); }
 
     // Waits until the picture shows what `shows` looks for.
+    // On a timeout the last shot is written beside the build, to be looked at.
     bool waitForPicture(const std::function<bool(const Shot&)>& shows, Seconds deadline = kDeadline) {
-        return WaitFor([&] { return shows(shot()); }, deadline);
+        Shot last;
+        if (WaitFor([&] { return shows(last = shot()); }, deadline)) return true;
+        const std::string path = std::string(GRUMWOLD_TEST_OUTPUT "/") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+        grumwold::WriteFileBytes(path, grumwold::EncodePng(grumwold::RgbImage{last.width, last.height, last.dots}));
+        ADD_FAILURE() << "the picture never showed what was waited for; the last one is in " << path;
+        return false;
     }
     bool waitForText(int row, int col, const std::string& text, int colour) {
         return waitForPicture([&](const Shot& s) { return TextShown(s, row, col, text, colour); });
@@ -176,7 +184,14 @@ TEST_F(PlayInWindow, HiddenWindowHoldsTheGameStill) {
 }
 
 TEST_F(PlayInWindow, StormsOfKeysResizesAndHidingChangeNothingAndItStillEnds) {
-    toStartScreen();
+    // At a slow pace (every pause 30 times as long), so that the hero is still
+    // on row 4 however long the storms take.
+    ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+    x().type(window_, "330");
+    x().keys(window_, {"Return"});
+    x().type(window_, "n");
+    x().keys(window_, {"Return"});
+    ASSERT_TRUE(waitForText(14, 30, "Press SPACE to start", 14));
     ASSERT_GT(toLevelOne(), 0);
     // Hundreds of keys as fast as they can be typed ("s" stands the hero still),
     // a resize storm and the window hidden and shown over and over.
@@ -287,6 +302,29 @@ TEST_F(PlayInWindow, SignalEndsTheProgramWithItsStatus) {
     ASSERT_TRUE(waitForPicture([](const Shot& s) { return TextShown(s, 25, 19, "Grumwold Demo", 15); }));
     kill(pid_, SIGTERM);
     EXPECT_EQ(exitStatus(), 128 + SIGTERM);
+}
+
+TEST(NoDisplay, OneLineOnStandardErrorAndStatusOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> environment;
+    };
+    const Case cases[] = {
+        {"no display named", {"DISPLAY", "WAYLAND_DISPLAY"}},
+        {"empty names", {"DISPLAY=", "WAYLAND_DISPLAY="}},
+        {"a display that is not there", {"DISPLAY=:999", "WAYLAND_DISPLAY"}},
+    };
+    for (const Case& c : cases) {
+        const std::string errFile = GRUMWOLD_TEST_OUTPUT "/no_display.stderr";
+        const pid_t pid = SpawnWithEnvironment(GRUMWOLD_WINDOW_EXECUTABLE, c.environment, errFile);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(WaitForExit(pid, kDeadline), 1) << c.name;
+        std::ifstream in(errFile);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_EQ(lines[0].rfind("grumwold-window: ", 0), 0u) << lines[0];
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ namespace {
 
 Display* Dpy(void* d) { return static_cast<Display*>(d); }
 
+// extraEnv: "NAME=value" to set, "NAME" alone to leave out.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int outFd, int errFd) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -28,11 +29,14 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         bool replaced = false;
-        for (const std::string& x : extraEnv)
-            if (std::strncmp(*e, x.c_str(), x.find('=') + 1) == 0) replaced = true;
+        for (const std::string& x : extraEnv) {
+            const std::string name = x.substr(0, x.find('=')) + "=";
+            if (std::strncmp(*e, name.c_str(), name.size()) == 0) replaced = true;
+        }
         if (!replaced) env.emplace_back(*e);
     }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    for (const std::string& x : extraEnv)
+        if (x.find('=') != std::string::npos) env.push_back(x);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -49,6 +53,14 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
+
+pid_t SpawnWithEnvironment(const std::string& program, const std::vector<std::string>& environment,
+                           const std::string& errFile) {
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const pid_t pid = Spawn({program}, environment, -1, err);
+    if (err >= 0) ::close(err);
+    return pid;
+}
 
 bool WaitFor(const std::function<bool()>& ready, Seconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
@@ -122,7 +134,21 @@ std::string XDisplay::title(unsigned long window) {
     return text;
 }
 
-std::optional<unsigned long> XDisplay::findWindow(const std::string& title, Seconds deadline) {
+std::optional<unsigned long> XDisplay::findWindow(const std::string& title, pid_t pid, Seconds deadline) {
+    const Atom pidAtom = XInternAtom(Dpy(display_), "_NET_WM_PID", False);
+    auto ownedBy = [&](Window w) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool owned = false;
+        if (XGetWindowProperty(Dpy(display_), w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) == Success &&
+            data && count == 1 && format == 32)
+            owned = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+        if (data) XFree(data);
+        return owned;
+    };
     std::optional<unsigned long> found;
     WaitFor(
         [&] {
@@ -133,7 +159,7 @@ std::optional<unsigned long> XDisplay::findWindow(const std::string& title, Seco
             for (unsigned int i = 0; i < count && !found; ++i) {
                 XWindowAttributes attrs{};
                 if (XGetWindowAttributes(d, children[i], &attrs) && attrs.map_state == IsViewable &&
-                    this->title(children[i]).rfind(title, 0) == 0)
+                    ownedBy(children[i]) && this->title(children[i]).rfind(title, 0) == 0)
                     found = children[i];
             }
             if (children) XFree(children);

@@ -40,8 +40,9 @@ public:
     // to `errFile`.
     pid_t spawn(const std::string& program, const std::string& errFile);
 
-    // The top-level window whose title starts with `title`, waited for.
-    std::optional<unsigned long> findWindow(const std::string& title, Seconds deadline);
+    // The top-level window of process `pid` whose title starts with `title`,
+    // waited for (a window of a program that has just ended may still be there).
+    std::optional<unsigned long> findWindow(const std::string& title, pid_t pid, Seconds deadline);
     std::string title(unsigned long window);
     Shot shot(unsigned long window);
     // Part of the window only (cheap enough to poll at a high rate).
@@ -66,6 +67,11 @@ private:
     std::string name_;
     void* display_ = nullptr;  // Display*
 };
+
+// Runs a program with the environment changed: "NAME=value" set, "NAME" left
+// out; its standard error goes to `errFile`.
+pid_t SpawnWithEnvironment(const std::string& program, const std::vector<std::string>& environment,
+                           const std::string& errFile);
 
 // Waits for a child to end; its status as a shell gives it (128 + signal).
 std::optional<int> WaitForExit(pid_t pid, Seconds deadline);

@@ -37,6 +37,24 @@ SDL_Rect PictureArea(int w, int h) {
     return area;
 }
 
+// Why there is no window, naming the display asked for.
+std::string CannotOpen(const std::string& why) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if (wayland && *wayland) where = wayland;
+    if (x11 && *x11) where += (where.empty() ? "" : " or ") + std::string(x11);
+    return "cannot open a window" + (where.empty() ? std::string() : " on the display " + where) + " (" + why + ")";
+}
+
+// The picture's texture: the renderer's pixels as they are, scaled to the dot.
+SDL_Texture* MakeTexture(SDL_Renderer* renderer) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return texture;
+}
+
 bool IsModifierOnly(SDL_Scancode scancode) { return scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI; }
 
 }  // namespace
@@ -58,20 +76,17 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent)
         if (x11 && *x11) drivers += drivers.empty() ? "x11" : ",x11";
         if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoWindow(std::string("cannot open a window: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoWindow(CannotOpen(SDL_GetError()));
     const int scale = WindowScale();
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kShownWidth * scale,
                                kShownHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kPictureWidth,
-                                     kPictureHeight);
+    if (renderer_) texture_ = MakeTexture(renderer_);
     if (!texture_) {
         const std::string why = SDL_GetError();
         release();
-        throw NoWindow("cannot open a window: " + why);
+        throw NoWindow(CannotOpen(why));
     }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(window_, kShownWidth / 4, kShownHeight / 4);
     SDL_StartTextInput();
     tones_ = ToneForwarder(MakeToneOutput());
@@ -171,6 +186,17 @@ void WindowHost::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
         case SDL_KEYDOWN: handleKeyDown(event.key); break;
         case SDL_TEXTINPUT: handleText(event.text.text); break;
+        case SDL_RENDER_DEVICE_RESET:
+            // The texture is gone with the device: a new one.
+            SDL_DestroyTexture(texture_);
+            texture_ = MakeTexture(renderer_);
+            if (!texture_) throw std::runtime_error(std::string("the window's picture was lost: ") + SDL_GetError());
+            [[fallthrough]];
+        case SDL_RENDER_TARGETS_RESET:
+            // The texture's contents may be gone: the whole picture goes up again.
+            picture_ = PcRenderer();
+            redraw_ = true;
+            break;
         default:
             if (event.type == signalEvent_ && EndSignal()) endStatus_ = 128 + EndSignal();
             break;
