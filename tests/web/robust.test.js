@@ -139,3 +139,29 @@ test('at the end of a run the line offers another, which starts from the title',
   assert.deepStrictEqual(game.seen.errors, []);
   await game.context.close();
 });
+
+test('the keys the game takes lose their default action; the browser keeps its own', async () => {
+  const game = await h.openGame(browser, 'file');
+  await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
+  // Registered after the page's own listener, so it sees what that one did.
+  await game.page.evaluate(() => {
+    window.keysSeen = [];
+    window.addEventListener('keydown', (e) => window.keysSeen.push([e.key, e.defaultPrevented]));
+  });
+  const cases = [
+    ['Space', ' ', true], ['Tab', 'Tab', true], ['ArrowDown', 'ArrowDown', true], ['PageDown', 'PageDown', true],
+    ['Backspace', 'Backspace', true], ['Control+c', 'c', true], ['F1', 'F1', true], ['Alt+ArrowLeft', 'ArrowLeft', true],
+    ['F12', 'F12', false], ['Control+l', 'l', false], ['Meta+a', 'a', false],
+  ];
+  for (const [press, key, prevented] of cases) {
+    await game.page.evaluate(() => { window.keysSeen.length = 0; });
+    await game.page.keyboard.press(press);
+    const seen = await game.page.evaluate(() => window.keysSeen);
+    const event = seen.find(([k]) => k === key);
+    assert.ok(event, `${press}: no keydown seen`);
+    assert.strictEqual(event[1], prevented, `${press}: default action ${prevented ? 'kept' : 'prevented'}`);
+  }
+  const scrolled = await game.page.evaluate(() => [window.scrollX, window.scrollY, document.activeElement.id]);
+  assert.deepStrictEqual(scrolled, [0, 0, 'screen'], 'the page did not scroll and the screen kept the focus');
+  await game.context.close();
+});
