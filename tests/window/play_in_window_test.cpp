@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -40,6 +41,13 @@ int HeroColumn(const Shot& shot) {
     return 0;
 }
 
+// A file beside the build named after the running test.
+std::string TestFile(const std::string& suffix) {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return std::string(GRUMWOLD_TEST_OUTPUT "/") + name + suffix;
+}
+
 class PlayInWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { display_ = new XDisplay(); }
@@ -50,8 +58,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(display_->ok()) << "Xvfb could not be started";
-        errFile_ = std::string(GRUMWOLD_TEST_OUTPUT "/") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stderr";
+        errFile_ = TestFile(".stderr");
         pid_ = display_->spawn(GRUMWOLD_WINDOW_EXECUTABLE, errFile_);
         ASSERT_GT(pid_, 0);
         const auto window = display_->findWindow("Grumwold", pid_, kDeadline);
@@ -74,8 +81,7 @@ protected:
     bool waitForPicture(const std::function<bool(const Shot&)>& shows, Seconds deadline = kDeadline) {
         Shot last;
         if (WaitFor([&] { return shows(last = shot()); }, deadline)) return true;
-        const std::string path = std::string(GRUMWOLD_TEST_OUTPUT "/") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+        const std::string path = TestFile(".png");
         grumwold::WriteFileBytes(path, grumwold::EncodePng(grumwold::RgbImage{last.width, last.height, last.dots}));
         ADD_FAILURE() << "the picture never showed what was waited for; the last one is in " << path;
         return false;
@@ -93,6 +99,7 @@ protected:
 
     std::string standardError() const {
         std::ifstream in(errFile_);
+        EXPECT_TRUE(in) << "no file " << errFile_;
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

@@ -78,8 +78,9 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent)
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoWindow(CannotOpen(SDL_GetError()));
     const int scale = WindowScale();
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kShownWidth * scale,
-                               kShownHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kShownWidth * scale,
+                         kShownHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_) texture_ = MakeTexture(renderer_);
     if (!texture_) {
@@ -88,6 +89,9 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent)
         throw NoWindow(CannotOpen(why));
     }
     SDL_SetWindowMinimumSize(window_, kShownWidth / 4, kShownHeight / 4);
+    // Shown only now: an OpenGL renderer makes SDL open the window afresh, and
+    // the first one would flash up and vanish.
+    SDL_ShowWindow(window_);
     SDL_StartTextInput();
     tones_ = ToneForwarder(MakeToneOutput());
 }
