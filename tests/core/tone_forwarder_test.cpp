@@ -62,5 +62,21 @@ TEST(ToneForwarder, TheNoticeOnlyWhenTunesWereAskedForAndWentSilent) {
     }
 }
 
+TEST(ToneForwarder, BeepsSoundAfterTheTonesAndNeedNoNotice) {
+    std::vector<Sent> sent;
+    ToneForwarder tones(std::make_unique<RecordingOutput>(sent, false));
+    tones.beep(5000);
+    EXPECT_EQ(tones.soundsUntil(), 5000u + kBeepLength);
+    tones.beep(5000);  // a second one at once follows the first
+    EXPECT_EQ(sent, (std::vector<Sent>{{kBeepHz, 5000, kBeepLength, 5000},
+                                       {kBeepHz, 5000 + kBeepLength, kBeepLength, 5000}}));
+    EXPECT_EQ(tones.finish(), "") << "only beeps went silent";
+
+    ToneForwarder silent(nullptr);
+    silent.beep(0);
+    EXPECT_EQ(silent.soundsUntil(), kBeepLength);
+    EXPECT_EQ(silent.finish(), "");
+}
+
 }  // namespace
 }  // namespace grumwold

@@ -10,6 +10,12 @@ void ToneForwarder::tone(int hz, Micros start, Micros length, Micros now) {
     if (output_) output_->tone(hz, start, length, now);
 }
 
+void ToneForwarder::beep(Micros now) {
+    const Micros start = std::max(now, end_);
+    end_ = SaturatingAdd(start, kBeepLength);
+    if (output_) output_->tone(kBeepHz, start, kBeepLength, now);
+}
+
 std::string ToneForwarder::finish() {
     const bool silent = asked_ && !(output_ && output_->audible());
     output_.reset();

@@ -12,6 +12,10 @@ namespace grumwold {
 inline constexpr const char* kSilentSoundNotice =
     "grumwold: no sound device could be opened, or it stopped; the tunes went silent.";
 
+// The beep: a short tone, as the page's.
+inline constexpr int kBeepHz = 800;
+inline constexpr Micros kBeepLength = 125'000;
+
 class ToneForwarder {
 public:
     // No output at all is a silent one.
@@ -20,6 +24,10 @@ public:
     // One tone scheduled by the console; `now` is the virtual time of this real
     // moment. Does not block.
     void tone(int hz, Micros start, Micros length, Micros now);
+
+    // The line input's beep for a refused key, at `now` or after the tones
+    // still to sound. A beep that cannot be heard is not worth the notice.
+    void beep(Micros now);
 
     // The virtual time at which every tone asked for so far has ended.
     Micros soundsUntil() const { return end_; }

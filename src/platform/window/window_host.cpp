@@ -154,6 +154,8 @@ void WindowHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
 
 void WindowHost::tone(int hz, Micros start, Micros length) { tones_.tone(hz, start, length, pacer_.virtualNow()); }
 
+void WindowHost::beep() { tones_.beep(pacer_.virtualNow()); }
+
 void WindowHost::close(const Screen& screen) {
     closed_ = screen;
     latest_ = &*closed_;

@@ -36,7 +36,7 @@ public:
     void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) override;
     void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) override;
     void tone(int hz, Micros start, Micros length) override;
-    void beep() override {}
+    void beep() override;
     void close(const Screen& screen) override;
 
     // Whether the run was ended from outside the game (the window closed, a
