@@ -329,17 +329,21 @@ bool MeasureGame(const char* program, Seconds window) {
         // Level 2 by the password at the fastest pace: the rock rolls at the
         // standing hero until the lives are gone. Each step draws the rock's "O" once.
         Game game = Start(program);
+        // Single words to look for: curses may skip a blank that is already on the screen.
         Type(game, "1n\r");
         if (!ReadUntil(game, "VUB.TXT", Seconds(60))) return false;
         Type(game, "p");
-        if (!ReadUntil(game, "password is", Seconds(30))) return false;
+        if (!ReadUntil(game, "password", Seconds(30))) return false;
         Type(game, "GLOP\r");
-        if (!ReadUntil(game, "LEVEL 2", Seconds(30))) return false;
+        if (!ReadUntil(game, "LEVEL", Seconds(30))) return false;
         Type(game, " ");
         if (!ReadUntil(game, "BILL", Seconds(30))) return false;
         const std::size_t cardEnd = game.output.size();
         Type(game, " ");
-        if (!ReadUntil(game, "ENERGY", Seconds(30), cardEnd)) return false;
+        if (!ReadUntil(game, "ENERGY", Seconds(30), cardEnd)) {
+            std::fprintf(stderr, "level 2 never began\n");
+            return false;
+        }
         ReadUntil(game, "", Seconds(0.2));
         const std::size_t bytes0 = game.output.size();
         ReadUntil(game, "WHOOPS!", window, bytes0);
