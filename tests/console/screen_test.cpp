@@ -107,6 +107,20 @@ TEST_F(ScreenTest, ClearScreenBlanksRow25Too) {
     expectCursor(1, 1);
 }
 
+TEST_F(ScreenTest, OnlyAClearOfTheWholeScreenCountsAsAClear) {
+    // A host clears its own screen when this count moves; clearing a row, a
+    // scroll or text printed over everything is no clear.
+    const unsigned long before = screen().clears;
+    ClearRow(5);
+    SetCursor(24, 1);
+    PrintLine("scrolls");
+    EXPECT_EQ(screen().clears, before);
+    ClearScreen();
+    EXPECT_EQ(screen().clears, before + 1);
+    ClearScreen();
+    EXPECT_EQ(screen().clears, before + 2);
+}
+
 TEST_F(ScreenTest, TextThatDoesNotFitBeginsANewLine) {
     SetCursor(3, 75);
     PrintText("0123456789");
