@@ -43,7 +43,7 @@ PictureWriter::Look PictureWriter::lookOf(const Cell& cell) const {
         look.background = colour;
         return look;
     }
-    look.glyph = &glyphs_[cell.code];
+    look.glyph = cell.code;
     look.foreground = colour;
     look.foregroundId = colours_.foregroundId[static_cast<std::size_t>(colour)];
     look.bold = colours_.bold[static_cast<std::size_t>(colour)];
@@ -52,11 +52,11 @@ PictureWriter::Look PictureWriter::lookOf(const Cell& cell) const {
 
 bool PictureWriter::penKeeps(const Look& look) const {
     if (!pen_ || pen_->background != look.background) return false;
-    return look.glyph == nullptr || (pen_->foreground == look.foregroundId && pen_->bold == look.bold);
+    return look.glyph < 0 || (pen_->foreground == look.foregroundId && pen_->bold == look.bold);
 }
 
 void PictureWriter::setPen(const Look& look, std::string& out) {
-    const bool text = look.glyph != nullptr;
+    const bool text = look.glyph >= 0;
     if (!pen_ || (text && pen_->bold && !look.bold) || (look.background < 0 && pen_->background >= 0)) {
         out += colours_.reset;
         pen_ = Pen{};
@@ -108,7 +108,7 @@ void PictureWriter::moveTo(int row, int col, std::string& out) {
                 }
                 const Look& shown = front_[static_cast<std::size_t>(gridRow * kCols + gridCol)];
                 keeps = penKeeps(shown);
-                rewrite += shown.glyph ? *shown.glyph : blank_;
+                rewrite += glyphOf(shown);
             }
             if (keeps) consider(rewrite);
         } else {
@@ -129,7 +129,7 @@ void PictureWriter::moveTo(int row, int col, std::string& out) {
 void PictureWriter::draw(int row, int col, const Look& look, std::string& out) {
     moveTo(row, col, out);
     setPen(look, out);
-    out += look.glyph ? *look.glyph : blank_;
+    out += glyphOf(look);
     // After the last column the terminal's cursor waits to wrap: where it is
     // then differs between terminals.
     if (col + 1 >= cols_) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/screen.hpp"
@@ -56,15 +57,14 @@ private:
     // What a cell shows: a glyph in a foreground on the black background, or
     // nothing on a background.
     struct Look {
-        const std::string* glyph = nullptr;  // nullptr: a blank
-        int foreground = 0;                  // PC colour of the glyph
-        int foregroundId = -1;               // the same on every PC colour that looks alike here
+        int glyph = -1;         // the code whose glyph shows; -1 a blank
+        int foreground = 0;     // PC colour of the glyph
+        int foregroundId = -1;  // the same on every PC colour that looks alike here
         bool bold = false;
         int background = -1;  // PC colour; -1 the terminal's own (after a clear without colour)
         bool operator==(const Look& other) const {
-            return background == other.background && (glyph == nullptr) == (other.glyph == nullptr) &&
-                   (glyph == nullptr ||
-                    (*glyph == *other.glyph && foregroundId == other.foregroundId && bold == other.bold));
+            return background == other.background && glyph == other.glyph &&
+                   (glyph < 0 || (foregroundId == other.foregroundId && bold == other.bold));
         }
     };
     struct Pen {
@@ -85,6 +85,9 @@ private:
     TerminalControls controls_;
     std::vector<std::string> glyphs_;
     const std::string blank_ = " ";
+    const std::string& glyphOf(const Look& look) const {
+        return look.glyph < 0 ? blank_ : glyphs_[static_cast<std::size_t>(look.glyph)];
+    }
     int rows_ = 0, cols_ = 0;                                  // the terminal's size
     int top_ = 0, left_ = 0;                                   // where the grid's top left cell is on it
     bool valid_ = false;                                       // the front buffer is what the terminal shows
