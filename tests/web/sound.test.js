@@ -48,11 +48,21 @@ let browser;
 test.before(async () => { browser = await h.launch(); });
 test.after(async () => { await browser.close(); });
 
-test('the title tune\'s tones on the audio clock, then the context suspended', async () => {
+const kVisibilityHooks = () => {
+  window.grumwoldToneLog = [];
+  window.testHidden = false;
+  Object.defineProperty(Document.prototype, 'hidden', { get: () => window.testHidden, configurable: true });
+  Object.defineProperty(Document.prototype, 'visibilityState', { get: () => (window.testHidden ? 'hidden' : 'visible'), configurable: true });
+  window.setTestHidden = (hidden) => { window.testHidden = hidden; document.dispatchEvent(new Event('visibilitychange')); };
+};
+
+// Plays the title with sound on; `during` runs while the tune plays. Checks
+// every tone against the rules and the context's sleep once the tune is over.
+async function checkTitleTune(during) {
   const expected = tonesOf(kTitleTune);
   assert.strictEqual(expected.end, 19, 'the title tune lasts 19 s by the rules');
 
-  const game = await h.openGame(browser, 'file', { initScript: () => { window.grumwoldToneLog = []; } });
+  const game = await h.openGame(browser, 'file', { initScript: kVisibilityHooks });
   await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
   await game.page.keyboard.press('2');
   await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
@@ -61,6 +71,7 @@ test('the title tune\'s tones on the audio clock, then the context suspended', a
   await h.waitForGrid(game.page, 'audio context asleep', (rows, cells, status) => status.audioState === 'suspended', 5000);
   await game.page.keyboard.press('y');
   await game.page.keyboard.press('Enter');
+  await during(game.page);
   await h.waitForGrid(game.page, 'start screen after the tune', h.showsText('Press SPACE to start'), 40000);
   const log = await game.page.evaluate(() => window.grumwoldToneLog);
 
@@ -80,4 +91,21 @@ test('the title tune\'s tones on the audio clock, then the context suspended', a
   await h.waitForGrid(game.page, 'audio context suspended', (rows, cells, status) => status.audioState === 'suspended', 5000);
   assert.deepStrictEqual(game.seen.errors, []);
   await game.context.close();
+}
+
+test('the title tune\'s tones on the audio clock, then the context suspended', async () => {
+  await checkTitleTune(async () => {});
+});
+
+test('a page hidden during the tune holds it, sound and game, and it goes on in step', async () => {
+  await checkTitleTune(async (page) => {
+    await h.waitForGrid(page, 'the tune under way', (rows, cells, status) => status.tones >= 20, 20000);
+    await page.evaluate(() => window.setTestHidden(true));
+    await h.waitForGrid(page, 'sound held', (rows, cells, status) => status.audioState === 'suspended', 5000);
+    const tones = await page.evaluate(() => window.grumwold.status.tones);
+    await page.waitForTimeout(1500);
+    assert.strictEqual(await page.evaluate(() => window.grumwold.status.tones), tones, 'no tone scheduled while hidden');
+    await page.evaluate(() => window.setTestHidden(false));
+    await h.waitForGrid(page, 'sound going on', (rows, cells, status) => status.audioState === 'running', 5000);
+  });
 });

@@ -182,14 +182,18 @@
       // Where the tone belongs by this moment, and where the tune's first
       // tone puts it: the second keeps the tune's spacing exact.
       const ideal = audio.currentTime + kLead + Math.max(0, start - now) / 1e6;
+      const seconds = length / 1e6;
       let when = anchor ? anchor.audio + (start - anchor.virtual) / 1e6 : -1;
-      if (!anchor || when < audio.currentTime || when > ideal + kMaxAhead) {
-        // A new tune, one that fell behind, or one after the context stood still.
+      if (!anchor || when + seconds <= audio.currentTime || when > ideal + kMaxAhead) {
+        // A new tune, one too late to sound at all, or one after the context
+        // stood still: the clocks are put in step again.
         anchor = { virtual: start, audio: ideal };
         when = ideal;
       }
-      schedule(hz, when, length / 1e6);
-      soundingUntil = Math.max(soundingUntil, when + length / 1e6);
+      // A tone a little late sounds the rest of its length, and the tune stays in step.
+      const from = Math.max(when, audio.currentTime);
+      schedule(hz, from, when + seconds - from);
+      soundingUntil = Math.max(soundingUntil, when + seconds);
       suspendWhenSilent();
     } catch (error) {
       // Sound failed mid-run: silent from here on, the game goes on.
