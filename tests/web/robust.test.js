@@ -165,3 +165,29 @@ test('the keys the game takes lose their default action; the browser keeps its o
   assert.deepStrictEqual(scrolled, [0, 0, 'screen'], 'the page did not scroll and the screen kept the focus');
   await game.context.close();
 });
+
+test('F11 and the button under the screen go full screen and back, the keys staying with the game', async () => {
+  const game = await h.openGame(browser, 'file');
+  await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
+  const fullScreen = async (want) => {
+    const until = Date.now() + 5000;
+    while ((await game.page.evaluate(() => !!document.fullscreenElement)) !== want) {
+      if (Date.now() > until) throw new Error(`full screen is not ${want ? 'on' : 'off'} within 5 s`);
+      await game.page.waitForTimeout(20);
+    }
+  };
+  await game.page.keyboard.press('F11');
+  await fullScreen(true);
+  await game.page.keyboard.press('F11');
+  await fullScreen(false);
+  await game.page.click('#full');
+  await fullScreen(true);
+  assert.strictEqual(await game.page.evaluate(() => document.activeElement.id), 'screen');
+  // Keys still reach the game, full screen or not.
+  await game.page.keyboard.press('2');
+  await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
+  await game.page.click('#full');
+  await fullScreen(false);
+  assert.deepStrictEqual(game.seen.errors, []);
+  await game.context.close();
+});
