@@ -269,8 +269,10 @@ void WindowHost::pauseWhileHidden() {
 }
 
 void WindowHost::toggleFullScreen() {
+    if (SDL_SetWindowFullscreen(window_, fullScreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
     fullScreen_ = !fullScreen_;
-    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // The game takes no mouse: no pointer over the full-screen picture.
+    SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE);
     redraw_ = true;
 }
 
