@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play play-window test build deps bench clean web
+.PHONY: play play-window test build deps test-deps bench clean web
 
 play: build
 	./$(BUILD)/grumwold
@@ -10,18 +10,31 @@ play: build
 play-window: build
 	./$(BUILD)/grumwold-window
 
-test: build
+# Every test: the browser's need emscripten, Chromium and the pinned driver
+# from tests/web/package-lock.json (it downloads no browser).
+test: test-deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 build: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake --preset default -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Every benchmark; the browser's figures once `make web` has built the page.
 bench: build
 	./$(BUILD)/bench/grumwold_bench
+	./$(BUILD)/bench/terminal/terminal_bench
+	./$(BUILD)/bench/audio/sound_bench
+	./$(BUILD)/bench/window/window_bench
+	@if [ -f $(WEB_BUILD)/grumwold.html ]; then node bench/web/measure.js $(WEB_BUILD) $(BUILD); \
+	else echo "make bench: no $(WEB_BUILD)/grumwold.html, so no browser figures (make web builds it)"; fi
 
 deps:
 	@scripts/ensure-deps
+
+test-deps:
+	@scripts/ensure-deps web web-tests
+	@[ -f tests/web/node_modules/playwright-core/package.json ] || \
+		(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 
 clean:
 	rm -rf $(BUILD)
