@@ -172,6 +172,82 @@ TEST(Pacer, SleepsAndWhatEndsThem) {
     }
 }
 
+TEST(Pacer, FollowingASyncShowsThePictureAndSleepsWithSlackOnlyWhenIdle) {
+    struct Case {
+        const char* name;
+        Micros realAtSync;
+        Micros t;
+        Micros tonesUntil;
+        bool shown;  // what showing the picture gives
+        Step step;
+        int presents;
+        Micros realAfter;
+    };
+    constexpr Micros t = 100'000;
+    const Case cases[] = {
+        {"ahead, nothing new, no tone: sleeps with slack", 0, t, 0, false, Step::Sleep, 1, t + kIdleSlack},
+        {"ahead, something shown: sleeps until t", 0, t, 0, true, Step::Sleep, 1, t},
+        {"ahead, a tone sounds past t: sleeps until t", 0, t, t + 1, false, Step::Sleep, 1, t},
+        {"ahead, the tone ends at t: slack", 0, t, t, false, Step::Sleep, 1, t + kIdleSlack},
+        {"behind, not shown for a while: shows it, no sleep", 30'000, 10'000, 0, false, Step::Present, 1, 30'000},
+        {"behind, shown not long ago: nothing", 10'000, 5'000, 0, false, Step::Go, 0, 10'000},
+        {"on time: nothing", 0, 0, 0, false, Step::Go, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        m.now = c.realAtSync;
+        int presents = 0;
+        EXPECT_EQ(m.pacer.follow(c.t, c.tonesUntil,
+                                 [&] {
+                                     ++presents;
+                                     return c.shown;
+                                 }),
+                  c.step)
+            << c.name;
+        EXPECT_EQ(presents, c.presents) << c.name;
+        EXPECT_EQ(m.now, c.realAfter) << c.name;
+    }
+}
+
+TEST(Pacer, APollBlocksOnlyWhenThereIsNothingElseToDo) {
+    struct Case {
+        const char* name;
+        Micros t;
+        Micros tonesUntil;
+        bool shown;
+        bool keyQueued;
+        bool blocks;
+    };
+    constexpr Micros now = 50'000;
+    const Case cases[] = {
+        {"nothing shown, no key, no tone, in step", now, 0, false, false, true},
+        {"in step to within the threshold", now + kSleepThreshold, 0, false, false, true},
+        {"the tone ended at t", now, now, false, false, true},
+        {"something was shown", now, 0, true, false, false},
+        {"a key is queued", now, 0, false, true, false},
+        {"a tone still sounds", now, now + 1, false, false, false},
+        {"t is ahead", now + kSleepThreshold + 1, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        m.now = now;
+        m.arrivals = {{now + 3'000'000, Machine::Arrival::Key}};
+        const Micros virtualBefore = m.pacer.virtualNow();
+        int presents = 0;
+        EXPECT_EQ(m.pacer.blockWhileOnlyPolling(c.t, c.tonesUntil, c.keyQueued,
+                                                [&] {
+                                                    ++presents;
+                                                    return c.shown;
+                                                }),
+                  c.blocks)
+            << c.name;
+        EXPECT_EQ(presents, 1) << c.name << ": the picture is shown first";
+        EXPECT_EQ(m.waits, c.blocks ? std::vector<Micros>{kNever} : std::vector<Micros>{}) << c.name;
+        EXPECT_EQ(m.pacer.virtualNow(), virtualBefore) << c.name << ": neither blocking nor not moves the clock";
+        EXPECT_FALSE(m.pacer.paused()) << c.name;
+    }
+}
+
 TEST(Pacer, PausesAreNotCountedAndNestedOnesCountOnce) {
     Machine m;
     m.now = 1'000;

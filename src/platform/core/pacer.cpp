@@ -44,6 +44,33 @@ void Pacer::block() {
     resume();
 }
 
+Pacer::Step Pacer::follow(Micros t, Micros tonesUntil, const Present& present) {
+    const Step next = step(t);
+    switch (next) {
+        case Step::Sleep: {
+            // With nothing new to show and no tone to keep in step, sleeping a
+            // little past t changes nothing the player notices and saves most
+            // wake-ups of a game waiting for a key.
+            const bool shown = present();
+            sleep(t, !shown && t >= tonesUntil);
+            break;
+        }
+        case Step::Present: present(); break;
+        case Step::Go: break;
+    }
+    return next;
+}
+
+bool Pacer::blockWhileOnlyPolling(Micros t, Micros tonesUntil, bool keyQueued, const Present& present) {
+    // The game does nothing but wait for a key: with the picture as shown, no
+    // key to hand out, no tone still to sound and real time in step, the host
+    // sleeps until something comes, and the time asleep is not counted.
+    const bool shown = present();
+    if (shown || keyQueued || t < tonesUntil || ahead(t)) return false;
+    block();
+    return true;
+}
+
 void Pacer::pause() {
     if (pauses_++ == 0) pausedAt_ = realNow();
 }

@@ -63,6 +63,17 @@ public:
     // is not counted, so the virtual clock stands still meanwhile.
     void block();
 
+    // Shows the picture: returns whether anything new was shown.
+    using Present = std::function<bool()>;
+    // Called by a host's waitUntil after its input is read: steps to t, presents on
+    // Sleep and Present, sleeps on Sleep (with slack when nothing was shown and no
+    // tone sounds after tonesUntil); returns the step taken.
+    Step follow(Micros t, Micros tonesUntil, const Present& present);
+    // Called by a host's waitForKey after its input is read: presents, then blocks
+    // (returning true) only when nothing was shown, no key is queued, no tone is
+    // left and t is not ahead; false means the host goes on to its waitUntil.
+    bool blockWhileOnlyPolling(Micros t, Micros tonesUntil, bool keyQueued, const Present& present);
+
     // The time between pause() and resume() is not counted. Pauses may nest
     // (a stop by job control while the terminal is too small): the outermost
     // counts once.

@@ -61,18 +61,7 @@ void TerminalHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     handleResize();
     if (screen_.tooSmall()) pauseWhileTooSmall(keys);
 
-    switch (pacer_.step(t)) {
-        case Pacer::Step::Sleep: {
-            // With nothing new to show and no tone to keep in step, sleeping a
-            // little past t changes nothing the player notices and saves most
-            // wake-ups of a game waiting for a key.
-            const bool shown = present(screen);
-            pacer_.sleep(t, !shown && t >= tones_.soundsUntil());
-            break;
-        }
-        case Pacer::Step::Present: present(screen); break;
-        case Pacer::Step::Go: break;
-    }
+    pacer_.follow(t, tones_.soundsUntil(), [&] { return present(screen); });
 }
 
 void TerminalHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
@@ -82,14 +71,7 @@ void TerminalHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
     if (pacer_.inputDue()) readInput(keys, false);
     handleResize();
     if (screen_.tooSmall()) pauseWhileTooSmall(keys);
-    // The game does nothing but wait for a key: with the picture as shown, no
-    // key to hand out, no tone still to sound and real time in step, the host
-    // sleeps until something comes, and the time asleep is not counted.
-    const bool shown = present(screen);
-    if (!shown && keys.empty() && t >= tones_.soundsUntil() && !pacer_.ahead(t)) {
-        pacer_.block();
-        return;
-    }
+    if (pacer_.blockWhileOnlyPolling(t, tones_.soundsUntil(), !keys.empty(), [&] { return present(screen); })) return;
     waitUntil(t, screen, keys);
 }
 

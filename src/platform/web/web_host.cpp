@@ -28,23 +28,9 @@ void WebHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     if (pacer_.inputDue()) takeKeys();
     if (page::Hidden()) pauseWhileHidden();
 
-    switch (pacer_.step(t)) {
-        case Pacer::Step::Sleep: {
-            // With nothing new to show and no tone to keep in step, sleeping a
-            // little past t changes nothing the player notices and saves most
-            // wake-ups of a game waiting for a key.
-            const bool shown = present(screen);
-            pacer_.sleep(t, !shown && t >= toneEnd_);
-            break;
-        }
-        case Pacer::Step::Present:
-            // Behind real time: the page still gets its turn to paint and to hand
-            // over keys.
-            present(screen);
-            yieldToPage();
-            break;
-        case Pacer::Step::Go: break;
-    }
+    // Behind real time, once the picture is shown the page still gets its turn
+    // to paint and to hand over keys.
+    if (pacer_.follow(t, toneEnd_, [&] { return present(screen); }) == Pacer::Step::Present) yieldToPage();
 }
 
 void WebHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
@@ -52,15 +38,9 @@ void WebHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
     keys_ = &keys;
     if (pacer_.inputDue()) takeKeys();
     if (page::Hidden()) pauseWhileHidden();
-    // The game does nothing but wait for a key: with the picture as shown, no
-    // key to hand out, no tone still to sound and real time in step, the page
-    // sleeps with no timer (but the cursor's blink) until something comes, and
-    // the time asleep is not counted.
-    const bool shown = present(screen);
-    if (!shown && keys.empty() && t >= toneEnd_ && !pacer_.ahead(t)) {
-        pacer_.block();
-        return;
-    }
+    // A block sleeps in the page with no timer (but the cursor's blink) until
+    // something comes.
+    if (pacer_.blockWhileOnlyPolling(t, toneEnd_, !keys.empty(), [&] { return present(screen); })) return;
     waitUntil(t, screen, keys);
 }
 

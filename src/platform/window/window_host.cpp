@@ -122,17 +122,7 @@ void WindowHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     if (pacer_.inputDue()) waitAndHandle(0);
     endIfAsked();
 
-    switch (pacer_.step(t)) {
-        case Pacer::Step::Sleep: {
-            // With nothing new to show and no tone to keep in step, sleeping a
-            // little past t changes nothing the player notices.
-            const bool shown = present(screen);
-            pacer_.sleep(t, !shown && t >= tones_.soundsUntil());
-            break;
-        }
-        case Pacer::Step::Present: present(screen); break;
-        case Pacer::Step::Go: break;
-    }
+    pacer_.follow(t, tones_.soundsUntil(), [&] { return present(screen); });
 }
 
 void WindowHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
@@ -140,15 +130,9 @@ void WindowHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
     keys_ = &keys;
     if (pacer_.inputDue()) waitAndHandle(0);
     endIfAsked();
-    // The game does nothing but wait for a key: with the picture as shown, no
-    // key to hand out, no tone still to sound and real time in step, the host
-    // sleeps in SDL's event wait until something comes (or the cursor blinks),
-    // and the time asleep is not counted.
-    const bool shown = present(screen);
-    if (!shown && keys.empty() && t >= tones_.soundsUntil() && !pacer_.ahead(t)) {
-        pacer_.block();
-        return;
-    }
+    // A block sleeps in SDL's event wait until something comes (or the cursor
+    // blinks).
+    if (pacer_.blockWhileOnlyPolling(t, tones_.soundsUntil(), !keys.empty(), [&] { return present(screen); })) return;
     waitUntil(t, screen, keys);
 }
 
