@@ -51,7 +51,7 @@ void TerminalHost::checkSignals() {
     if (const int sig = PendingEndSignal()) throw RunEnd{128 + sig};
 }
 
-void TerminalHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
+void TerminalHost::takeNews(const Screen& screen, KeyQueue& keys) {
     latest_ = &screen;
     keys_ = &keys;
     checkSignals();
@@ -60,19 +60,19 @@ void TerminalHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     if (pacer_.inputDue()) readInput(keys, false);
     handleResize();
     if (screen_.tooSmall()) pauseWhileTooSmall(keys);
+}
 
+void TerminalHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
+    takeNews(screen, keys);
     pacer_.follow(t, tones_.soundsUntil(), [&] { return present(screen); });
 }
 
 void TerminalHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
-    latest_ = &screen;
-    keys_ = &keys;
-    checkSignals();
-    if (pacer_.inputDue()) readInput(keys, false);
-    handleResize();
-    if (screen_.tooSmall()) pauseWhileTooSmall(keys);
-    if (pacer_.blockWhileOnlyPolling(t, tones_.soundsUntil(), !keys.empty(), [&] { return present(screen); })) return;
-    waitUntil(t, screen, keys);
+    takeNews(screen, keys);
+    const auto show = [&] { return present(screen); };
+    if (!pacer_.blockWhileOnlyPolling(t, tones_.soundsUntil(), !keys.empty(), show)) {
+        pacer_.follow(t, tones_.soundsUntil(), show);
+    }
 }
 
 void TerminalHost::readInput(KeyQueue& keys, bool ready) {

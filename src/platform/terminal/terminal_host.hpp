@@ -39,6 +39,9 @@ public:
     void finish();
 
 private:
+    // What came since the last sync (keys, signals, a resize, a pause), looked
+    // at once before the pacer is asked.
+    void takeNews(const Screen& screen, KeyQueue& keys);
     struct Events {
         bool input = false;  // the terminal has something to read (or has gone away)
         bool wake = false;   // a signal came

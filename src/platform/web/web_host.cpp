@@ -22,26 +22,29 @@ WebHost::WebHost()
     : pacer_([start = page::RealNow()] { return SinceStart(start); },
              [this](Micros until) { return waitInPage(until); }) {}
 
-void WebHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
+void WebHost::takeNews(const Screen& screen, KeyQueue& keys) {
     latest_ = &screen;
     keys_ = &keys;
     if (pacer_.inputDue()) takeKeys();
     if (page::Hidden()) pauseWhileHidden();
+}
 
+void WebHost::follow(Micros t, const Screen& screen) {
     // Behind real time, once the picture is shown the page still gets its turn
     // to paint and to hand over keys.
     if (pacer_.follow(t, toneEnd_, [&] { return present(screen); }) == Pacer::Step::Present) yieldToPage();
 }
 
+void WebHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
+    takeNews(screen, keys);
+    follow(t, screen);
+}
+
 void WebHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
-    latest_ = &screen;
-    keys_ = &keys;
-    if (pacer_.inputDue()) takeKeys();
-    if (page::Hidden()) pauseWhileHidden();
+    takeNews(screen, keys);
     // A block sleeps in the page with no timer (but the cursor's blink) until
     // something comes.
-    if (pacer_.blockWhileOnlyPolling(t, toneEnd_, !keys.empty(), [&] { return present(screen); })) return;
-    waitUntil(t, screen, keys);
+    if (!pacer_.blockWhileOnlyPolling(t, toneEnd_, !keys.empty(), [&] { return present(screen); })) follow(t, screen);
 }
 
 bool WebHost::waitInPage(Micros until) {

@@ -24,6 +24,10 @@ public:
     const PcRenderer& renderer() const { return renderer_; }
 
 private:
+    // What came since the last sync (keys, signals, a resize, a pause), looked
+    // at once before the pacer is asked.
+    void takeNews(const Screen& screen, KeyQueue& keys);
+    void follow(Micros t, const Screen& screen);
     // The pacer's wait: sleeps in the page until `until`, a key or a change of
     // visibility; keeps the cursor blinking meanwhile. Whether a key arrived.
     bool waitInPage(Micros until);

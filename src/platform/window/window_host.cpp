@@ -114,26 +114,28 @@ Micros WindowHost::realNow() const {
     return static_cast<Micros>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
 }
 
-void WindowHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
+void WindowHost::takeNews(const Screen& screen, KeyQueue& keys) {
     latest_ = &screen;
     keys_ = &keys;
     // A game polling in a tight loop syncs thousands of times a second; the
     // events are looked at once a millisecond, and whenever the host sleeps.
     if (pacer_.inputDue()) waitAndHandle(0);
     endIfAsked();
+}
 
+void WindowHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
+    takeNews(screen, keys);
     pacer_.follow(t, tones_.soundsUntil(), [&] { return present(screen); });
 }
 
 void WindowHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
-    latest_ = &screen;
-    keys_ = &keys;
-    if (pacer_.inputDue()) waitAndHandle(0);
-    endIfAsked();
+    takeNews(screen, keys);
     // A block sleeps in SDL's event wait until something comes (or the cursor
     // blinks).
-    if (pacer_.blockWhileOnlyPolling(t, tones_.soundsUntil(), !keys.empty(), [&] { return present(screen); })) return;
-    waitUntil(t, screen, keys);
+    const auto show = [&] { return present(screen); };
+    if (!pacer_.blockWhileOnlyPolling(t, tones_.soundsUntil(), !keys.empty(), show)) {
+        pacer_.follow(t, tones_.soundsUntil(), show);
+    }
 }
 
 void WindowHost::tone(int hz, Micros start, Micros length) { tones_.tone(hz, start, length, pacer_.virtualNow()); }

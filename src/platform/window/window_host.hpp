@@ -50,6 +50,9 @@ public:
     std::string finishSound() { return tones_.finish(); }
 
 private:
+    // What came since the last sync (keys, signals, a resize, a pause), looked
+    // at once before the pacer is asked.
+    void takeNews(const Screen& screen, KeyQueue& keys);
     void release();
     Micros realNow() const;
     // The pacer's wait: until real time `until` or the next event, dealt with;
