@@ -121,8 +121,8 @@ void PutText(const Text& text) {
     throw RunEnd{0};
 }
 
-// Steps 1-4 of a line input: the prompt, then a line edited until Enter; the
-// cursor ends at column 1 of the row below the line.
+// One reading of a line: the prompt, then a line edited until Enter; the cursor
+// ends at column 1 of the row below the line.
 Text ReadLine(const Text& prompt, bool questionMark) {
     PutText(questionMark ? prompt + "? " : prompt);
     Screen& screen = TheConsole().screen;
@@ -149,7 +149,8 @@ Text ReadLine(const Text& prompt, bool questionMark) {
     }
 }
 
-// Step 6: the refused answer stays, an empty row under it, then the messages.
+// A refused answer: it stays on the screen, an empty row under it, then the
+// messages, and the prompt comes again.
 void RefuseLine(bool overflow) {
     NewLine();
     if (overflow) PrintLine("Overflow");

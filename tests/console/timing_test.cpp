@@ -7,6 +7,7 @@
 #include "console/costs.hpp"
 #include "console/timing.hpp"
 #include "platform/headless/headless_host.hpp"
+#include "support/case_names.hpp"
 
 namespace grumwold {
 namespace {
@@ -29,7 +30,11 @@ INSTANTIATE_TEST_SUITE_P(Multipliers, DelayPassesTest,
                                            DelayCase{35, 1.0f, 35}, DelayCase{5, 1.0f, 5}, DelayCase{100, 2.5f, 250},
                                            DelayCase{100, -1.0f, 1}, DelayCase{3000, -2.0f, 1}, DelayCase{1, 30.2f, 31},
                                            DelayCase{100, 0.005f, 1}, DelayCase{100, 0.011f, 2},
-                                           DelayCase{-5, 1.0f, 1}));
+                                           DelayCase{-5, 1.0f, 1}),
+                         [](const auto& row) {
+                             return "count" + test::NumberInName(row.param.count) + "_by" +
+                                    test::NumberInName(row.param.multiplier);
+                         });
 
 TEST(DelayPasses, SaturatesInsteadOfWrapping) {
     constexpr auto kMax = std::numeric_limits<std::uint64_t>::max();

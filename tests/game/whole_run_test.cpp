@@ -138,7 +138,8 @@ TEST_P(PasswordRun, StartsLevel2WithFullBarsAndWinsWithASpaceInEveryFrame) {
     EXPECT_EQ(r.game.mikeCol, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, PasswordRun, ::testing::Values("GLOP", "glop", "Glop"));
+INSTANTIATE_TEST_SUITE_P(Spellings, PasswordRun, ::testing::Values("GLOP", "glop", "Glop"),
+                         [](const auto& row) { return std::string(row.param); });
 
 struct BreakCase {
     const char* name;

@@ -135,7 +135,11 @@ TEST_P(Fall, CostsTwoEnergyAndEndsAcrossTheGap) {
 
 INSTANTIATE_TEST_SUITE_P(Level1, Fall,
                          ::testing::Values(FallCase{14, 3, 1, 3}, FallCase{14, 2, 3, 2}, FallCase{14, 1, 3, 2},
-                                           FallCase{12, 3, 1, 3}));
+                                           FallCase{12, 3, 1, 3}),
+                         [](const auto& row) {
+                             return "row" + std::to_string(row.param.row) + "_energy" +
+                                    std::to_string(row.param.energyBefore);
+                         });
 
 TEST(Fall, LastLifeLostInAFallEndsTheGameOneFrameLater) {
     HeadlessHost host;

@@ -13,6 +13,7 @@
 #include "level1/frame_runner.hpp"
 #include "level1/level1.hpp"
 #include "platform/headless/golden.hpp"
+#include "support/case_names.hpp"
 #include "support/golden_files.hpp"
 
 namespace grumwold::test {
@@ -70,7 +71,8 @@ TEST_P(Bar, DrawsOverTheLastBarInPlace) {
 INSTANTIATE_TEST_SUITE_P(StatusBar, Bar,
                          ::testing::Values(BarCase{3, {219, 219, 219}, true}, BarCase{2, {219, 219, 32}, true},
                                            BarCase{1, {219, 32, 32}, true}, BarCase{0, {219, 219, 219}, false},
-                                           BarCase{4, {219, 219, 219}, false}, BarCase{-1, {219, 219, 219}, false}));
+                                           BarCase{4, {219, 219, 219}, false}, BarCase{-1, {219, 219, 219}, false}),
+                         [](const auto& row) { return "value" + test::NumberInName(row.param.value); });
 
 // Every sync of a sequence, with the screen as it stood during the pause.
 struct Pause {
@@ -135,7 +137,8 @@ TEST_P(Ride, ShowsTheHeroAndThePlatformDuringEveryPause) {
     EXPECT_EQ(game.platformCol, 27);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level1, Ride, ::testing::Values(14, 12));
+INSTANTIATE_TEST_SUITE_P(Level1, Ride, ::testing::Values(14, 12),
+                         [](const auto& row) { return "row" + std::to_string(row.param); });
 
 TEST(Fall, ShowsTheHeroFallingDuringEveryPauseThenRidesAcross) {
     HeadlessHost host;
@@ -241,7 +244,8 @@ TEST_P(MikePauses, FixedPauseIsUnscaledAndTheDelayIs3000) {
 
 INSTANTIATE_TEST_SUITE_P(Level1, MikePauses,
                          ::testing::Values(std::pair<Real, Micros>{0, 1}, std::pair<Real, Micros>{1, 3000},
-                                           std::pair<Real, Micros>{2.5f, 7500}));
+                                           std::pair<Real, Micros>{2.5f, 7500}),
+                         [](const auto& row) { return "multiplier" + test::NumberInName(row.param.first); });
 
 TEST(MikeDefeated, ASpaceAlreadyQueuedEndsTheWaitAtOnceOtherKeysAreDropped) {
     HeadlessHost host;
