@@ -18,8 +18,8 @@ struct NamedPitch {
 
 TEST(ReferenceMusic, GivesThePitchesTheRulesName) {
     const NamedPitch pitches[] = {
-        {2, 0, 262}, {2, 9, 440}, {0, 0, 65}, {1, 0, 131}, {3, 0, 523}, {3, 5, 699}, {4, 0, 1047}, {5, 0, 2093},
-        {0, 10, 117}, {3, 10, 932}, {3, 7, 784}, {3, 3, 622}, {6, 0, 4186}, {6, 11, 7902},
+        {2, 0, 262},  {2, 9, 440},  {0, 0, 65},   {1, 0, 131}, {3, 0, 523}, {3, 5, 699},  {4, 0, 1047},
+        {5, 0, 2093}, {0, 10, 117}, {3, 10, 932}, {3, 7, 784}, {3, 3, 622}, {6, 0, 4186}, {6, 11, 7902},
     };
     for (const auto& p : pitches) EXPECT_EQ(ExpectedHz(p.octave, p.semitone), p.hz) << p.octave << "/" << p.semitone;
 }
@@ -57,24 +57,23 @@ TEST_P(ReferenceStringLength, LastsWhatTheTableSays) {
     EXPECT_EQ(player.end() - start, c.length);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tunes, ReferenceStringLength,
-    testing::Values(StringLength{"title1", &kTitleTune, 0, 2'000'000},
-                    StringLength{"title2", &kTitleTune, 1, 2'000'000},
-                    StringLength{"title3", &kTitleTune, 2, 2'000'000},
-                    StringLength{"title4", &kTitleTune, 3, 2'000'000},
-                    StringLength{"title5", &kTitleTune, 4, 1'250'000},
-                    StringLength{"title6", &kTitleTune, 5, 1'500'000},
-                    StringLength{"title7", &kTitleTune, 6, 1'250'000},
-                    StringLength{"title8", &kTitleTune, 7, 2'000'000},
-                    StringLength{"title9", &kTitleTune, 8, 2'000'000},
-                    StringLength{"title10", &kTitleTune, 9, 2'000'000},
-                    StringLength{"title11", &kTitleTune, 10, 1'000'000},
-                    StringLength{"levelOneCard1", &kLevel1CardTune, 0, 1'250'000},
-                    StringLength{"levelOneCard2", &kLevel1CardTune, 1, 875'000},
-                    StringLength{"levelTwoCard1", &kLevel2CardTune, 0, 2'250'000},
-                    StringLength{"levelTwoCard2", &kLevel2CardTune, 1, 1'000'000}),
-    [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Tunes, ReferenceStringLength,
+                         testing::Values(StringLength{"title1", &kTitleTune, 0, 2'000'000},
+                                         StringLength{"title2", &kTitleTune, 1, 2'000'000},
+                                         StringLength{"title3", &kTitleTune, 2, 2'000'000},
+                                         StringLength{"title4", &kTitleTune, 3, 2'000'000},
+                                         StringLength{"title5", &kTitleTune, 4, 1'250'000},
+                                         StringLength{"title6", &kTitleTune, 5, 1'500'000},
+                                         StringLength{"title7", &kTitleTune, 6, 1'250'000},
+                                         StringLength{"title8", &kTitleTune, 7, 2'000'000},
+                                         StringLength{"title9", &kTitleTune, 8, 2'000'000},
+                                         StringLength{"title10", &kTitleTune, 9, 2'000'000},
+                                         StringLength{"title11", &kTitleTune, 10, 1'000'000},
+                                         StringLength{"levelOneCard1", &kLevel1CardTune, 0, 1'250'000},
+                                         StringLength{"levelOneCard2", &kLevel1CardTune, 1, 875'000},
+                                         StringLength{"levelTwoCard1", &kLevel2CardTune, 0, 2'250'000},
+                                         StringLength{"levelTwoCard2", &kLevel2CardTune, 1, 1'000'000}),
+                         [](const auto& row) { return row.param.name; });
 
 TEST(ReferenceMusic, WholeTunesLastWhatTheirPlacesSay) {
     const struct {
