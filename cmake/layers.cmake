@@ -7,7 +7,15 @@
 #   frontend, level1, level2     console, common (never one another)
 #   app                          console, common and the stages
 #   platform/audio               console
+#   platform/core                console, common, app and the tone interface
+#                                (platform/audio/tone_output.hpp); no device
 #   platform/<host>              console, common, app, platform/core, platform/audio
+#
+# Below the hosts (console, common, the stages, app) no header of a device, a
+# clock, a thread, a signal, a file or the standard streams: the game runs on the
+# virtual clock alone and touches nothing outside. The platform core, which every
+# host shares and the browser build takes as it is, includes no device or thread
+# header.
 #
 # A new host needs no entry here: grumwold_layer(platform/<host> <targets>) gives
 # it the host rule.
@@ -26,12 +34,31 @@ function(grumwold_layer_uses layer out)
     set(uses app frontend level1 level2 common console)
   elseif(layer STREQUAL "platform/audio")
     set(uses platform/audio console)
+  elseif(layer STREQUAL "platform/core")
+    set(uses platform/core platform/audio/tone_output.hpp app common console)
   elseif(layer MATCHES "^platform/[a-z0-9_]+$")
     set(uses ${layer} platform/core platform/audio app common console)
   else()
     message(FATAL_ERROR "grumwold_layer: no rule for the layer '${layer}' (see cmake/layers.cmake)")
   endif()
   set(${out} ${uses} PARENT_SCOPE)
+endfunction()
+
+# The system headers a file of `layer` may not include, as a regular expression
+# (empty: none refused), and why, for the message.
+set(grumwold_device_headers "curses|ncurses|term\\.h$|SDL|emscripten|X11/|linux/|sys/|(unistd|fcntl|poll|termios|pthread|dlfcn|pty)\\.h$|(thread|threads\\.h)$")
+set(grumwold_outside_headers "(signal|time|stdio)\\.h$|(csignal|chrono|ctime|cstdio|fstream|iostream|filesystem)$")
+function(grumwold_layer_refused_headers layer out why)
+  if(layer MATCHES "^(console|common|frontend|level1|level2|app)$")
+    set(${out} "^(${grumwold_device_headers}|${grumwold_outside_headers})" PARENT_SCOPE)
+    set(${why} "device, clock, thread, signal, file and stream headers belong to the hosts (src/platform)" PARENT_SCOPE)
+  elseif(layer STREQUAL "platform/core")
+    set(${out} "^(${grumwold_device_headers})" PARENT_SCOPE)
+    set(${why} "device and thread headers belong to the hosts that drive the device (src/platform/<host>)" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+    set(${why} "" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # grumwold_layer(<layer> <target>...): every target built from src/<layer> waits
@@ -49,11 +76,10 @@ function(grumwold_layer layer)
     string(REPLACE ";" "\n" lines "${files}")
     file(WRITE ${list_file}.new "${lines}\n")
     file(COPY_FILE ${list_file}.new ${list_file} ONLY_IF_DIFFERENT)
-    string(REPLACE ";" "," uses_arg "${uses}")
     add_custom_command(OUTPUT ${stamp}
-      COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} -DUSES=${uses_arg} -DFILES=${list_file}
+      COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} -DFILES=${list_file}
               -DROOT=${PROJECT_SOURCE_DIR} -DSTAMP=${stamp} -P ${GRUMWOLD_LAYER_SCRIPT}
-      DEPENDS ${files} ${list_file} ${GRUMWOLD_LAYER_SCRIPT}
+      DEPENDS ${files} ${list_file} ${GRUMWOLD_LAYER_SCRIPT} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
       COMMENT "Checking the includes of src/${layer}"
       VERBATIM)
     add_custom_target(${check} DEPENDS ${stamp})
