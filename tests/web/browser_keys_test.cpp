@@ -56,7 +56,6 @@ TEST(BrowserKeys, TheKeysOfTheGameAndTheLineInput) {
         {"F1", {"F1", "F1"}, ScanKey(scan::kF1)},
         {"F10", {"F10", "F10"}, ScanKey(scan::kF10)},
         {"F11", {"F11", "F11"}, ScanKey(scan::kF11)},
-        {"F12", {"F12", "F12"}, ScanKey(scan::kF12)},
         {"Ctrl+C, the break while typing", {"KeyC", "c", false, true}, CharKey(kCtrlCCode)},
         {"Ctrl+C with Caps Lock", {"KeyC", "C", false, true}, CharKey(kCtrlCCode)},
         {"Ctrl+Pause, the break", {"Pause", "Pause", false, true}, CtrlBreakKey()},
@@ -112,6 +111,7 @@ TEST(BrowserKeys, WhatStaysTheBrowsers) {
         {"a dead key", {"BracketLeft", "Dead"}, KeyText()},
         {"an unidentified key", {"", "Unidentified"}, KeyText()},
         {"F5 reloads", {"F5", "F5"}, KeyText()},
+        {"F12 opens the browser's tools", {"F12", "F12"}, KeyText()},
         {"Ctrl+R reloads", {"KeyR", "r", false, true}, KeyText()},
         {"Ctrl+W closes the tab", {"KeyW", "w", false, true}, KeyText()},
         {"Ctrl+minus zooms", {"Minus", "-", false, true}, KeyText()},
@@ -121,6 +121,39 @@ TEST(BrowserKeys, WhatStaysTheBrowsers) {
         {"a broken UTF-8 value", {"KeyA", "\xC3"}, KeyText()},
     };
     for (const Case& c : cases) Check(c);
+}
+
+// The page lets the browser act on these and takes every other key from it.
+TEST(BrowserKeys, TheKeysTheBrowserKeepsAreNoneOfTheGames) {
+    struct Kept {
+        const char* what;
+        BrowserKey event;
+        bool kept;
+    };
+    const Kept cases[] = {
+        {"F5", {"F5", "F5"}, true},
+        {"F12", {"F12", "F12"}, true},
+        {"Ctrl+R", {"KeyR", "r", false, true}, true},
+        {"Ctrl+Shift+I", {"KeyI", "I", true, true}, true},
+        {"Ctrl+Z on a layout where the key types y", {"KeyZ", "y", false, true}, true},
+        {"Ctrl+minus", {"Minus", "-", false, true}, true},
+        {"Ctrl+equals", {"Equal", "=", false, true}, true},
+        {"Meta+Q", {"KeyQ", "q", false, false, false, true}, true},
+        {"Ctrl+C", {"KeyC", "c", false, true}, false},
+        {"Ctrl+Pause", {"Pause", "Pause", false, true}, false},
+        {"Ctrl+Left", {"ArrowLeft", "ArrowLeft", false, true}, false},
+        {"AltGr as Ctrl+Alt", {"KeyQ", "@", false, true, true}, false},
+        {"F1", {"F1", "F1"}, false},
+        {"SPACE", {"Space", " "}, false},
+        {"Shift alone", {"ShiftLeft", "Shift", true}, false},
+    };
+    for (const Kept& c : cases) {
+        EXPECT_EQ(BrowserKeeps(c.event), c.kept) << c.what;
+        // What the browser keeps never reaches the game.
+        if (c.kept) {
+            EXPECT_TRUE(PcKeyOf(c.event).empty()) << c.what;
+        }
+    }
 }
 
 }  // namespace

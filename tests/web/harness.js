@@ -75,13 +75,12 @@ async function openGame(browser, where, options = {}) {
 // grid seen when the deadline passes.
 async function waitForGrid(page, what, condition, deadlineMs = 30000) {
   const until = Date.now() + deadlineMs;
-  let rows = [];
   for (;;) {
     // Until the module has started there is no grid: the screen is blank.
     const state = await page.evaluate(() => (window.grumwold && window.grumwold.status.state !== 'loading'
       ? { cells: window.grumwold.grid(), status: window.grumwold.status }
       : { cells: Array.from({ length: 25 }, () => Array.from({ length: 80 }, () => [32, 0])), status: window.grumwold ? window.grumwold.status : {} }));
-    rows = state.cells.map((row) => row.map(([code]) => (code >= 32 && code < 127 ? String.fromCharCode(code) : '?')).join(''));
+    const rows = state.cells.map((row) => row.map(([code]) => (code >= 32 && code < 127 ? String.fromCharCode(code) : '?')).join(''));
     if (condition(rows, state.cells, state.status)) return { rows, cells: state.cells, status: state.status };
     if (Date.now() > until) throw new Error(`no ${what} within ${deadlineMs} ms; the screen:\n${rows.join('\n')}`);
     await page.waitForTimeout(20);

@@ -109,3 +109,18 @@ test('a page hidden during the tune holds it, sound and game, and it goes on in 
     await h.waitForGrid(page, 'sound going on', (rows, cells, status) => status.audioState === 'running', 5000);
   });
 });
+
+test('a key the line refuses beeps: 800 Hz for 125 ms', async () => {
+  const game = await h.openGame(browser, 'file', { initScript: kVisibilityHooks });
+  await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
+  await game.page.keyboard.press('2');
+  await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
+  // Alt with a letter is a scan code the line input does not take.
+  await game.page.keyboard.press('Alt+q');
+  await h.waitForGrid(game.page, 'the beep', (rows, cells, status) => status.tones === 1, 5000);
+  const [beep] = await game.page.evaluate(() => window.grumwoldToneLog);
+  assert.strictEqual(beep.hz, 800);
+  assert.ok(Math.abs(beep.end - beep.when - 0.125) < 1e-6, `the beep lasts ${beep.end - beep.when} s`);
+  assert.deepStrictEqual(game.seen.errors, []);
+  await game.context.close();
+});

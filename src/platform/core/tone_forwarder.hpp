@@ -12,7 +12,7 @@ namespace grumwold {
 inline constexpr const char* kSilentSoundNotice =
     "grumwold: no sound device could be opened, or it stopped; the tunes went silent.";
 
-// The beep: a short tone, as the page's.
+// The beep: a short tone, on every host (the page is given it too).
 inline constexpr int kBeepHz = 800;
 inline constexpr Micros kBeepLength = 125'000;
 

@@ -15,33 +15,20 @@ struct NamedKey {
     PcKey key;
 };
 
-// F5 is not among them: it reloads the page, as the player expects of a browser.
-constexpr std::array<NamedKey, 26> kNamedKeys{{
-    {"ArrowUp", PcKey::Up},
-    {"ArrowDown", PcKey::Down},
-    {"ArrowLeft", PcKey::Left},
-    {"ArrowRight", PcKey::Right},
-    {"Home", PcKey::Home},
-    {"End", PcKey::End},
-    {"PageUp", PcKey::PageUp},
-    {"PageDown", PcKey::PageDown},
-    {"Insert", PcKey::Insert},
-    {"Delete", PcKey::Delete},
-    {"F1", PcKey::F1},
-    {"F2", PcKey::F2},
-    {"F3", PcKey::F3},
-    {"F4", PcKey::F4},
-    {"F6", PcKey::F6},
-    {"F7", PcKey::F7},
-    {"F8", PcKey::F8},
-    {"F9", PcKey::F9},
-    {"F10", PcKey::F10},
-    {"F11", PcKey::F11},
-    {"F12", PcKey::F12},
-    {"Enter", PcKey::Enter},
-    {"Backspace", PcKey::Backspace},
-    {"Tab", PcKey::Tab},
-    {"Escape", PcKey::Esc},
+// F5 and F12 are not among them: the browser keeps them (reload, its tools).
+constexpr std::array<NamedKey, 25> kNamedKeys{{
+    {"ArrowUp", PcKey::Up},     {"ArrowDown", PcKey::Down},
+    {"ArrowLeft", PcKey::Left}, {"ArrowRight", PcKey::Right},
+    {"Home", PcKey::Home},      {"End", PcKey::End},
+    {"PageUp", PcKey::PageUp},  {"PageDown", PcKey::PageDown},
+    {"Insert", PcKey::Insert},  {"Delete", PcKey::Delete},
+    {"F1", PcKey::F1},          {"F2", PcKey::F2},
+    {"F3", PcKey::F3},          {"F4", PcKey::F4},
+    {"F6", PcKey::F6},          {"F7", PcKey::F7},
+    {"F8", PcKey::F8},          {"F9", PcKey::F9},
+    {"F10", PcKey::F10},        {"F11", PcKey::F11},
+    {"Enter", PcKey::Enter},    {"Backspace", PcKey::Backspace},
+    {"Tab", PcKey::Tab},        {"Escape", PcKey::Esc},
     {"Pause", PcKey::Pause},
 }};
 
@@ -107,25 +94,25 @@ std::optional<char32_t> SingleCharacter(std::string_view text) {
     return ch;
 }
 
-KeyText CtrlWithCharacterKey(std::string_view code) {
-    const char ch = UnshiftedAt(code);
-    // Of Ctrl with a letter only Ctrl+C is the game's (the break at a prompt):
-    // the others are the browser's shortcuts, as are Ctrl with "-" and "=" (zoom).
-    if (ch >= 'a' && ch <= 'z' && ch != 'c') return {};
-    if (ch == '-' || ch == '=') return {};
-    return CtrlKeyText(static_cast<unsigned char>(ch));
-}
-
 }  // namespace
 
+bool BrowserKeeps(const BrowserKey& key) {
+    if (key.meta || key.key == "F5" || key.key == "F12") return true;
+    // AltGr arrives as Ctrl+Alt on some systems: what it types is the game's.
+    if (!key.ctrl || key.alt) return false;
+    // Of Ctrl with a letter only Ctrl+C is the game's (the break at a prompt).
+    const char ch = UnshiftedAt(key.code);
+    return (ch >= 'a' && ch <= 'z' && ch != 'c') || ch == '-' || ch == '=';
+}
+
 KeyText PcKeyOf(const BrowserKey& key) {
-    if (key.meta) return {};  // the system's shortcuts
+    if (BrowserKeeps(key)) return {};
     // AltGr arrives as Ctrl+Alt on some systems: what it types is a character.
     const bool altGr = key.ctrl && key.alt;
     if (const std::optional<PcKey> named = NamedPcKey(key)) {
         return PcKeyText(*named, PcModifiers{key.shift, key.ctrl, key.alt && !key.ctrl});
     }
-    if (key.ctrl && !altGr) return CtrlWithCharacterKey(key.code);
+    if (key.ctrl && !altGr) return CtrlKeyText(static_cast<unsigned char>(UnshiftedAt(key.code)));
     if (key.alt && !altGr) {
         const int scanCode = AltScanCode(static_cast<unsigned char>(UnshiftedAt(key.code)));
         return scanCode != 0 ? ScanKey(scanCode) : KeyText();

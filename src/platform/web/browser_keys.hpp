@@ -18,9 +18,15 @@ struct BrowserKey {
     bool meta = false;
 };
 
+// Whether the browser keeps a key for itself (its default action stays):
+// reload, its tools, the system's shortcuts and Ctrl with a letter (only
+// Ctrl+C is the game's), Ctrl with "-" and "=" (zoom). The page asks this of
+// every key it is given.
+bool BrowserKeeps(const BrowserKey& key);
+
 // The PC key text of a key pressed in the page, or the empty text when the game
-// does not take it (the browser keeps it: a modifier alone, a dead key, a
-// character outside code page 437, the browser's own shortcuts).
+// does not take it (a modifier alone, a dead key, a character outside code
+// page 437, a key the browser keeps).
 KeyText PcKeyOf(const BrowserKey& key);
 
 }  // namespace grumwold

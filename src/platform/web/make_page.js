@@ -1,15 +1,26 @@
-// Fills the page's shell: node make_page.js SHELL PAGE_JS GAME_JS GAME_WASM OUT_DIR
-// writes OUT_DIR/index.html (beside the .js and .wasm, for a web server) and
+// Fills the page's shell:
+//   node make_page.js SHELL GAME_JS GAME_WASM OUT_DIR PIECE.js...
+// joins the page's pieces, in the order given, into one script, and writes
+// OUT_DIR/index.html (beside the .js and .wasm, for a web server) and
 // OUT_DIR/grumwold.html (everything inlined, to open from the disk).
 'use strict';
 const fs = require('fs');
 const path = require('path');
 
-const [shellFile, pageFile, gameFile, wasmFile, outDir] = process.argv.slice(2);
+const [shellFile, gameFile, wasmFile, outDir, ...pieceFiles] = process.argv.slice(2);
+if (!outDir || pieceFiles.length === 0) {
+  console.error('usage: node make_page.js SHELL GAME_JS GAME_WASM OUT_DIR PIECE.js...');
+  process.exit(2);
+}
 const shell = fs.readFileSync(shellFile, 'utf8');
-const pageScript = fs.readFileSync(pageFile, 'utf8');
 const gameScript = fs.readFileSync(gameFile, 'utf8');
 const wasm = fs.readFileSync(wasmFile);
+
+// The pieces share one function's scope, so that nothing of theirs but what
+// they hand out is seen by the game's module or the window.
+const pageScript = '(function () {\n' +
+  pieceFiles.map((file) => `// ---- ${path.basename(file)}\n` + fs.readFileSync(file, 'utf8')).join('\n') +
+  '})();\n';
 
 // A script's text must not close its own element.
 const inline = (text) => text.replace(/<\/(script)/gi, '<\\/$1');

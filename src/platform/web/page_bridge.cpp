@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-// The page's script (page.js) sets up Module.page before the game starts; these
+// The page's script (the pieces in page/) sets up Module.page before the game starts; these
 // are thin calls into it.
 
 EM_JS(double, grumwold_page_now, (), { return performance.now(); });
@@ -19,7 +19,7 @@ EM_JS(void, grumwold_page_show, (const void* pixels, int x, int y, int w, int h)
       { Module.page.show(pixels, x, y, w, h); });
 EM_JS(void, grumwold_page_tone, (int hz, double start, double length, double now),
       { Module.page.tone(hz, start, length, now); });
-EM_JS(void, grumwold_page_beep, (), { Module.page.beep(); });
+EM_JS(void, grumwold_page_beep, (int hz, double length), { Module.page.beep(hz, length); });
 EM_JS(void, grumwold_page_attach, (const void* screen, const void* pixels), { Module.page.attach(screen, pixels); });
 EM_JS(void, grumwold_page_ended, (int status), { Module.page.ended(status); });
 EM_JS(void, grumwold_page_fault, (const char* what), { Module.page.fault(UTF8ToString(what)); });
@@ -53,7 +53,7 @@ void Tone(int hz, Micros start, Micros length, Micros now) {
     grumwold_page_tone(hz, AsDouble(start), AsDouble(length), AsDouble(now));
 }
 
-void Beep() { grumwold_page_beep(); }
+void Beep(int hz, Micros length) { grumwold_page_beep(hz, AsDouble(length)); }
 
 void Attach(const void* screen, const std::uint32_t* pixels) { grumwold_page_attach(screen, pixels); }
 

@@ -34,7 +34,8 @@ void Show(const std::uint32_t* pixels, int x, int y, int w, int h);
 
 // One square-wave tone; `now` is the virtual time of this moment.
 void Tone(int hz, Micros start, Micros length, Micros now);
-void Beep();
+// The line input's beep, after the tones still to sound.
+void Beep(int hz, Micros length);
 
 // Tells the page where the grid and the picture live, for its test hooks.
 void Attach(const void* screen, const std::uint32_t* pixels);

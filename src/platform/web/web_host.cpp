@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/tone_forwarder.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/page_bridge.hpp"
 
@@ -141,7 +142,7 @@ void WebHost::tone(int hz, Micros start, Micros length) {
     page::Tone(hz, start, length, pacer_.virtualNow());
 }
 
-void WebHost::beep() { page::Beep(); }
+void WebHost::beep() { page::Beep(kBeepHz, kBeepLength); }
 
 void WebHost::close(const Screen& screen) {
     // The last picture stays, its cursor (if shown) lit and still: nothing

@@ -1,0 +1,39 @@
+// The calls the page's script makes into the module, outside the game's run:
+// what the game's rules say about a key, asked while the key's event is still
+// in hand. The page writes the event into a buffer of the module's.
+#include <emscripten.h>
+
+#include "platform/web/browser_keys.hpp"
+#include "platform/web/page_bridge.hpp"
+
+namespace {
+
+grumwold::page::KeyEvent& AskedKey() {
+    static grumwold::page::KeyEvent event{};
+    return event;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Where the page writes a keydown event's code and key, each as UTF-8 with its
+// terminating zero, in the sizes of KeyEvent.
+EMSCRIPTEN_KEEPALIVE char* grumwold_key_code_buffer() { return AskedKey().code; }
+EMSCRIPTEN_KEEPALIVE char* grumwold_key_value_buffer() { return AskedKey().key; }
+EMSCRIPTEN_KEEPALIVE int grumwold_key_buffer_size() { return sizeof AskedKey().code; }
+
+// Whether the browser keeps the key written into the buffers (its default
+// action stays and the game never sees it).
+EMSCRIPTEN_KEEPALIVE int grumwold_browser_keeps(int modifiers) {
+    using namespace grumwold;
+    const page::KeyEvent& event = AskedKey();
+    const BrowserKey key{event.code,
+                         event.key,
+                         (modifiers & page::kShift) != 0,
+                         (modifiers & page::kCtrl) != 0,
+                         (modifiers & page::kAlt) != 0,
+                         (modifiers & page::kMeta) != 0};
+    return BrowserKeeps(key) ? 1 : 0;
+}
+}
