@@ -3,6 +3,7 @@
 // of the picture each render reports as changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -41,14 +42,14 @@ TEST_P(GlyphDots, MatchTheFontFileWithTheVgaNinthColumn) {
     const Rgb ink = kPcPalette[colour];
     int ninthLit = 0;
     for (int y = 0; y < kCellHeight; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            const bool set = rows[static_cast<std::size_t>(y)] & (0x80 >> x);
-            EXPECT_EQ(DotAt(picture, row, col, x, y), set ? ink : kBlack) << "dot " << x << "," << y;
-        }
-        const bool eighth = rows[static_cast<std::size_t>(y)] & 1;
-        const Rgb ninth = DotAt(picture, row, col, 8, y);
-        EXPECT_EQ(ninth, c.ninthRepeats && eighth ? ink : kBlack) << "ninth dot of scan line " << y;
-        if (ninth == ink) ++ninthLit;
+        const std::uint16_t line = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < kCellWidth; ++x)
+            EXPECT_EQ(DotAt(picture, row, col, x, y), font_file::Dot(line, x) ? ink : kBlack)
+                << "dot " << x << "," << y;
+        // The VGA's ninth column: the eighth again for the line-drawing codes,
+        // blank for every other.
+        EXPECT_EQ(font_file::Dot(line, 8), c.ninthRepeats && font_file::Dot(line, 7)) << "ninth dot of scan line " << y;
+        if (font_file::Dot(line, 8)) ++ninthLit;
     }
     // The cases are chosen to show it: a line that reaches the cell's right edge.
     if (c.ninthRepeats) {
@@ -68,8 +69,50 @@ INSTANTIATE_TEST_SUITE_P(
                       GlyphCase{"doubleLine205", 205, U'═', true}, GlyphCase{"cornerTopLeft218", 218, U'┌', true},
                       GlyphCase{"horizontal196", 196, U'─', true}, GlyphCase{"shadeBelowTheRange178", 178, U'▓', false},
                       GlyphCase{"leftHalfAboveTheRange224", 224, U'α', false},
-                      GlyphCase{"downMarker157", 157, U'¥', false}, GlyphCase{"smiley1", 1, U'☺', false}),
+                      GlyphCase{"downMarker157", 157, U'¥', false}, GlyphCase{"smiley1", 1, U'☺', false},
+                      GlyphCase{"zero", '0', U'0', false}, GlyphCase{"at", '@', U'@', false},
+                      GlyphCase{"minus", '-', U'-', false}, GlyphCase{"boxCross197", 197, U'┼', true},
+                      GlyphCase{"integralTop244", 244, U'⌠', false}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// The VGA's zero has a dot in its middle, where the Linux console's is slashed:
+// the glyph is the same mirrored, and its centre column is lit inside the ring
+// with dark dots between it and the ring on both sides.
+TEST(GlyphDots, TheZeroHasTheVgaDotInItsMiddle) {
+    Screen screen;
+    screen.at(3, 3) = Cell{'0', 7};
+    PcRenderer picture;
+    picture.render(screen, true);
+    const auto lit = [&](int x, int y) { return DotAt(picture, 3, 3, x, y) == kPcPalette[7]; };
+    int top = -1, bottom = -1, left = kCellWidth, right = -1;
+    for (int y = 0; y < kCellHeight; ++y)
+        for (int x = 0; x < kCellWidth; ++x)
+            if (lit(x, y)) {
+                if (top < 0) top = y;
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(top, 0) << "the zero draws nothing";
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            EXPECT_EQ(lit(x, y), lit(left + right - x, y))
+                << "the zero is not its own mirror image at " << x << "," << y;
+    // From the centre outwards on a middle scan line: lit, then dark, then the ring.
+    const auto dotThenGapThenRing = [&](int y, int step) {
+        int x = (left + right) / 2;
+        if (!lit(x, y)) return false;
+        while (x >= left && x <= right && lit(x, y)) x += step;
+        if (x < left || x > right) return false;
+        while (x >= left && x <= right && !lit(x, y)) x += step;
+        return x >= left && x <= right;
+    };
+    const int middle = (top + bottom) / 2;
+    bool dotInTheRing = false;
+    for (int y = middle - 1; y <= middle + 1; ++y)
+        if (dotThenGapThenRing(y, -1) && dotThenGapThenRing(y, +1)) dotInTheRing = true;
+    EXPECT_TRUE(dotInTheRing) << "no dot in the middle of the zero, apart from its ring";
+}
 
 TEST(GlyphDots, SolidBlockFillsAllNineColumnsAndALetterLeavesTheNinthBlank) {
     Screen screen;
@@ -117,14 +160,20 @@ TEST(Colours, PixelBytesLieInMemoryAsRedGreenBlueOpaque) {
 
 // ---- Cursor ------------------------------------------------------------------
 
+// The VGA BIOS's cursor of 80 x 25 text mode lights scan lines 13 and 14 of the
+// 16 (start 13, end 14); the insert mode's half block lights the lower half, 8-15.
+constexpr int kUnderlineFirst = 13, kUnderlineLast = 14;
+constexpr int kHalfBlockFirst = 8, kHalfBlockLast = 15;
+
 struct CursorCase {
     const char* name;
     bool visible;
     CursorShape shape;
     bool lit;
-    int col;           // where the console puts it (81: the row is full)
-    int shownCol;      // where it is drawn
-    int firstLitLine;  // first lit scan line; kCellHeight when none
+    int col;        // where the console puts it (81: the row is full)
+    int shownCol;   // where it is drawn
+    int firstLine;  // lit scan lines, first to last; none when first > last
+    int lastLine;
 };
 
 class CursorLook : public ::testing::TestWithParam<CursorCase> {};
@@ -141,19 +190,23 @@ TEST_P(CursorLook, ScanLinesLitInTheColourInForce) {
     picture.render(screen, c.lit);
     for (int y = 0; y < kCellHeight; ++y)
         for (int x = 0; x < kCellWidth; ++x)
-            EXPECT_EQ(DotAt(picture, 12, c.shownCol, x, y), y >= c.firstLitLine ? kPcPalette[10] : kBlack)
+            EXPECT_EQ(DotAt(picture, 12, c.shownCol, x, y),
+                      y >= c.firstLine && y <= c.lastLine ? kPcPalette[10] : kBlack)
                 << "dot " << x << "," << y;
     for (int y = 0; y < kCellHeight; ++y) EXPECT_EQ(DotAt(picture, 13, c.shownCol, 0, y), kBlack);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, CursorLook,
-    ::testing::Values(CursorCase{"underlineOnTheTwoBottomLines", true, CursorShape::Underline, true, 5, 5, 14},
-                      CursorCase{"blockWhileInserting", true, CursorShape::Block, true, 5, 5, 0},
-                      CursorCase{"darkHalfOfTheBlink", true, CursorShape::Underline, false, 5, 5, kCellHeight},
-                      CursorCase{"hidden", false, CursorShape::Block, true, 5, 5, kCellHeight},
-                      CursorCase{"fullRowShownOnColumn80", true, CursorShape::Underline, true, 81, 80, 14}),
-    [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, CursorLook,
+                         ::testing::Values(CursorCase{"underlineOnTheBiosLines", true, CursorShape::Underline, true, 5,
+                                                      5, kUnderlineFirst, kUnderlineLast},
+                                           CursorCase{"halfBlockWhileInserting", true, CursorShape::Block, true, 5, 5,
+                                                      kHalfBlockFirst, kHalfBlockLast},
+                                           CursorCase{"darkHalfOfTheBlink", true, CursorShape::Underline, false, 5, 5,
+                                                      1, 0},
+                                           CursorCase{"hidden", false, CursorShape::Block, true, 5, 5, 1, 0},
+                                           CursorCase{"fullRowShownOnColumn80", true, CursorShape::Underline, true, 81,
+                                                      80, kUnderlineFirst, kUnderlineLast}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(CursorLook, DrawnOverTheCharacterUnderIt) {
     Screen screen;
@@ -165,17 +218,18 @@ TEST(CursorLook, DrawnOverTheCharacterUnderIt) {
     PcRenderer picture;
     picture.render(screen, true);
     const font_file::Rows rows = font_file::GlyphFor(U'A');
+    const auto glyphDot = [&](int x, int y) {
+        return font_file::Dot(rows[static_cast<std::size_t>(y)], x) ? kPcPalette[7] : kBlack;
+    };
     for (int y = 0; y < kCellHeight; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const Rgb glyphDot = (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) ? kPcPalette[7] : kBlack;
-            EXPECT_EQ(DotAt(picture, 2, 2, x, y), y >= 14 ? kPcPalette[12] : glyphDot) << x << "," << y;
+        for (int x = 0; x < kCellWidth; ++x) {
+            const bool underline = y >= kUnderlineFirst && y <= kUnderlineLast;
+            EXPECT_EQ(DotAt(picture, 2, 2, x, y), underline ? kPcPalette[12] : glyphDot(x, y)) << x << "," << y;
         }
     // The dark half shows the letter whole again.
     picture.render(screen, false);
-    for (int y = 14; y < kCellHeight; ++y)
-        for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(DotAt(picture, 2, 2, x, y),
-                      (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) ? kPcPalette[7] : kBlack);
+    for (int y = 0; y < kCellHeight; ++y)
+        for (int x = 0; x < kCellWidth; ++x) EXPECT_EQ(DotAt(picture, 2, 2, x, y), glyphDot(x, y)) << x << "," << y;
 }
 
 TEST(CursorBlink, AboutTwiceASecond) {

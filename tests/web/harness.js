@@ -6,7 +6,6 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const zlib = require('zlib');
 const { chromium } = require('playwright-core');
 
 const buildDir = process.env.GRUMWOLD_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
@@ -111,56 +110,4 @@ async function canvasPixels(page) {
   });
 }
 
-// The 8 x 16 font straight from its file (PSF 1 or 2, gzip-compressed):
-// a function from a Unicode character to its 16 rows of dots, found through
-// the file's own Unicode table.
-function loadFont(file) {
-  const data = zlib.gunzipSync(fs.readFileSync(file));
-  let offset, height, bytesPerGlyph, count, table = null, utf8 = false;
-  if (data[0] === 0x36 && data[1] === 0x04) {
-    const mode = data[2];
-    bytesPerGlyph = height = data[3];
-    offset = 4;
-    count = mode & 1 ? 512 : 256;
-    if (mode & 6) table = offset + count * bytesPerGlyph;
-  } else if (data.readUInt32LE(0) === 0x864ab572) {
-    offset = data.readUInt32LE(8);
-    count = data.readUInt32LE(16);
-    bytesPerGlyph = data.readUInt32LE(20);
-    height = data.readUInt32LE(24);
-    if (data.readUInt32LE(12) & 1) table = offset + count * bytesPerGlyph;
-    utf8 = true;
-  } else {
-    throw new Error(`${file} is not a PSF font`);
-  }
-  if (table === null) throw new Error(`${file} has no Unicode table`);
-  const glyphOf = new Map();
-  let at = table;
-  for (let glyph = 0; glyph < count && at < data.length; glyph++) {
-    let inSequence = false;
-    for (;;) {
-      if (utf8) {
-        const b = data[at];
-        if (b === 0xFF) { at++; break; }
-        if (b === 0xFE) { inSequence = true; at++; continue; }
-        const length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        const ch = data.subarray(at, at + length).toString('utf8').codePointAt(0);
-        at += length;
-        if (!inSequence && !glyphOf.has(ch)) glyphOf.set(ch, glyph);
-      } else {
-        const u = data.readUInt16LE(at);
-        at += 2;
-        if (u === 0xFFFF) break;
-        if (u === 0xFFFE) { inSequence = true; continue; }
-        if (!inSequence && !glyphOf.has(u)) glyphOf.set(u, glyph);
-      }
-    }
-  }
-  return (ch) => {
-    const glyph = glyphOf.get(ch);
-    if (glyph === undefined) throw new Error(`the font has no glyph for U+${ch.toString(16)}`);
-    return Array.from(data.subarray(offset + glyph * bytesPerGlyph, offset + glyph * bytesPerGlyph + height));
-  };
-}
-
-module.exports = { buildDir, launch, serve, openGame, waitForGrid, showsText, type, toStartScreen, canvasPixels, loadFont };
+module.exports = { buildDir, launch, serve, openGame, waitForGrid, showsText, type, toStartScreen, canvasPixels };

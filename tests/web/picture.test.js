@@ -5,8 +5,10 @@ const test = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness');
 
-const fontFile = process.env.GRUMWOLD_SCREEN_FONT || '/usr/share/consolefonts/default8x16.psf.gz';
-const glyphOf = h.loadFont(fontFile);
+const { loadVgaFont, dotSet } = require('./vga_font');
+
+const fontFile = process.env.GRUMWOLD_VGA_FONT || '/usr/share/fonts/pc/Px_IBM_VGA9.ttf';
+const glyphOf = loadVgaFont(fontFile);
 // The code page 437 codes the tests draw, as the Unicode characters they stand
 // for: ASCII is itself, and the block and lines are the code page's.
 const kUnicodeOf = { 196: 0x2500, 205: 0x2550, 219: 0x2588 };
@@ -21,16 +23,16 @@ const kWidth = 720;
 const dot = (pixels, x, y) => Array.from(pixels.slice((y * kWidth + x) * 4, (y * kWidth + x) * 4 + 3));
 
 // Every dot of the cell at (row, col), counted from 1, against the font's
-// glyph in the colour: eight columns from the font, the ninth blank except for
-// the line-drawing codes 192-223, which repeat the eighth.
+// glyph in the colour, all nine columns; the ninth is the VGA's: the eighth
+// again for the line-drawing codes 192-223, blank for every other.
 function checkCell(pixels, row, col, code, colour, what) {
-  const bits = glyph(code);
+  const lines = glyph(code);
   const lit = kPalette[colour & 15], dark = kPalette[0];
   for (let y = 0; y < 16; y++) {
+    assert.strictEqual(dotSet(lines[y], 8), code >= 192 && code <= 223 && dotSet(lines[y], 7),
+      `${what}: code ${code}, the ninth column of scan line ${y} in the font file`);
     for (let x = 0; x < 9; x++) {
-      const fontColumn = x < 8 ? x : (code >= 192 && code <= 223 ? 7 : -1);
-      const on = fontColumn >= 0 && (bits[y] & (0x80 >> fontColumn)) !== 0;
-      assert.deepStrictEqual(dot(pixels, (col - 1) * 9 + x, (row - 1) * 16 + y), on ? lit : dark,
+      assert.deepStrictEqual(dot(pixels, (col - 1) * 9 + x, (row - 1) * 16 + y), dotSet(lines[y], x) ? lit : dark,
         `${what}: code ${code} colour ${colour}, dot (${x}, ${y}) of the cell`);
     }
   }
@@ -113,13 +115,14 @@ test('the renderer in the page draws the sixteen colours and the cursor', async 
   }
   checkCell(pixels, 10, 40, 32, 7, 'blank');
 
-  // The cursor on a blank cell: the underline on the cell's two bottom scan
-  // lines, the block on all of it, nothing above the underline.
-  for (const [block, top] of [[false, 14], [true, 0]]) {
+  // The cursor on a blank cell, on the VGA BIOS's scan lines of 80 x 25 text
+  // mode: the underline on lines 13 and 14, the insert mode's half block on the
+  // lower half, 8 to 15.
+  for (const [block, first, last] of [[false, 13, 14], [true, 8, 15]]) {
     const drawn = await game.page.evaluate(([grid, b]) => Array.from(window.grumwold.render(grid, { row: 10, col: 40, shown: true, block: b })), [cells, block]);
     for (let y = 0; y < 16; y++) {
       const lit = dot(drawn, 39 * 9 + 3, 9 * 16 + y).some((v) => v !== 0);
-      assert.strictEqual(lit, y >= top, `${block ? 'block' : 'underline'} cursor, scan line ${y}`);
+      assert.strictEqual(lit, y >= first && y <= last, `${block ? 'half block' : 'underline'} cursor, scan line ${y}`);
     }
   }
   await game.context.close();

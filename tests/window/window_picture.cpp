@@ -36,11 +36,9 @@ Rgb PictureDot(const Shot& shot, int px, int py) {
 bool CellShown(const Shot& shot, int row, int col, const Cell& cell) {
     const font_file::Rows rows = font_file::GlyphFor(Cp437ToUnicode(cell.code));
     const Rgb ink = PcColourRgb(cell.colour);
-    const bool ninth = cell.code >= 192 && cell.code <= 223;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 9; ++x) {
-            const unsigned bits = rows[static_cast<std::size_t>(y)];
-            const bool set = x < 8 ? (bits & (0x80u >> x)) != 0 : ninth && (bits & 1u);
+            const bool set = font_file::Dot(rows[static_cast<std::size_t>(y)], x);
             if (!(PictureDot(shot, (col - 1) * 9 + x, (row - 1) * 16 + y) == (set ? ink : kBlack))) return false;
         }
     return true;

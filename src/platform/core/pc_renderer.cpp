@@ -11,9 +11,8 @@ static_assert(std::endian::native == std::endian::little, "pixel words are laid 
 
 namespace {
 
-// The line-drawing characters carry their eighth dot column into the ninth, so
-// that lines join from cell to cell; every other character has a blank ninth.
-bool RepeatsEighthColumn(int code) { return code >= 192 && code <= 223; }
+// The font holds all nine dot columns of a cell, the VGA's ninth included.
+static_assert(kGlyphWidth == kCellWidth && kGlyphHeight == kCellHeight);
 
 std::uint32_t ColourPixel(int colour) { return PixelOf(PcColourRgb(colour)); }
 
@@ -50,22 +49,19 @@ void PcRenderer::drawCell(int row, int col, const Cell& cell) {
     const Glyph& glyph = kPcFont[cell.code];
     const std::uint32_t ink = ColourPixel(cell.colour);
     const std::uint32_t paper = ColourPixel(0);
-    const bool ninth = RepeatsEighthColumn(cell.code);
     std::uint32_t* line = pixels_.data() + static_cast<std::size_t>((row - 1) * kCellHeight) * kPictureWidth +
                           static_cast<std::size_t>((col - 1) * kCellWidth);
     for (int y = 0; y < kCellHeight; ++y, line += kPictureWidth) {
         const unsigned bits = glyph[static_cast<std::size_t>(y)];
-        for (int x = 0; x < kGlyphWidth; ++x) line[x] = (bits & (0x80u >> x)) ? ink : paper;
-        line[kGlyphWidth] = (ninth && (bits & 1u)) ? ink : paper;
+        for (int x = 0; x < kGlyphWidth; ++x) line[x] = (bits & (0x100u >> x)) ? ink : paper;
     }
 }
 
 void PcRenderer::drawCursor(const CursorMark& cursor) {
     if (!cursor.drawn) return;
-    // The underline covers the cell's two bottom scan lines; the block all of it.
-    const int first = cursor.shape == CursorShape::Block ? 0 : kCellHeight - 2;
+    const CursorLines lines = CursorScanLines(cursor.shape);
     const std::uint32_t ink = ColourPixel(cursor.colour);
-    for (int y = first; y < kCellHeight; ++y) {
+    for (int y = lines.first; y <= lines.last; ++y) {
         std::uint32_t* line = pixels_.data() +
                               static_cast<std::size_t>((cursor.row - 1) * kCellHeight + y) * kPictureWidth +
                               static_cast<std::size_t>((cursor.col - 1) * kCellWidth);

@@ -29,6 +29,17 @@ inline constexpr bool CursorLit(Micros sinceShown) { return (sinceShown / kCurso
 // How long after `sinceShown` the cursor next turns on or off.
 inline constexpr Micros UntilCursorBlink(Micros sinceShown) { return kCursorBlinkHalf - sinceShown % kCursorBlinkHalf; }
 
+// The scan lines of a cell (0 at the top) that the cursor lights, as the VGA's
+// BIOS sets them in 80 x 25 text mode: the underline on lines 13 and 14, the
+// bottom line left dark; the insert mode's half block on the lower half, 8-15.
+struct CursorLines {
+    int first;
+    int last;
+};
+inline constexpr CursorLines CursorScanLines(CursorShape shape) {
+    return shape == CursorShape::Block ? CursorLines{8, 15} : CursorLines{13, 14};
+}
+
 // One pixel word for a colour (bytes R, G, B, 255 in memory).
 std::uint32_t PixelOf(Rgb colour);
 // The colour of a pixel word.
