@@ -19,6 +19,8 @@ public:
     bool empty() const { return count_ == 0; }
     bool full() const { return count_ == kCapacity; }
     std::size_t size() const { return count_; }
+    // The i-th key still pending, oldest first (i below size()).
+    const KeyText& at(std::size_t i) const { return keys_[(head_ + i) % kCapacity]; }
     void clear() { head_ = count_ = 0; }
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/core/pc_keys.hpp"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -99,6 +100,36 @@ KeyText CtrlKeyText(unsigned char ch) {
 KeyText TypedKeyText(char32_t ch) {
     const int code = UnicodeToCp437(ch);
     return code >= 0 ? CharKey(code) : KeyText();
+}
+
+namespace {
+
+// Every scan code that comes with character 0: the keys of the table with each
+// modifier, Alt with a character key, Ctrl+2 and Ctrl+Break.
+std::array<bool, 256> ScanCodesOfPcKeys() {
+    std::array<bool, 256> known{};
+    const auto note = [&known](const KeyText& key) {
+        if (IsScanKey(key)) known[static_cast<std::size_t>(ScanCodeOf(key))] = true;
+    };
+    for (int k = 0; k <= static_cast<int>(PcKey::Pause); ++k) {
+        for (const PcModifiers held : {PcModifiers{}, PcModifiers{true, false, false}, PcModifiers{false, true, false},
+                                       PcModifiers{false, false, true}}) {
+            note(PcKeyText(static_cast<PcKey>(k), held));
+        }
+    }
+    for (int ch = 1; ch < 128; ++ch) {
+        if (const int code = AltScanCode(static_cast<unsigned char>(ch))) note(ScanKey(code));
+        note(CtrlKeyText(static_cast<unsigned char>(ch)));
+    }
+    return known;
+}
+
+}  // namespace
+
+bool IsPcKeyText(const KeyText& key) {
+    static const std::array<bool, 256> kKnownScanCodes = ScanCodesOfPcKeys();
+    if (key.size() == 1) return key[0] != '\0';
+    return IsScanKey(key) && kKnownScanCodes[static_cast<std::size_t>(ScanCodeOf(key))];
 }
 
 }  // namespace grumwold

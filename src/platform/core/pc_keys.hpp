@@ -43,4 +43,8 @@ KeyText CtrlKeyText(unsigned char ch);
 // its code page 437 code; empty when the code page has no such character.
 KeyText TypedKeyText(char32_t ch);
 
+// Whether a key text is one the PC's keyboard buffer can hold: a character
+// 1-255, or character 0 with the scan code of a key (and modifier) above.
+bool IsPcKeyText(const KeyText& key);
+
 }  // namespace grumwold

@@ -1,17 +1,28 @@
-// The game on a terminal. It takes no arguments; everything is asked in play.
+// The game on a terminal. Everything about a run is asked in play; the command
+// line only records a run, replays one or shows the demo.
 #include <cstdio>
 #include <exception>
 
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
+#include "platform/core/command_line.hpp"
 #include "platform/core/run_on_host.hpp"
+#include "platform/core/run_plan.hpp"
 #include "platform/terminal/session.hpp"
 #include "platform/terminal/terminal_host.hpp"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace grumwold;
-    const auto start = TerminalHost::Clock::now();  // virtual time 0
     EnsureStandardDescriptors();
+
+    RunOptions options;
+    CommandLine line("grumwold", "Plays Grumwold in this terminal; everything else is asked in play.");
+    AddRunOptions(line, options);
+    if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
+    int refused = 0;
+    auto plan = RunPlan::Prepare("grumwold", options, stderr, refused);
+    if (!plan) return refused;
+    const auto start = TerminalHost::Clock::now();  // virtual time 0
 
     if (const auto problem = TerminalProblem()) {
         std::fprintf(stderr, "grumwold: %s\n", problem->c_str());
@@ -23,7 +34,7 @@ int main() {
     try {
         TerminalHost host(start);
         try {
-            status = RunOnHost(host, [] {
+            status = RunOnHost(plan->host(host, "terminal"), [] {
                 GameState game;
                 RunGame(game);
             });
@@ -34,5 +45,7 @@ int main() {
     } catch (...) {
         error = std::current_exception();
     }
+    const std::string notice = plan->finish();  // the recording ends with what was played
+    if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
     return error ? ReportFailure("grumwold", error) : status;
 }

@@ -1,16 +1,26 @@
-// The game in a window of its own. It takes no arguments; everything is asked
-// in play.
+// The game in a window of its own. Everything about a run is asked in play;
+// the command line records a run, replays one, shows the demo, and sets how
+// the window draws.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
+#include "platform/core/command_line.hpp"
 #include "platform/core/run_on_host.hpp"
+#include "platform/core/run_plan.hpp"
 #include "platform/window/window_host.hpp"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace grumwold;
+    RunOptions options;
+    CommandLine line("grumwold-window", "Plays Grumwold in a window of its own; everything else is asked in play.");
+    AddRunOptions(line, options);
+    if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
+    int refused = 0;
+    auto plan = RunPlan::Prepare("grumwold-window", options, stderr, refused);
+    if (!plan) return refused;
     const auto start = WindowHost::Clock::now();  // virtual time 0
 
     const char* display = std::getenv("DISPLAY");
@@ -29,13 +39,14 @@ int main() {
     try {
         WindowHost host(start, signalEvent);
         try {
-            status = RunOnHost(host, [] {
+            status = RunOnHost(plan->host(host, "window"), [] {
                 GameState game;
                 RunGame(game);
             });
             // The window closed or a signal ends the program at once; after the
-            // game's own end the last picture stays until a key or closing.
-            if (!host.endedFromOutside()) {
+            // game's own end the last picture stays until a key or closing
+            // (a key that ended a replay has already been that key).
+            if (!host.endedFromOutside() && !plan->replayEndedByKey()) {
                 if (const auto signalled = host.keepLastPicture()) status = *signalled;
             }
         } catch (...) {
@@ -48,7 +59,9 @@ int main() {
     } catch (...) {
         error = std::current_exception();
     }
+    const std::string recordingNotice = plan->finish();  // the recording ends with what was played
     if (error) return ReportFailure("grumwold-window", error);
     if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+    if (!recordingNotice.empty()) std::fprintf(stderr, "%s\n", recordingNotice.c_str());
     return status;
 }

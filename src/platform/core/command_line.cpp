@@ -1,0 +1,156 @@
+#include "platform/core/command_line.hpp"
+
+#include <algorithm>
+
+#include "platform/core/game_version.hpp"
+
+namespace grumwold {
+
+std::string Shown(const std::string& argument) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
+        }
+    }
+    return shown;
+}
+
+namespace {
+
+// "--record --demo" is a forgotten file name, not a file called "--demo"
+// (which --record=--demo still names).
+bool LooksLikeAnOption(const char* argument) { return argument[0] == '-' && argument[1] != '\0'; }
+
+}  // namespace
+
+CommandLine::CommandLine(std::string program, std::string purpose)
+    : program_(std::move(program)), purpose_(std::move(purpose)) {}
+
+void CommandLine::addSwitch(const std::string& name, const std::string& help, bool& on) {
+    options_.push_back(Option{name, "", help, [&on](const std::string&) {
+                                  on = true;
+                                  return std::string();
+                              }});
+}
+
+void CommandLine::addValue(const std::string& name, const std::string& valueName, const std::string& help,
+                           std::string& value, Check check) {
+    options_.push_back(Option{name, valueName, help, [&value, check](const std::string& given) {
+                                  if (check) {
+                                      std::string why = check(given);
+                                      if (!why.empty()) return why;
+                                  }
+                                  value = given;
+                                  return std::string();
+                              }});
+}
+
+void CommandLine::addChoice(const std::string& name, const std::vector<std::string>& words, const std::string& help,
+                            std::string& value) {
+    std::string list;
+    for (const std::string& word : words) list += (list.empty() ? "" : "|") + word;
+    addValue(name, list, help, value, [words, list](const std::string& given) {
+        if (std::find(words.begin(), words.end(), given) != words.end()) return std::string();
+        return "'" + Shown(given) + "' is not one of " + list;
+    });
+}
+
+void CommandLine::addRule(std::function<std::string()> rule) { rules_.push_back(std::move(rule)); }
+
+CommandLine::Option* CommandLine::find(const std::string& name) {
+    for (Option& option : options_) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+std::string CommandLine::read(int argc, const char* const* argv, std::string& asked) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i] ? argv[i] : "";
+        if (argument == "--help" || argument == "--version") {
+            if (asked.empty()) asked = argument;
+            continue;
+        }
+        if (argument.size() < 3 || argument.compare(0, 2, "--") != 0) {
+            return argument.size() > 1 && argument[0] == '-' ? "unknown option '" + Shown(argument) + "'"
+                                                             : "unexpected argument '" + Shown(argument) + "'";
+        }
+        const auto equals = argument.find('=');
+        const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        Option* option = find(name);
+        if (option == nullptr) return "unknown option '--" + Shown(name) + "'";
+        if (option->given) return "--" + name + " given twice";
+        option->given = true;
+        std::string value;
+        if (option->valueName.empty()) {
+            if (equals != std::string::npos) return "--" + name + " takes no value";
+        } else if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < argc && argv[i + 1] && !LooksLikeAnOption(argv[i + 1])) {
+            value = argv[++i];
+        }
+        if (!option->valueName.empty() && value.empty()) return "--" + name + " needs a " + option->valueName;
+        if (std::string why = option->take(value); !why.empty()) return "--" + name + ": " + why;
+    }
+    for (const auto& rule : rules_) {
+        if (std::string why = rule(); !why.empty()) return why;
+    }
+    return {};
+}
+
+std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+    std::string asked;
+    const std::string refused = read(argc, argv, asked);
+    if (!refused.empty()) {
+        std::fprintf(err, "%s: %s (%s --help lists the options)\n", program_.c_str(), refused.c_str(),
+                     program_.c_str());
+        return 2;
+    }
+    if (asked == "--help") {
+        std::fputs(help().c_str(), out);
+        return 0;
+    }
+    if (asked == "--version") {
+        std::fprintf(out, "%s %s\n", program_.c_str(), GameVersion());
+        return 0;
+    }
+    return std::nullopt;
+}
+
+std::string CommandLine::help() const {
+    struct Line {
+        std::string left, right;
+    };
+    std::vector<Line> lines;
+    for (const Option& option : options_) {
+        lines.push_back({"--" + option.name + (option.valueName.empty() ? "" : " " + option.valueName), option.help});
+    }
+    lines.push_back({"--help", "show this help and end"});
+    lines.push_back({"--version", "show the version and end"});
+    std::size_t width = 0;
+    for (const Line& line : lines) width = std::max(width, line.left.size());
+    std::string text = "Usage: " + program_ + " [OPTION]...\n" + purpose_ + "\n\n";
+    for (const Line& line : lines) {
+        text += "  " + line.left + std::string(width - line.left.size() + 2, ' ') + line.right + "\n";
+    }
+    return text;
+}
+
+void AddRunOptions(CommandLine& line, RunOptions& run) {
+    line.addValue("record", "FILE", "write the run to FILE as it is played", run.recordTo);
+    line.addValue("replay", "FILE", "play the run recorded in FILE at its pace (any key ends it)", run.replayFrom);
+    line.addSwitch("demo", "play the winning run that comes with the game (any key ends it)", run.demo);
+    line.addRule([&run] {
+        const int asked = (run.recordTo.empty() ? 0 : 1) + (run.replayFrom.empty() ? 0 : 1) + (run.demo ? 1 : 0);
+        return asked > 1 ? std::string("--record, --replay and --demo go one at a time") : std::string();
+    });
+}
+
+}  // namespace grumwold

@@ -1,0 +1,75 @@
+#pragma once
+// The command line of the game's programs: the options each takes, its help,
+// and one line naming --help for anything it does not take. Both programs
+// share the options of a run (recording, replay, the demo); a program adds
+// its own with one call each.
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace grumwold {
+
+class CommandLine {
+public:
+    // `program` names the program in its messages; `purpose` is the line under
+    // the usage in the help.
+    CommandLine(std::string program, std::string purpose);
+
+    // --name: a switch that turns `on` on.
+    void addSwitch(const std::string& name, const std::string& help, bool& on);
+    // --name VALUE or --name=VALUE. `check` returns why a value is refused, or
+    // nothing.
+    using Check = std::function<std::string(const std::string& value)>;
+    void addValue(const std::string& name, const std::string& valueName, const std::string& help, std::string& value,
+                  Check check = {});
+    // --name WORD with WORD one of `words`.
+    void addChoice(const std::string& name, const std::vector<std::string>& words, const std::string& help,
+                   std::string& value);
+    // A rule across the options, checked once all are read: why the options
+    // given cannot go together, or nothing.
+    void addRule(std::function<std::string()> rule);
+
+    // Reads the arguments. Nothing when the program is to run as asked; else
+    // the status to end with at once: 0 after --help or --version (written to
+    // `out`), 2 for a command line refused (one line on `err`).
+    std::optional<int> parse(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+
+    std::string help() const;
+    const std::string& program() const { return program_; }
+
+private:
+    struct Option {
+        std::string name;       // without the dashes
+        std::string valueName;  // empty for a switch
+        std::string help;
+        std::function<std::string(const std::string&)> take;  // takes the value; why refused, or nothing
+        bool given = false;
+    };
+    Option* find(const std::string& name);
+    // Why the arguments are refused, or nothing; sets `asked` to --help or --version.
+    std::string read(int argc, const char* const* argv, std::string& asked);
+
+    std::string program_;
+    std::string purpose_;
+    std::vector<Option> options_;
+    std::vector<std::function<std::string()>> rules_;
+};
+
+// What a run of the game is asked to do besides being played.
+struct RunOptions {
+    std::string recordTo;    // --record FILE: write the run there as it is played
+    std::string replayFrom;  // --replay FILE: play the run recorded there
+    bool demo = false;       // --demo: play the winning run that comes with the game
+};
+
+// Adds --record, --replay and --demo (one of them at a time) to a program's
+// command line.
+void AddRunOptions(CommandLine& line, RunOptions& run);
+
+// An argument as it can be shown in a message: control characters and bytes
+// outside ASCII written as \xHH, so nothing typed can reach the terminal raw.
+std::string Shown(const std::string& argument);
+
+}  // namespace grumwold

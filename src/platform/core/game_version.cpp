@@ -1,0 +1,7 @@
+#include "platform/core/game_version.hpp"
+
+namespace grumwold {
+
+const char* GameVersion() { return GRUMWOLD_VERSION; }
+
+}  // namespace grumwold

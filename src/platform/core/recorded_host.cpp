@@ -1,0 +1,76 @@
+#include "platform/core/recorded_host.hpp"
+
+#include "console/console.hpp"
+#include "platform/core/game_version.hpp"
+
+namespace grumwold {
+
+RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink)
+    : inner_(inner), sink_(std::move(sink)) {
+    write(RecordingHeader(GameVersion(), hostName));
+}
+
+template <typename Wait>
+void RecordingHost::through(Micros t, KeyQueue& keys, Wait wait) {
+    lastSync_ = t;
+    // The host only adds keys during a sync; the ones behind those already
+    // waiting are the ones the queue took now.
+    const std::size_t before = keys.size();
+    wait();
+    for (std::size_t i = before; i < keys.size(); ++i) write(RecordingKeyLine(RecordedKey{t, keys.at(i)}));
+}
+
+void RecordingHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
+    through(t, keys, [&] { inner_.waitUntil(t, screen, keys); });
+}
+
+void RecordingHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
+    through(t, keys, [&] { inner_.waitForKey(t, screen, keys); });
+}
+
+void RecordingHost::close(const Screen& screen) {
+    closed_ = true;
+    closedAt_ = TheConsole().now;
+    inner_.close(screen);
+}
+
+void RecordingHost::finish() {
+    if (finished_) return;
+    finished_ = true;
+    // A run the game did not close was stopped at its last sync (a signal, a
+    // closed window, a fault).
+    write(closed_ ? RecordingEndLine(closedAt_, RunEndedBy::Game) : RecordingEndLine(lastSync_, RunEndedBy::Outside));
+}
+
+void RecordingHost::write(const std::string& lines) {
+    if (!failed_ && !sink_(lines)) failed_ = true;
+}
+
+ReplayHost::ReplayHost(Host& inner, Recording recording) : inner_(inner), recording_(std::move(recording)) {}
+
+void ReplayHost::deliver(Micros t, KeyQueue& keys) {
+    while (next_ < recording_.keys.size() && recording_.keys[next_].at <= t) keys.push(recording_.keys[next_++].key);
+    // Past its end the recording has nothing more to say: a run stopped from
+    // outside stops here, with the picture it stopped on; a game that should
+    // have ended by now (a recording of another version) is stopped too.
+    const bool stopped = recording_.endedBy == RunEndedBy::Outside && t >= recording_.endAt;
+    if (stopped || t > recording_.endAt) throw RunEnd{0};
+}
+
+void ReplayHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
+    const std::size_t before = keys.size();
+    inner_.waitUntil(t, screen, keys);
+    if (keys.size() > before) {
+        endedByKey_ = true;
+        throw RunEnd{0};
+    }
+    deliver(t, keys);
+}
+
+void ReplayHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
+    // The time a player thought at a prompt was not counted; the keys come
+    // at their times on the running clock.
+    waitUntil(t, screen, keys);
+}
+
+}  // namespace grumwold

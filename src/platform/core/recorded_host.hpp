@@ -1,0 +1,74 @@
+#pragma once
+// Recording and replay as hosts around a host: whatever host runs the game
+// (terminal, window, page, headless), a recording takes the keys its key
+// queue takes at each sync, and a replay hands the recorded keys to the queue
+// at the syncs of their times, while the host shows, sounds and paces as ever.
+#include <functional>
+#include <string>
+
+#include "console/host.hpp"
+#include "platform/core/recording.hpp"
+
+namespace grumwold {
+
+// Writes the run as it is played: the first line at once, each key as it is
+// taken, the end line by finish().
+class RecordingHost : public Host {
+public:
+    // Where the lines go; false when they could not be written.
+    using Sink = std::function<bool(const std::string& lines)>;
+
+    RecordingHost(Host& inner, const std::string& hostName, Sink sink);
+
+    void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) override;
+    void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) override;
+    void tone(int hz, Micros start, Micros length) override { inner_.tone(hz, start, length); }
+    void beep() override { inner_.beep(); }
+    void close(const Screen& screen) override;
+
+    // The run is over, however it ended: writes the end line (once).
+    void finish();
+    // Whether a line could not be written.
+    bool failed() const { return failed_; }
+
+private:
+    template <typename Wait>
+    void through(Micros t, KeyQueue& keys, Wait wait);
+    void write(const std::string& lines);
+
+    Host& inner_;
+    Sink sink_;
+    Micros lastSync_ = 0;
+    bool closed_ = false;
+    Micros closedAt_ = 0;
+    bool finished_ = false;
+    bool failed_ = false;
+};
+
+// Plays a recording: each key enters the queue at the first sync at or after
+// its time; a key typed on the host ends the replay, and so does the end of a
+// run that was stopped from outside (RunEnd with status 0, the last picture
+// shown). The game is never left blocked on a poll while keys are to come.
+class ReplayHost : public Host {
+public:
+    ReplayHost(Host& inner, Recording recording);
+
+    void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) override;
+    void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) override;
+    void tone(int hz, Micros start, Micros length) override { inner_.tone(hz, start, length); }
+    void beep() override { inner_.beep(); }
+    void close(const Screen& screen) override { inner_.close(screen); }
+
+    // Whether a key typed on the host ended the replay.
+    bool endedByKey() const { return endedByKey_; }
+
+private:
+    void deliver(Micros t, KeyQueue& keys);
+
+    Host& inner_;
+    Recording recording_;
+    std::size_t next_ = 0;
+    bool endedByKey_ = false;
+};
+
+}  // namespace grumwold

@@ -1,0 +1,217 @@
+#include "platform/core/recording.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/core/pc_keys.hpp"
+
+namespace grumwold {
+
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+bool WrittenAsItIs(unsigned char byte) { return byte > ' ' && byte < 0x7F && byte != '\\'; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    while (at <= line.size()) {
+        const std::size_t blank = line.find(' ', at);
+        const std::size_t end = blank == std::string_view::npos ? line.size() : blank;
+        fields.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return fields;
+}
+
+std::optional<Micros> TimeOf(std::string_view field) {
+    Micros value = 0;
+    if (field.empty() || field.size() > 20 || (field.size() > 1 && field[0] == '0')) return std::nullopt;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
+    return value;
+}
+
+bool IsWord(std::string_view field, bool versionChars) {
+    if (field.empty()) return false;
+    for (const char c : field) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        const bool versionChar = (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == '+' || c == '~';
+        if (!letter && !(versionChars && versionChar)) return false;
+    }
+    return true;
+}
+
+RecordingRead Refused(std::size_t line, std::string what) {
+    return RecordingRead{std::nullopt, {line, std::move(what)}};
+}
+
+std::string ShownByte(unsigned char byte) { return std::string("0x") + kHex[byte >> 4] + kHex[byte & 15]; }
+
+std::optional<RecordingProblem> CheckHeader(std::string_view line, Recording& recording) {
+    const auto fields = Fields(line);
+    if (fields[0] != kRecordingMagic) return RecordingProblem{1, "not a grumwold recording"};
+    if (fields.size() != 4) return RecordingProblem{1, "the first line is not a recording's first line"};
+    const auto format = TimeOf(fields[1]);
+    if (!format || *format == 0) return RecordingProblem{1, "the format version is not a number"};
+    if (*format > static_cast<Micros>(kRecordingFormat)) {
+        return RecordingProblem{1, "made by a newer grumwold (format " + std::string(fields[1]) +
+                                       "; this one reads format " + std::to_string(kRecordingFormat) + ")"};
+    }
+    if (!IsWord(fields[2], true)) return RecordingProblem{1, "the game's version is not a version"};
+    if (!IsWord(fields[3], false)) return RecordingProblem{1, "the host is not a host's name"};
+    recording.gameVersion = fields[2];
+    recording.host = fields[3];
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string EscapeKeyText(const KeyText& key) {
+    std::string written;
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (WrittenAsItIs(byte) && !IsScanKey(key)) {
+            written += c;
+        } else {
+            written += "\\x";
+            written += kHex[byte >> 4];
+            written += kHex[byte & 15];
+        }
+    }
+    return written;
+}
+
+std::optional<KeyText> UnescapeKeyText(std::string_view written) {
+    KeyText key;
+    for (std::size_t i = 0; i < written.size();) {
+        const auto byte = static_cast<unsigned char>(written[i]);
+        if (byte == '\\') {
+            if (i + 4 > written.size()) return std::nullopt;
+            if (written[i + 1] != 'x') return std::nullopt;
+            const int high = HexValue(written[i + 2]), low = HexValue(written[i + 3]);
+            if (high < 0 || low < 0) return std::nullopt;
+            key += static_cast<char>(high * 16 + low);
+            i += 4;
+        } else if (WrittenAsItIs(byte)) {
+            key += written[i];
+            ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return key;
+}
+
+std::string RecordingHeader(const std::string& gameVersion, const std::string& host) {
+    return std::string(kRecordingMagic) + " " + std::to_string(kRecordingFormat) + " " + gameVersion + " " + host +
+           "\n";
+}
+
+std::string RecordingKeyLine(const RecordedKey& key) {
+    return std::to_string(key.at) + " " + EscapeKeyText(key.key) + "\n";
+}
+
+std::string RecordingEndLine(Micros at, RunEndedBy endedBy) {
+    return std::to_string(at) + " end " + (endedBy == RunEndedBy::Game ? "game" : "stop") + "\n";
+}
+
+std::string FormatRecording(const Recording& recording) {
+    std::string text = RecordingHeader(recording.gameVersion, recording.host);
+    for (const RecordedKey& key : recording.keys) text += RecordingKeyLine(key);
+    return text + RecordingEndLine(recording.endAt, recording.endedBy);
+}
+
+RecordingRead ParseRecording(std::string_view text) {
+    if (text.empty()) return Refused(1, "the file is empty");
+    Recording recording;
+    std::size_t number = 0;
+    bool ended = false;
+    Micros last = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        ++number;
+        const std::size_t newline = text.find('\n', at);
+        const bool cutShort = newline == std::string_view::npos;
+        std::string_view line = text.substr(at, (cutShort ? text.size() : newline) - at);
+        at = cutShort ? text.size() : newline + 1;
+        if (line.size() > kMaxRecordingLine) {
+            return Refused(number, number == 1 ? "not a grumwold recording" : "the line is far too long");
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // written on another system
+        for (const char c : line) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < ' ' || byte >= 0x7F) {
+                return Refused(number, number == 1 ? "not a grumwold recording (binary data)"
+                                                   : "binary data (a byte " + ShownByte(byte) + ")");
+            }
+        }
+        if (number == 1) {
+            if (auto problem = CheckHeader(line, recording)) return RecordingRead{std::nullopt, *problem};
+            if (cutShort) return Refused(number, "the recording stops after its first line (cut short?)");
+            continue;
+        }
+        if (ended) return Refused(number, "more follows the end of the run");
+        if (cutShort) return Refused(number, "the line is cut short (the file ends inside it)");
+        const auto fields = Fields(line);
+        const auto time = TimeOf(fields[0]);
+        if (!time) return Refused(number, "the line does not start with a time in microseconds");
+        if (*time < last) {
+            return Refused(number,
+                           "the time goes back (" + std::to_string(*time) + " after " + std::to_string(last) + ")");
+        }
+        last = *time;
+        if (fields.size() == 3 && fields[1] == "end") {
+            if (fields[2] != "game" && fields[2] != "stop")
+                return Refused(number, "the end says neither game nor stop");
+            recording.endAt = *time;
+            recording.endedBy = fields[2] == "game" ? RunEndedBy::Game : RunEndedBy::Outside;
+            ended = true;
+            continue;
+        }
+        if (fields.size() != 2) return Refused(number, "a key line is a time, a blank and one key");
+        const auto key = UnescapeKeyText(fields[1]);
+        if (!key || !IsPcKeyText(*key)) {
+            return Refused(number, "'" + std::string(fields[1]) + "' is not a key of the PC's keyboard");
+        }
+        recording.keys.push_back(RecordedKey{*time, *key});
+    }
+    if (!ended) return Refused(number, "the recording stops before the end of its run (cut short?)");
+    return RecordingRead{std::move(recording), {}};
+}
+
+RecordingRead ReadRecordingFile(const std::string& path) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return Refused(1, std::string("cannot be opened: ") + std::strerror(errno));
+    std::string text;
+    char buffer[1 << 16];
+    // Never more than the largest recording and one byte, whatever the file
+    // (a disk image, a device, a pipe that never ends) holds.
+    while (text.size() <= kMaxRecordingBytes) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        text.append(buffer, got);
+        if (got < sizeof buffer) break;
+    }
+    if (std::ferror(file.get())) return Refused(1, std::string("cannot be read: ") + std::strerror(errno));
+    if (text.size() > kMaxRecordingBytes) {
+        return Refused(1, "far larger than a recording (more than " + std::to_string(kMaxRecordingBytes >> 20) +
+                              " MiB), not read");
+    }
+    return ParseRecording(text);
+}
+
+std::string DescribeProblem(const std::string& name, const RecordingProblem& problem) {
+    return name + ", line " + std::to_string(problem.line) + ": " + problem.what;
+}
+
+}  // namespace grumwold

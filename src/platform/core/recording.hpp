@@ -1,0 +1,92 @@
+#pragma once
+// A recorded run: the keys the game's key queue took, each with the virtual
+// time at which it took it, and the time the run ended. The game's random
+// numbers repeat from run to run, so these decide the whole run; every host
+// that delivers the keys at their times shows the same pictures.
+//
+// On disk it is text (docs/recording.md):
+//
+//   grumwold-recording 1 0.9 terminal
+//   2771100 2
+//   4318500 y
+//   4525800 \x0D
+//   ...
+//   183260400 end game
+//
+// The first line names the format and its version, the game's version and the
+// host it was played on. Each key line is the time in whole microseconds, a
+// blank and the key text: a character ! to ~ (but \) as it is, any other as
+// \xHH, and a key without a character as \x00 and its scan code (Up is
+// \x00\x48). The last line is the end: its time, and "game" when the game
+// ended the run itself or "stop" when it was stopped from outside.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/clock.hpp"
+#include "console/keys.hpp"
+
+namespace grumwold {
+
+inline constexpr int kRecordingFormat = 1;
+inline constexpr std::string_view kRecordingMagic = "grumwold-recording";
+// A won run takes a few kilobytes and an hour of frantic typing a few
+// megabytes; anything longer is not read at all.
+inline constexpr std::size_t kMaxRecordingBytes = 8u << 20;
+inline constexpr std::size_t kMaxRecordingLine = 200;
+
+struct RecordedKey {
+    Micros at = 0;
+    KeyText key;
+    bool operator==(const RecordedKey&) const = default;
+};
+
+enum class RunEndedBy {
+    Game,     // the game ended itself (the credits, "WHOOPS!", the break at a prompt)
+    Outside,  // a signal, a closed window, a key typed during a replay
+};
+
+struct Recording {
+    std::string gameVersion;
+    std::string host;
+    std::vector<RecordedKey> keys;  // in time order
+    Micros endAt = 0;
+    RunEndedBy endedBy = RunEndedBy::Game;
+    bool operator==(const Recording&) const = default;
+};
+
+// The lines of the file, each with its line end.
+std::string RecordingHeader(const std::string& gameVersion, const std::string& host);
+std::string RecordingKeyLine(const RecordedKey& key);
+std::string RecordingEndLine(Micros at, RunEndedBy endedBy);
+std::string FormatRecording(const Recording& recording);
+
+// A key text as the file writes it, and back (nothing for a text that is not
+// written that way).
+std::string EscapeKeyText(const KeyText& key);
+std::optional<KeyText> UnescapeKeyText(std::string_view written);
+
+// Why a recording cannot be played: the line (from 1) and what is wrong.
+struct RecordingProblem {
+    std::size_t line = 1;
+    std::string what;
+};
+
+struct RecordingRead {
+    std::optional<Recording> recording;
+    RecordingProblem problem;  // when there is no recording
+};
+
+// Reads a recording strictly: anything that is not exactly the format (a file
+// cut short, binary data, a newer format, times going back, a key the PC has
+// not got) is refused with the line at fault.
+RecordingRead ParseRecording(std::string_view text);
+// The same from a file, which is not read beyond kMaxRecordingBytes.
+RecordingRead ReadRecordingFile(const std::string& path);
+
+// "FILE, line N: what", for the one line a program says about a refused file.
+std::string DescribeProblem(const std::string& name, const RecordingProblem& problem);
+
+}  // namespace grumwold

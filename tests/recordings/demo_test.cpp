@@ -1,0 +1,51 @@
+// The demo the game comes with: the demo player's winning run, kept in the
+// tree and built into the programs, still wins on this game.
+#include <gtest/gtest.h>
+
+#include "app/run_game.hpp"
+#include "common/game_state.hpp"
+#include "console/console.hpp"
+#include "platform/core/recorded_host.hpp"
+#include "platform/core/run_on_host.hpp"
+#include "platform/core/run_plan.hpp"
+#include "platform/headless/golden.hpp"
+#include "support/demo_player.hpp"
+
+namespace grumwold {
+namespace {
+
+TEST(Demo, ReplayedHeadlessItReachesTheCredits) {
+    const RecordingRead read = ParseRecording(DemoRecordingText());
+    ASSERT_TRUE(read.recording) << DescribeProblem("the demo", read.problem);
+    HeadlessHost host;
+    ReplayHost replay(host, *read.recording);
+    GameState game;
+    EXPECT_EQ(RunOnHost(replay, [&game] { RunGame(game); }), 0);
+    ASSERT_TRUE(host.closed());
+    EXPECT_EQ(RowText(host.closedScreen(), 1).rfind("CONGRATULATIONS!", 0), 0u) << ScreenToGolden(host.closedScreen());
+    EXPECT_EQ(game.billEnergy, 0);
+    EXPECT_EQ(TheConsole().now, read.recording->endAt);
+}
+
+// A change of the game that changes the winning run shows here: record_demo
+// makes the demo afresh.
+TEST(Demo, IsWhatTheDemoPlayerPlaysNow) {
+    HeadlessHost host;
+    host.setPlayer(DemoPlayer());
+    std::string text;
+    RecordingHost recorder(host, "headless", [&text](const std::string& lines) {
+        text += lines;
+        return true;
+    });
+    GameState game;
+    RunOnHost(recorder, [&game] { RunGame(game); });
+    recorder.finish();
+    // The keys and the end; the first line names the version that recorded it.
+    const std::string demo = DemoRecordingText();
+    EXPECT_EQ(text.substr(text.find('\n')), demo.substr(demo.find('\n')))
+        << "the demo is not the run the demo player wins now; "
+           "record_demo src/platform/core/demo/won_run.rec makes it afresh";
+}
+
+}  // namespace
+}  // namespace grumwold

@@ -1,0 +1,187 @@
+// The recording's text: every key kept on its line and read back the same, and
+// every damaged or foreign file refused with the line at fault.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/pc_keys.hpp"
+#include "platform/core/recording.hpp"
+
+namespace grumwold {
+namespace {
+
+const std::string kHeader = "grumwold-recording 1 0.9 terminal\n";
+
+// Every key text a PC keyboard can put in its buffer.
+std::vector<KeyText> EveryPcKey() {
+    std::vector<KeyText> keys;
+    for (int code = 1; code < 256; ++code) keys.push_back(CharKey(code));
+    for (int code = 0; code < 256; ++code) {
+        if (IsPcKeyText(ScanKey(code))) keys.push_back(ScanKey(code));
+    }
+    return keys;
+}
+
+TEST(RecordingFormat, EveryPcKeyStaysOnItsLineAndReadsBackTheSame) {
+    Recording recording{"0.9", "headless", {}, 0, RunEndedBy::Game};
+    Micros t = 0;
+    for (const KeyText& key : EveryPcKey()) recording.keys.push_back(RecordedKey{t += 300, key});
+    recording.endAt = t + 5000;
+    const std::string text = FormatRecording(recording);
+    // One line a key, between the first line and the end.
+    std::size_t lines = 0;
+    for (const char c : text) lines += c == '\n' ? 1 : 0;
+    EXPECT_EQ(lines, recording.keys.size() + 2);
+    const RecordingRead read = ParseRecording(text);
+    ASSERT_TRUE(read.recording) << DescribeProblem("text", read.problem);
+    EXPECT_EQ(*read.recording, recording);
+}
+
+TEST(RecordingFormat, TheFileIsTheDocumentedText) {
+    Recording recording{"0.9", "window", {}, 0, RunEndedBy::Outside};
+    recording.keys = {{2771100, "2"},         {4318500, " "},          {4318500, "\\"},      {5000000, CharKey(13)},
+                      {6000000, ScanKey(72)}, {7000000, CharKey(200)}, {7000300, ScanKey(0)}};
+    recording.endAt = 9000000;
+    EXPECT_EQ(FormatRecording(recording),
+              "grumwold-recording 1 0.9 window\n"
+              "2771100 2\n"
+              "4318500 \\x20\n"
+              "4318500 \\x5C\n"
+              "5000000 \\x0D\n"
+              "6000000 \\x00\\x48\n"
+              "7000000 \\xC8\n"
+              "7000300 \\x00\\x00\n"
+              "9000000 end stop\n");
+}
+
+TEST(RecordingFormat, ReadsLowerCaseHexAndLinesEndedTheWindowsWay) {
+    const RecordingRead read = ParseRecording(kHeader + "10 \\x00\\x4b\r\n20 end game\r\n");
+    ASSERT_TRUE(read.recording) << DescribeProblem("text", read.problem);
+    ASSERT_EQ(read.recording->keys.size(), 1u);
+    EXPECT_EQ(read.recording->keys[0].key, ScanKey(75));
+}
+
+struct BadCase {
+    const char* name;
+    std::string text;
+    std::size_t line;
+    const char* says;
+};
+
+class BadRecording : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadRecording, IsRefusedWithTheLineAtFault) {
+    const BadCase& c = GetParam();
+    const RecordingRead read = ParseRecording(c.text);
+    ASSERT_FALSE(read.recording);
+    EXPECT_EQ(read.problem.line, c.line) << read.problem.what;
+    EXPECT_NE(read.problem.what.find(c.says), std::string::npos) << read.problem.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadRecording,
+    ::testing::Values(
+        BadCase{"empty", "", 1, "empty"},
+        BadCase{"anotherTextFile", "root:x:0:0:root:/root:/bin/bash\n", 1, "not a grumwold recording"},
+        BadCase{"binary",
+                std::string("\x7F"
+                            "ELF\x02\x01\x01\0\0\0",
+                            10),
+                1, "binary data"},
+        BadCase{"binaryAmongTheKeys", kHeader + "100 a\n200 b\x01\n300 end game\n", 3, "binary data (a byte 0x01)"},
+        BadCase{"newerFormat", "grumwold-recording 2 1.4 terminal\n100 a\n200 end game\n", 1,
+                "newer grumwold (format 2; this one reads format 1)"},
+        BadCase{"formatNotANumber", "grumwold-recording one 0.9 terminal\n", 1, "format version"},
+        BadCase{"firstLineIncomplete", "grumwold-recording 1 0.9\n", 1, "first line"},
+        BadCase{"onlyTheFirstLine", "grumwold-recording 1 0.9 terminal", 1, "cut short"},
+        BadCase{"cutInsideALine", kHeader + "100 a\n20", 3, "cut short"},
+        BadCase{"cutBeforeTheEnd", kHeader + "100 a\n200 b\n", 3, "stops before the end"},
+        BadCase{"timesGoingBack", kHeader + "200 a\n100 b\n300 end game\n", 3, "goes back (100 after 200)"},
+        BadCase{"endBeforeTheLastKey", kHeader + "200 a\n100 end game\n", 3, "goes back"},
+        BadCase{"timeNotANumber", kHeader + "1e5 a\n", 2, "time in microseconds"},
+        BadCase{"timeTooLarge", kHeader + "99999999999999999999 a\n", 2, "time in microseconds"},
+        BadCase{"timeWithLeadingZero", kHeader + "0100 a\n", 2, "time in microseconds"},
+        BadCase{"twoKeysOnALine", kHeader + "100 ab\n", 2, "'ab' is not a key"},
+        BadCase{"rawBlankAsAKey", kHeader + "100  \n", 2, "a time, a blank and one key"},
+        BadCase{"scanCodeOfNoKey", kHeader + "100 \\x00\\x02\n", 2, "not a key"},
+        BadCase{"characterZeroAlone", kHeader + "100 \\x00\n", 2, "not a key"},
+        BadCase{"brokenEscape", kHeader + "100 \\x4\n", 2, "not a key"},
+        BadCase{"otherEscape", kHeader + "100 \\n\n", 2, "not a key"},
+        BadCase{"endOfNoKind", kHeader + "100 end later\n", 2, "neither game nor stop"},
+        BadCase{"moreAfterTheEnd", kHeader + "100 end game\n200 a\n", 3, "more follows the end"},
+        BadCase{"farTooLongLine", kHeader + std::string(5000, '7') + " a\n", 2, "far too long"}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+class RecordingFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/grumwold-recording-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        for (const std::string& file : files_) std::remove(file.c_str());
+        rmdir(dir_.c_str());
+    }
+    std::string file(const std::string& name) {
+        files_.push_back(dir_ + "/" + name);
+        return files_.back();
+    }
+    std::string dir_;
+    std::vector<std::string> files_;
+};
+
+TEST_F(RecordingFile, ReadsWhatWasWritten) {
+    const std::string path = file("run.rec");
+    const Recording recording{"0.9", "terminal", {{100, "a"}, {200, ScanKey(80)}}, 900, RunEndedBy::Game};
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(FormatRecording(recording).c_str(), out);
+    std::fclose(out);
+    const RecordingRead read = ReadRecordingFile(path);
+    ASSERT_TRUE(read.recording) << DescribeProblem(path, read.problem);
+    EXPECT_EQ(*read.recording, recording);
+}
+
+TEST_F(RecordingFile, OfGigabytesIsRefusedUnread) {
+    // Sparse: four gigabytes of nothing that take no room on the disk.
+    const std::string path = file("huge.rec");
+    const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string start = kHeader + "100 a\n";
+    ASSERT_EQ(write(fd, start.data(), start.size()), static_cast<ssize_t>(start.size()));
+    ASSERT_EQ(ftruncate(fd, 4LL << 30), 0);
+    close(fd);
+    const RecordingRead read = ReadRecordingFile(path);
+    ASSERT_FALSE(read.recording);
+    EXPECT_EQ(read.problem.line, 1u);
+    EXPECT_NE(read.problem.what.find("far larger than a recording"), std::string::npos) << read.problem.what;
+}
+
+TEST_F(RecordingFile, ThatNeverEndsIsRefusedUnread) {
+    const RecordingRead read = ReadRecordingFile("/dev/zero");
+    ASSERT_FALSE(read.recording);
+    EXPECT_NE(read.problem.what.find("far larger than a recording"), std::string::npos) << read.problem.what;
+}
+
+TEST_F(RecordingFile, MissingOrADirectoryIsSaidSo) {
+    const RecordingRead missing = ReadRecordingFile(dir_ + "/none.rec");
+    ASSERT_FALSE(missing.recording);
+    EXPECT_NE(missing.problem.what.find("cannot be opened: No such file"), std::string::npos) << missing.problem.what;
+    const RecordingRead directory = ReadRecordingFile(dir_);
+    ASSERT_FALSE(directory.recording);
+    EXPECT_NE(directory.problem.what.find("cannot be read"), std::string::npos) << directory.problem.what;
+}
+
+TEST(RecordingFormat, AProblemIsDescribedWithTheFileAndTheLine) {
+    EXPECT_EQ(DescribeProblem("run.rec", RecordingProblem{3, "the time goes back (1 after 2)"}),
+              "run.rec, line 3: the time goes back (1 after 2)");
+}
+
+}  // namespace
+}  // namespace grumwold
