@@ -141,6 +141,41 @@ TEST(PictureWriter, BoldIsTakenBackByAReset) {
     EXPECT_EQ(writer.update(screen, false), "<0><b0><clear><B><f4>A<0><f4><b0>b<hide>");
 }
 
+// A terminal draws bold by striking the glyph again a dot to the right, into the
+// next cell, and takes it back only where it redraws: a bold glyph that goes
+// away has the cell after it written again.
+TEST(PictureWriter, WhereABoldGlyphGoesAwayTheCellAfterItIsWrittenAgain) {
+    struct Case {
+        const char* name;
+        int colour;        // of the "A" at column 10, which then becomes a blank
+        int terminalCols;  // the terminal's width; the grid is centred in it
+        int col;           // where the "A" stands
+        const char* sent;  // the second update
+    };
+    const Case cases[] = {
+        // Light blue is bold on 8 colours: back over "Ab", the blank, and the
+        // light grey "b" after it written again.
+        {"boldGlyphBlanked", 9, 80, 10, "\b\b b"},
+        // Dark blue is not bold: the blank alone.
+        {"plainGlyphBlanked", 1, 80, 10, "\b\b "},
+        // At the grid's right edge the cell after it lies beside the grid, in
+        // the terminal's column 85: a blank there too.
+        {"boldGlyphOnTheLastColumn", 9, 90, 80, "\b  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureWriter writer = Writer(ColourDepth::Eight, MarkedControls(), 25, c.terminalCols);
+        Screen screen;
+        Put(screen, 1, c.col, "A", c.colour);
+        if (c.col < kCols) Put(screen, 1, c.col + 1, "b", 7);
+        writer.update(screen, false);
+        screen.at(1, c.col) = Cell{' ', 7};
+        std::string sent = writer.update(screen, false);
+        sent = sent.substr(0, sent.find("<hide>"));
+        EXPECT_EQ(sent, c.sent);
+    }
+}
+
 TEST(PictureWriter, AfterTheLastColumnTheCursorIsPlacedAfresh) {
     PictureWriter writer = Writer();
     Screen screen;

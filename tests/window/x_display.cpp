@@ -119,6 +119,16 @@ pid_t XDisplay::spawn(const std::string& program, const std::string& errFile) {
     return pid;
 }
 
+pid_t XDisplay::spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                      const std::string& errFile) {
+    std::vector<std::string> env = environment;
+    env.push_back("DISPLAY=" + name_);
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const pid_t pid = Spawn(args, env, -1, err);
+    if (err >= 0) ::close(err);
+    return pid;
+}
+
 std::string XDisplay::title(unsigned long window) {
     Display* d = Dpy(display_);
     XTextProperty prop{};

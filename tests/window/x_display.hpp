@@ -39,6 +39,10 @@ public:
     // Runs a program with DISPLAY set to this display; its standard error goes
     // to `errFile`.
     pid_t spawn(const std::string& program, const std::string& errFile);
+    // The same with arguments (`args[0]` the program) and the environment
+    // changed as SpawnWithEnvironment does.
+    pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                const std::string& errFile);
 
     // The top-level window of process `pid` whose title starts with `title`,
     // waited for (a window of a program that has just ended may still be there).

@@ -144,15 +144,31 @@ std::string PictureWriter::update(const Screen& screen, bool cleared) {
     if (rows_ < kRows || cols_ < kCols) return out;
     if (!valid_ || cleared) clearTerminal(out);
     for (int row = 1; row <= kRows; ++row) {
+        // Terminals draw bold by striking the glyph again a dot to the right,
+        // into the next cell, and take back only what lies in a cell they
+        // redraw: where a bold glyph changes, its right neighbour is written
+        // again after it, so that nothing of the glyph outlives it.
+        bool boldWentAway = false;
+        const int y = top_ + row - 1;
         for (int col = 1; col <= kCols; ++col) {
             const Look want = lookOf(screen.at(row, col));
             Look& shown = front_[static_cast<std::size_t>((row - 1) * kCols + col - 1)];
-            if (want == shown) continue;
-            const int y = top_ + row - 1, x = left_ + col - 1;
+            const bool spilledOn = boldWentAway;
+            boldWentAway = false;
+            if (want == shown && !spilledOn) continue;
+            const int x = left_ + col - 1;
             // Where the bottom right cell cannot be written without scrolling, it stays as it is.
             if (controls_.lastCellScrolls && y == rows_ - 1 && x == cols_ - 1) continue;
+            boldWentAway = !(want == shown) && shown.glyph >= 0 && shown.bold;
             draw(y, x, want, out);
             shown = want;
+        }
+        // Beside the grid the terminal is blank.
+        const int beyond = left_ + kCols;
+        if (boldWentAway && beyond < cols_ && !(controls_.lastCellScrolls && y == rows_ - 1 && beyond == cols_ - 1)) {
+            Look blank;
+            blank.background = colours_.hasBackground(0) ? 0 : -1;
+            draw(y, beyond, blank, out);
         }
     }
 
