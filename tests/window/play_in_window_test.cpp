@@ -162,6 +162,27 @@ TEST_F(PlayInWindow, StartScreenTextsInTheirColours) {
     EXPECT_EQ(standardError(), "");
 }
 
+// The speed menu's "8086" in the VGA's glyphs (the zero with its dot, read from
+// the font file), and the cursor at the multiplier prompt on the VGA BIOS's
+// scan lines 13 and 14 of its cell, in the colour in force (white).
+TEST_F(PlayInWindow, TheMenuShowsTheVgaZeroAndThePromptTheVgaCursor) {
+    ASSERT_TRUE(waitForText(12, 18, "1. 8086/8088/186", 15)) << "no speed menu";
+    x().type(window_, "3");
+    const std::string prompt = "Enter multiplier (1=286/386): ";
+    ASSERT_TRUE(waitForText(16, 1, prompt, 15));
+    const int col = 1 + static_cast<int>(prompt.size());
+    const auto cursorLines = [&](const Shot& s) {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const bool lit = y == 13 || y == 14;
+                if (!(PictureDot(s, (col - 1) * 9 + x, 15 * 16 + y) == (lit ? PcColourRgb(15) : Rgb{0, 0, 0})))
+                    return false;
+            }
+        return true;
+    };
+    EXPECT_TRUE(waitForPicture(cursorLines)) << "no cursor on scan lines 13-14 at (16, " << col << ")";
+}
+
 TEST_F(PlayInWindow, HeroRunsAlongRowFourInLevelOne) {
     toStartScreen();
     const int first = toLevelOne();
