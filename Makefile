@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play play-window test build deps test-deps bench clean web
+.PHONY: play play-window test check build deps test-deps bench clean web
 
 play: build
 	./$(BUILD)/grumwold
@@ -10,13 +10,20 @@ play: build
 play-window: build
 	./$(BUILD)/grumwold-window
 
-# Every test: the browser's need emscripten, Chromium and the pinned driver
-# from tests/web/package-lock.json (it downloads no browser).
-test: test-deps build
+# Every test: the browser's need emscripten (they play the page of `make web`),
+# Chromium and the pinned driver from tests/web/package-lock.json (it downloads
+# no browser). A test whose tool is missing fails, naming what to install.
+test: test-deps build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The native suite alone, in seconds: no browser, no window, no terminal
+# emulator, no package; the build's own packages are all it needs.
+NATIVE_ONLY = -LE '^(web|lint|window|terminal|package)$$'
+check: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(NATIVE_ONLY)
+
 build: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake --preset default -B $(BUILD)
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset default -B $(BUILD) -DGRUMWOLD_WEB_BUILD="$(abspath $(WEB_BUILD))"
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Every benchmark; the browser's figures once `make web` has built the page.

@@ -1,13 +1,14 @@
-# Makes the browser build in BUILD from the sources in SOURCE, configuring it
-# with emscripten the first time.
+# Brings the browser build that the browser tests play (build-web/, which `make
+# web` configures, with every warning an error in CI) up to date. It is not
+# configured here: a build that `make web` has never made fails, saying so.
+#   cmake -DBUILD=<browser build dir> -P build_web.cmake
+
+cmake_minimum_required(VERSION 3.20)
 if(NOT EXISTS ${BUILD}/build.ninja)
-  execute_process(COMMAND emcmake cmake -S ${SOURCE} -B ${BUILD} -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "configuring the browser build failed")
-  endif()
+  message(FATAL_ERROR "The browser tests play the page in ${BUILD}, which is not built: run `make web` "
+                      "(it installs emscripten first), or name another browser build with -DGRUMWOLD_WEB_BUILD=...")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the browser build failed")
+  message(FATAL_ERROR "The browser build in ${BUILD} failed (is emscripten installed? scripts/ensure-deps web)")
 endif()
