@@ -111,7 +111,9 @@ async function browserFigures() {
   const game = await h.openGame(browser, 'file');
   await h.toStartScreen(game.page);
   await new Promise((resolve) => setTimeout(resolve, 2000));
+  const idleSleeps = await game.page.evaluate(() => window.grumwold.status.sleeps);
   figures.startScreenCpu = await cpuShare(kCpuSeconds);
+  figures.idleWakes = (await game.page.evaluate(() => window.grumwold.status.sleeps)) - idleSleeps;
 
   await game.page.keyboard.press('Space');
   await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
@@ -126,9 +128,19 @@ async function browserFigures() {
     await game.page.waitForTimeout(15);
   }
   figures.browserStep = paceOf(samples);
-  const sleeps = await game.page.evaluate(() => window.grumwold.status.sleeps);
+  const counts = () => game.page.evaluate(() => {
+    const { sleeps, copies, rectangles } = window.grumwold.status;
+    return { sleeps, copies, rectangles, t: performance.now() / 1000 };
+  });
+  const before = await counts();
   figures.level1Cpu = await cpuShare(kCpuSeconds / 2);
-  figures.level1Wakes = (await game.page.evaluate(() => window.grumwold.status.sleeps) - sleeps) / (kCpuSeconds / 2);
+  const after = await counts();
+  const seconds = after.t - before.t;
+  figures.level1Wakes = (after.sleeps - before.sleeps) / seconds;
+  // Copies onto the screen's canvas for each of the game's frames (one a
+  // hero's step), and the changed rectangles each copy carries.
+  figures.copiesPerGameFrame = figures.browserStep ? ((after.copies - before.copies) / seconds) * figures.browserStep : null;
+  figures.rectanglesPerCopy = (after.rectangles - before.rectangles) / Math.max(1, after.copies - before.copies);
   await game.context.close();
 
   // The least a page can do at the game's pace: one cell's worth of dots put
@@ -193,6 +205,12 @@ function nativeStep() {
     ` (${percent(f.startScreenCpu - f.emptyCpu)} above), level 1 ${percent(f.level1Cpu)} (${percent(f.level1Cpu - f.emptyCpu)} above)`);
   console.log(`  (level 1: ${f.level1Wakes.toFixed(1)} wake-ups a second; the same browser putting one cell on a canvas` +
     ` 18 times a second: ${percent(f.floorCpu)})`);
+  const beside = (what, value, goal) => console.log(`${what}: ${value} (goal: ${goal})`);
+  beside('wake-ups at the start screen while it waits', String(f.idleWakes), '0');
+  beside('level 1, canvas copies per game frame',
+    f.copiesPerGameFrame === null ? 'not measured' : f.copiesPerGameFrame.toFixed(2), 'at most 1.1');
+  console.log(`  (changed rectangles joined in each copy: ${f.rectanglesPerCopy.toFixed(2)})`);
+  beside('level 1, CPU against the one-cell page', (f.level1Cpu / f.floorCpu).toFixed(2) + 'x', 'at most 1.15x');
   const fps = (step) => (step ? (1 / step).toFixed(2) + ' frames/s' : 'not measured');
   console.log(`level 1: page ${fps(f.browserStep)}, native in tmux ${fps(native)}` +
     (native && f.browserStep ? `, page/native ${((native / f.browserStep) * 100).toFixed(1)}%` : ''));

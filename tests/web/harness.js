@@ -102,12 +102,10 @@ async function toStartScreen(page, soundAnswer = 'n') {
   await waitForGrid(page, 'start screen', showsText('Press SPACE to start'), 40000);
 }
 
-// The canvas's own pixels, as RGBA bytes of its 720 x 400 dots.
+// The dots the page's canvas holds, as RGBA bytes of its 720 x 400, once
+// every change the game made has reached it.
 async function canvasPixels(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
-  });
+  return page.evaluate(async () => (await window.grumwold.settled()).shown);
 }
 
 module.exports = { buildDir, launch, serve, openGame, waitForGrid, showsText, type, toStartScreen, canvasPixels };

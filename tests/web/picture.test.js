@@ -42,13 +42,10 @@ let browser;
 test.before(async () => { browser = await h.launch(); });
 test.after(async () => { await browser.close(); });
 
-// The canvas and the renderer's picture, read at one moment.
+// The canvas's dots and the renderer's picture, read at one moment, once the
+// canvas has every change the game made.
 async function canvasAndPicture(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    return { shown: Array.from(shown), picture: Array.from(window.grumwold.picture()), cells: window.grumwold.grid() };
-  });
+  return page.evaluate(() => window.grumwold.settled());
 }
 
 function samePictures(shown, picture, what) {

@@ -22,10 +22,8 @@ async function intoLevel1(game) {
 
 // The canvas and the renderer's picture are the same dots.
 async function canvasIsPicture(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const picture = window.grumwold.picture();
+  return page.evaluate(async () => {
+    const { shown, picture } = await window.grumwold.settled();
     return shown.every((byte, i) => byte === picture[i]);
   });
 }

@@ -4,7 +4,10 @@
 'use strict';
 
 // Test hooks read this; nothing in the page depends on it.
-const pageStatus = { state: 'loading', shows: 0, firstShowAt: null, tones: 0, sleeps: 0 };
+// shows: the game's changed rectangles; rectangles: those taken from the
+// module's memory; copies: drawings onto the screen's canvas (one an
+// animation frame that has changes).
+const pageStatus = { state: 'loading', shows: 0, rectangles: 0, copies: 0, firstShowAt: null, tones: 0, sleeps: 0 };
 
 const picture = makePicture(pageStatus);
 const waker = makeWaker(pageStatus);

@@ -43,6 +43,14 @@ function makeTestHooks(status, picture, sound) {
       return HEAPU8.slice(pixels, pixels + kWidth * kHeight * 4);
     },
     audio: sound.audio,
+    // The dots on the page's canvas of them, with the renderer's picture and
+    // the grid of the same moment, read once every change the game made has
+    // reached the canvas.
+    async settled() {
+      while (picture.pending()) await new Promise((resolve) => requestAnimationFrame(resolve));
+      const shown = picture.dots.getContext('2d').getImageData(0, 0, kWidth, kHeight).data;
+      return { shown: Array.from(shown), picture: Array.from(this.picture()), cells: this.grid() };
+    },
   };
 
   return { attach };
