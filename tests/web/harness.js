@@ -56,9 +56,11 @@ function serve() {
 
 // Opens the game in a fresh page. `where` is 'file' (grumwold.html from the
 // disk) or a server's URL (its index.html). Every request and every console
-// error is kept, for the tests that check them.
+// error is kept, for the tests that check them. options.context goes to the
+// browser's new context (a device's viewport, scale factor, touch).
 async function openGame(browser, where, options = {}) {
-  const context = await browser.newContext({ viewport: options.viewport || { width: 960, height: 760 } });
+  const context = await browser.newContext({ viewport: { width: 960, height: 760 }, ...options.context,
+    ...(options.viewport ? { viewport: options.viewport } : {}) });
   const page = await context.newPage();
   const seen = { requests: [], errors: [] };
   page.on('request', (request) => seen.requests.push(request.url()));
