@@ -9,12 +9,6 @@
 // writing to /dev/null at the pace of a sound card: wake-ups per second
 // (voluntary context switches of every thread, from /proc) at the start screen
 // once the title tune is over, in the game's own thread and in the others.
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,67 +21,19 @@
 #include <thread>
 #include <vector>
 
+#include "support/process_figures.hpp"
+#include "support/pty_game.hpp"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Game {
-    pid_t pid = -1;
-    int master = -1;
-    std::string output;
-    Clock::time_point started;
-};
+using grumwold::bench::PeakResidentMiB;
+using grumwold::bench::PtyGame;
 
-Game Start(const std::string& program, bool withSoundDevice) {
-    Game game;
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    game.started = Clock::now();
-    game.pid = forkpty(&game.master, nullptr, nullptr, &size);
-    if (game.pid == 0) {
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LANG", "C.UTF-8", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        if (withSoundDevice) {
-            setenv("SDL_AUDIODRIVER", "disk", 1);
-            setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        }
-        execl(program.c_str(), "grumwold", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (game.pid < 0) {
-        std::perror("forkpty");
-        std::exit(1);
-    }
-    return game;
-}
-
-bool ReadUntil(Game& game, const std::string& text, std::chrono::duration<double> wait, std::size_t from = 0) {
-    const auto until = Clock::now() + wait;
-    for (;;) {
-        if (!text.empty() && game.output.find(text, from) != std::string::npos) return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-        if (left <= 0) return text.empty();
-        pollfd fd{game.master, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
-        char buffer[65536];
-        const ssize_t n = read(game.master, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        game.output.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-void Type(Game& game, const std::string& keys) {
-    [[maybe_unused]] const ssize_t n = write(game.master, keys.data(), keys.size());
-}
-
-void Stop(Game& game) {
-    kill(game.pid, SIGTERM);
-    ReadUntil(game, "", std::chrono::milliseconds(300));
-    waitpid(game.pid, nullptr, 0);
-    close(game.master);
-}
+// With the sound device: SDL's disk driver, writing to /dev/null at the pace of
+// a sound card.
+const std::vector<std::string> kSoundDevice = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"};
 
 std::string Proc(pid_t pid, const std::string& file) { return "/proc/" + std::to_string(pid) + "/" + file; }
 
@@ -146,47 +92,47 @@ int main(int argc, char** argv) {
     const std::string program = argc > 2 ? argv[2] : GRUMWOLD_EXECUTABLE;
 
     // Sound off.
-    std::vector<double> firstPicture, libraries, peakKiB;
+    std::vector<double> firstPicture, libraries, peakMiB;
     for (int run = 0; run < 5; ++run) {
-        Game game = Start(program, false);
-        if (!ReadUntil(game, "Present...", std::chrono::seconds(10))) {
+        PtyGame game(program);
+        if (!game.readUntil("Present...", std::chrono::seconds(10))) {
             std::fprintf(stderr, "the title never appeared\n");
             return 1;
         }
-        firstPicture.push_back(std::chrono::duration<double, std::milli>(Clock::now() - game.started).count());
-        libraries.push_back(static_cast<double>(Libraries(game.pid).size()));
-        Type(game, "1n\r");
-        if (!ReadUntil(game, "VUB.TXT", std::chrono::seconds(60))) {
+        firstPicture.push_back(std::chrono::duration<double, std::milli>(Clock::now() - game.started()).count());
+        libraries.push_back(static_cast<double>(Libraries(game.pid()).size()));
+        game.type("1n\r");
+        if (!game.readUntil("VUB.TXT", std::chrono::seconds(60))) {
             std::fprintf(stderr, "the start screen never appeared\n");
             return 1;
         }
-        peakKiB.push_back(static_cast<double>(StatusField(Proc(game.pid, "status"), "VmHWM")));
-        Stop(game);
+        peakMiB.push_back(PeakResidentMiB(game.pid()));
+        game.stop();
     }
     std::printf(
         "sound off, median of 5 runs: first picture %.1f ms after start, %.0f shared libraries mapped then, "
-        "peak memory at the start screen %.0f KiB (%.1f MiB)\n",
-        Median(firstPicture), Median(libraries), Median(peakKiB), Median(peakKiB) / 1024);
+        "peak memory at the start screen %.1f MiB\n",
+        Median(firstPicture), Median(libraries), Median(peakMiB));
 
     // Sound on, at the start screen after the title tune.
     {
-        Game game = Start(program, true);
-        Type(game, "1y\r");
-        if (!ReadUntil(game, "VUB.TXT", std::chrono::seconds(90))) {
+        PtyGame game(program, kSoundDevice);
+        game.type("1y\r");
+        if (!game.readUntil("VUB.TXT", std::chrono::seconds(90))) {
             std::fprintf(stderr, "the start screen never appeared\n");
             return 1;
         }
-        ReadUntil(game, "", std::chrono::seconds(3));  // the tune's last notes, and the device's rest
-        const Switches before = VoluntarySwitches(game.pid);
-        ReadUntil(game, "", std::chrono::duration<double>(seconds));
-        const Switches after = VoluntarySwitches(game.pid);
+        game.readUntil("", std::chrono::seconds(3));  // the tune's last notes, and the device's rest
+        const Switches before = VoluntarySwitches(game.pid());
+        game.readUntil("", std::chrono::duration<double>(seconds));
+        const Switches after = VoluntarySwitches(game.pid());
         std::printf(
             "sound on, start screen after the title tune, %.0f s: %.1f wake-ups/s in all, %.1f in the game's "
             "thread, %.1f in %d other thread(s); %zu shared libraries mapped\n",
             seconds, double(after.own + after.others - before.own - before.others) / seconds,
             double(after.own - before.own) / seconds, double(after.others - before.others) / seconds, after.threads - 1,
-            Libraries(game.pid).size());
-        Stop(game);
+            Libraries(game.pid()).size());
+        game.stop();
     }
     return 0;
 }

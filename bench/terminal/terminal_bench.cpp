@@ -24,13 +24,10 @@
 // draws its "O" once). Beside them, the getch() program's peak memory, and a
 // plain ncurses program drawing the rock's step: its first picture, bytes per
 // step and peak memory.
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <dirent.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,86 +37,18 @@
 #include <string>
 #include <vector>
 
+#include "support/process_figures.hpp"
+#include "support/pty_game.hpp"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
-struct Game {
-    pid_t pid = -1;
-    int master = -1;
-    std::string output;  // everything written so far
-    Clock::time_point started;
-};
-
-Game Start(const char* program) {
-    Game game;
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    game.started = Clock::now();
-    game.pid = forkpty(&game.master, nullptr, nullptr, &size);
-    if (game.pid == 0) {
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LANG", "C.UTF-8", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (game.pid < 0) {
-        std::perror("forkpty");
-        std::exit(1);
-    }
-    return game;
-}
-
-// Reads what the game writes for up to `wait`, or until `text` has appeared
-// after position `from`; whether it did.
-bool ReadUntil(Game& game, const std::string& text, Seconds wait, std::size_t from = 0) {
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(wait);
-    for (;;) {
-        if (!text.empty() && game.output.find(text, from) != std::string::npos) return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-        if (left <= 0) return text.empty();
-        pollfd fd{game.master, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
-        char buffer[65536];
-        const ssize_t n = read(game.master, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        game.output.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-void Type(Game& game, const std::string& keys) {
-    [[maybe_unused]] const ssize_t n = write(game.master, keys.data(), keys.size());
-}
-
-// CPU time of the game so far, in seconds (the scheduler's count, in ns).
-double CpuSeconds(const Game& game) {
-    std::ifstream stat("/proc/" + std::to_string(game.pid) + "/schedstat");
-    unsigned long long ns = 0;
-    stat >> ns;
-    return static_cast<double>(ns) / 1e9;
-}
-
-// Voluntary context switches of all the game's threads so far: how often it
-// went to sleep, so how often it was woken.
-long long WakeUps(const Game& game) {
-    const std::string tasks = "/proc/" + std::to_string(game.pid) + "/task";
-    long long total = 0;
-    if (DIR* dir = opendir(tasks.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] == '.') continue;
-            std::ifstream status(tasks + "/" + entry->d_name + "/status");
-            std::string line;
-            while (std::getline(status, line)) {
-                if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atoll(line.c_str() + 24);
-            }
-        }
-        closedir(dir);
-    }
-    return total;
-}
+using grumwold::bench::CpuSeconds;
+using grumwold::bench::PeakResidentMiB;
+using grumwold::bench::WakeUps;
+using Game = grumwold::bench::PtyGame;
 
 // System calls of the game during `window`, counted by strace attached for it
 // alone; -1 when strace cannot be run. The game's output is read meanwhile.
@@ -130,12 +59,12 @@ long long SystemCalls(Game& game, Seconds window) {
     close(fd);
     const pid_t tracer = fork();
     if (tracer == 0) {
-        const std::string pid = std::to_string(game.pid);
+        const std::string pid = std::to_string(game.pid());
         execlp("strace", "strace", "-f", "-c", "-q", "-o", log, "-p", pid.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    ReadUntil(game, "", Seconds(0.3));  // attached
-    ReadUntil(game, "", window);
+    game.readUntil("", Seconds(0.3));  // attached
+    game.readUntil("", window);
     kill(tracer, SIGINT);
     int status = 0;
     waitpid(tracer, &status, 0);
@@ -155,7 +84,7 @@ long long SystemCalls(Game& game, Seconds window) {
 
 // A field of /proc/PID/io (syscr: read calls, syscw: write calls), or -1.
 long long IoCount(const Game& game, const std::string& field) {
-    std::ifstream io("/proc/" + std::to_string(game.pid) + "/io");
+    std::ifstream io("/proc/" + std::to_string(game.pid()) + "/io");
     std::string name;
     long long value = 0;
     while (io >> name >> value) {
@@ -164,26 +93,16 @@ long long IoCount(const Game& game, const std::string& field) {
     return -1;
 }
 
-// The peak resident memory of the program so far (VmHWM), in KiB.
-long long PeakMemoryKib(const Game& game) {
-    std::ifstream status("/proc/" + std::to_string(game.pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6);
-    }
-    return -1;
-}
-
 // CPU, wake-ups and system calls of a program waiting for a key.
 void MeasureWaiting(Game& game, const char* where, Seconds window) {
-    ReadUntil(game, "", Seconds(0.5));  // settle
-    const double cpu0 = CpuSeconds(game);
-    const long long wakes0 = WakeUps(game);
-    const std::size_t bytes0 = game.output.size();
-    ReadUntil(game, "", window);
-    const double cpu = CpuSeconds(game) - cpu0;
-    const double wakes = static_cast<double>(WakeUps(game) - wakes0) / window.count();
-    const std::size_t bytes = game.output.size() - bytes0;
+    game.readUntil("", Seconds(0.5));  // settle
+    const double cpu0 = CpuSeconds(game.pid());
+    const long long wakes0 = WakeUps(game.pid());
+    const std::size_t bytes0 = game.output().size();
+    game.readUntil("", window);
+    const double cpu = CpuSeconds(game.pid()) - cpu0;
+    const double wakes = static_cast<double>(WakeUps(game.pid()) - wakes0) / window.count();
+    const std::size_t bytes = game.output().size() - bytes0;
     const long long calls = SystemCalls(game, window);
     std::printf("  %-13s CPU %.2f%% of a core, %.1f wake-ups/s, ", where, 100.0 * cpu / window.count(), wakes);
     if (calls >= 0) {
@@ -194,41 +113,20 @@ void MeasureWaiting(Game& game, const char* where, Seconds window) {
     std::printf("%zu bytes written\n", bytes);
 }
 
-void Stop(Game& game) {
-    kill(game.pid, SIGTERM);
-    ReadUntil(game, "", Seconds(0.3));
-    waitpid(game.pid, nullptr, 0);
-    close(game.master);
-}
-
 std::size_t Count(const std::string& text, char c, std::size_t from) {
     std::size_t n = 0;
     for (std::size_t i = from; i < text.size(); ++i) n += text[i] == c;
     return n;
 }
 
-// Milliseconds from typing `key` to the first byte the game writes after it.
-double KeyAnswer(Game& game, const std::string& key) {
-    ReadUntil(game, "", Seconds(0.5));  // nothing more is on its way
-    const auto typed = Clock::now();
-    Type(game, key);
-    pollfd fd{game.master, POLLIN, 0};
-    if (poll(&fd, 1, 10'000) <= 0) return -1;
-    const double answer = std::chrono::duration<double, std::milli>(Clock::now() - typed).count();
-    char buffer[65536];
-    const ssize_t n = read(game.master, buffer, sizeof buffer);
-    if (n > 0) game.output.append(buffer, static_cast<std::size_t>(n));
-    return answer;
-}
-
 // The median time from start to the first picture of the title, in ms.
 double FirstPicture(const char* program) {
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
-        Game game = Start(program);
-        if (!ReadUntil(game, "Present...", Seconds(10))) return -1;
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - game.started).count());
-        Stop(game);
+        Game game(program);
+        if (!game.readUntil("Present...", Seconds(10))) return -1;
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - game.started()).count());
+        game.stop();
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -243,65 +141,64 @@ bool MeasureGame(const char* program, Seconds window) {
             return false;
         }
         std::printf("  first picture of the title: %.1f ms after start (median of 5)\n", firstPicture);
-        Game game = Start(program);
+        Game game(program);
 
-        Type(game, "1");
-        if (!ReadUntil(game, "Sound (Y/N)", Seconds(60))) return false;
+        game.type("1");
+        if (!game.readUntil("Sound (Y/N)", Seconds(60))) return false;
         MeasureWaiting(game, "sound prompt:", window);
         // A letter typed at the prompt is echoed: the answer to each of a few,
         // each taken back with Backspace.
         std::vector<double> answers;
         for (int i = 0; i < 15; ++i) {
-            answers.push_back(KeyAnswer(game, "x"));
-            KeyAnswer(game, "\x7f");
+            answers.push_back(game.keyAnswerMs("x"));
+            game.keyAnswerMs("\x7f");
         }
         std::sort(answers.begin(), answers.end());
         std::printf("  key answer at the sound prompt: median %.2f ms, at most %.2f ms (%zu keys)\n",
                     answers[answers.size() / 2], answers.back(), answers.size());
-        Type(game, "n\r");
-        if (!ReadUntil(game, "VUB.TXT", Seconds(60))) {
+        game.type("n\r");
+        if (!game.readUntil("VUB.TXT", Seconds(60))) {
             std::fprintf(stderr, "the start screen never appeared\n");
             return false;
         }
         MeasureWaiting(game, "start screen:", window);
-        std::printf("  peak memory at the start screen, sound off: %.1f MiB\n",
-                    static_cast<double>(PeakMemoryKib(game)) / 1024.0);
-        const std::size_t cardFrom = game.output.size();
-        std::printf("  key answer at the start screen: %.2f ms\n", KeyAnswer(game, " "));
-        if (!ReadUntil(game, "PLATFORM", Seconds(30), cardFrom)) return false;
+        std::printf("  peak memory at the start screen, sound off: %.1f MiB\n", PeakResidentMiB(game.pid()));
+        const std::size_t cardFrom = game.output().size();
+        std::printf("  key answer at the start screen: %.2f ms\n", game.keyAnswerMs(" "));
+        if (!game.readUntil("PLATFORM", Seconds(30), cardFrom)) return false;
         MeasureWaiting(game, "intro card:", window);
-        Stop(game);
+        game.stop();
     }
     {
         // With sound on: the title tune first (about 19 s), then the wait.
-        Game game = Start(program);
-        Type(game, "1y\r");
-        if (!ReadUntil(game, "VUB.TXT", Seconds(90))) return false;
+        Game game(program);
+        game.type("1y\r");
+        if (!game.readUntil("VUB.TXT", Seconds(90))) return false;
         MeasureWaiting(game, "sound on, start screen after the tune:", window);
-        Stop(game);
+        game.stop();
     }
     {
-        Game game = Start(program);
-        Type(game, "2n\r");
-        if (!ReadUntil(game, "VUB.TXT", Seconds(60))) return false;
-        Type(game, " ");
-        if (!ReadUntil(game, "PLATFORM", Seconds(30))) return false;
-        const std::size_t cardEnd = game.output.size();
-        Type(game, " ");
-        if (!ReadUntil(game, "MIKE'S", Seconds(30), cardEnd)) return false;
-        ReadUntil(game, "", Seconds(0.2));
-        const double cpu0 = CpuSeconds(game);
-        const long long wakes0 = WakeUps(game);
+        Game game(program);
+        game.type("2n\r");
+        if (!game.readUntil("VUB.TXT", Seconds(60))) return false;
+        game.type(" ");
+        if (!game.readUntil("PLATFORM", Seconds(30))) return false;
+        const std::size_t cardEnd = game.output().size();
+        game.type(" ");
+        if (!game.readUntil("MIKE'S", Seconds(30), cardEnd)) return false;
+        game.readUntil("", Seconds(0.2));
+        const double cpu0 = CpuSeconds(game.pid());
+        const long long wakes0 = WakeUps(game.pid());
         const long long reads0 = IoCount(game, "syscr"), writes0 = IoCount(game, "syscw");
-        const std::size_t bytes0 = game.output.size();
+        const std::size_t bytes0 = game.output().size();
         const auto t0 = Clock::now();
-        const bool over = ReadUntil(game, "WHOOPS!", window, bytes0);
+        const bool over = game.readUntil("WHOOPS!", window, bytes0);
         const long long reads = IoCount(game, "syscr") - reads0, writes = IoCount(game, "syscw") - writes0;
         const double elapsed = Seconds(Clock::now() - t0).count();
-        const double cpu = CpuSeconds(game) - cpu0;
-        const double wakes = static_cast<double>(WakeUps(game) - wakes0) / elapsed;
-        const std::size_t bytes = game.output.size() - bytes0;
-        const std::size_t frames = Count(game.output, 'X', bytes0);
+        const double cpu = CpuSeconds(game.pid()) - cpu0;
+        const double wakes = static_cast<double>(WakeUps(game.pid()) - wakes0) / elapsed;
+        const std::size_t bytes = game.output().size() - bytes0;
+        const std::size_t frames = Count(game.output(), 'X', bytes0);
         std::printf("  level 1 at multiplier 1, %.1f s%s: CPU %.3f s = %.2f%% of a core, %.1f wake-ups/s\n", elapsed,
                     over ? " (ended in WHOOPS!)" : "", cpu, 100.0 * cpu / elapsed, wakes);
         std::printf(
@@ -315,42 +212,42 @@ bool MeasureGame(const char* program, Seconds window) {
         }
         if (!over) {
             // Traced, the game runs slower: the calls are given per frame drawn meanwhile.
-            const std::size_t from = game.output.size();
+            const std::size_t from = game.output().size();
             const long long calls = SystemCalls(game, Seconds(2));
-            const std::size_t traced = Count(game.output, 'X', from);
+            const std::size_t traced = Count(game.output(), 'X', from);
             if (calls >= 0 && traced > 0) {
                 std::printf("  level 1 system calls: %.1f per frame (traced)\n",
                             static_cast<double>(calls) / static_cast<double>(traced));
             }
         }
-        Stop(game);
+        game.stop();
     }
     {
         // Level 2 by the password at the fastest pace: the rock rolls at the
         // standing hero until the lives are gone. Each step draws the rock's "O" once.
-        Game game = Start(program);
+        Game game(program);
         // Single words to look for: curses may skip a blank that is already on the screen.
-        Type(game, "1n\r");
-        if (!ReadUntil(game, "VUB.TXT", Seconds(60))) return false;
-        Type(game, "p");
-        if (!ReadUntil(game, "password", Seconds(30))) return false;
-        Type(game, "GLOP\r");
-        if (!ReadUntil(game, "LEVEL", Seconds(30))) return false;
-        Type(game, " ");
-        if (!ReadUntil(game, "BILL", Seconds(30))) return false;
-        const std::size_t cardEnd = game.output.size();
-        Type(game, " ");
-        if (!ReadUntil(game, "ENERGY", Seconds(30), cardEnd)) {
+        game.type("1n\r");
+        if (!game.readUntil("VUB.TXT", Seconds(60))) return false;
+        game.type("p");
+        if (!game.readUntil("password", Seconds(30))) return false;
+        game.type("GLOP\r");
+        if (!game.readUntil("LEVEL", Seconds(30))) return false;
+        game.type(" ");
+        if (!game.readUntil("BILL", Seconds(30))) return false;
+        const std::size_t cardEnd = game.output().size();
+        game.type(" ");
+        if (!game.readUntil("ENERGY", Seconds(30), cardEnd)) {
             std::fprintf(stderr, "level 2 never began\n");
             return false;
         }
-        ReadUntil(game, "", Seconds(0.2));
-        const std::size_t bytes0 = game.output.size();
-        ReadUntil(game, "WHOOPS!", window, bytes0);
-        const std::size_t steps = Count(game.output, 'O', bytes0);
+        game.readUntil("", Seconds(0.2));
+        const std::size_t bytes0 = game.output().size();
+        game.readUntil("WHOOPS!", window, bytes0);
+        const std::size_t steps = Count(game.output(), 'O', bytes0);
         std::printf("  level 2 rock: %zu steps, %.1f bytes per step (hits and lives lost included)\n", steps,
-                    steps ? static_cast<double>(game.output.size() - bytes0) / static_cast<double>(steps) : 0.0);
-        Stop(game);
+                    steps ? static_cast<double>(game.output().size() - bytes0) / static_cast<double>(steps) : 0.0);
+        game.stop();
     }
     return true;
 }
@@ -366,24 +263,24 @@ int main(int argc, char** argv) {
     }
     // For reference: a plain ncurses program showing a screen and waiting in getch().
     std::printf("%s\n", GETCH_REFERENCE);
-    Game reference = Start(GETCH_REFERENCE);
-    if (!ReadUntil(reference, "waiting", Seconds(10))) return 1;
+    Game reference(GETCH_REFERENCE);
+    if (!reference.readUntil("waiting", Seconds(10))) return 1;
     MeasureWaiting(reference, "in getch():", window);
-    std::printf("  peak memory: %.1f MiB\n", static_cast<double>(PeakMemoryKib(reference)) / 1024.0);
-    Stop(reference);
+    std::printf("  peak memory: %.1f MiB\n", PeakResidentMiB(reference.pid()));
+    reference.stop();
 
     // And the same program drawing a rock step of level 2 through curses.
     std::printf("%s\n", ROCK_REFERENCE);
-    Game rock = Start(ROCK_REFERENCE);
-    if (!ReadUntil(rock, "rolling", Seconds(10))) return 1;
+    Game rock(ROCK_REFERENCE);
+    if (!rock.readUntil("rolling", Seconds(10))) return 1;
     std::printf("  first picture: %.1f ms after start\n",
-                std::chrono::duration<double, std::milli>(Clock::now() - rock.started).count());
-    const std::size_t rockFrom = rock.output.size();
-    ReadUntil(rock, "", std::min(window, Seconds(5)));
-    const std::size_t rockSteps = Count(rock.output, 'O', rockFrom);
+                std::chrono::duration<double, std::milli>(Clock::now() - rock.started()).count());
+    const std::size_t rockFrom = rock.output().size();
+    rock.readUntil("", std::min(window, Seconds(5)));
+    const std::size_t rockSteps = Count(rock.output(), 'O', rockFrom);
     std::printf("  rock: %zu steps, %.1f bytes per step; peak memory %.1f MiB\n", rockSteps,
-                rockSteps ? static_cast<double>(rock.output.size() - rockFrom) / static_cast<double>(rockSteps) : 0.0,
-                static_cast<double>(PeakMemoryKib(rock)) / 1024.0);
-    Stop(rock);
+                rockSteps ? static_cast<double>(rock.output().size() - rockFrom) / static_cast<double>(rockSteps) : 0.0,
+                PeakResidentMiB(rock.pid()));
+    rock.stop();
     return 0;
 }

@@ -1,108 +1,169 @@
-// The window beside the terminal, measured from outside in one run: the window
-// program on a virtual X display of its own (Xvfb), the terminal program on a
-// pseudo-terminal of 80 x 25.
+// The window measured from outside in one run, beside two minimal SDL2 programs
+// and the terminal program: the window program on virtual X displays of its
+// own (Xvfb, which has no GPU: OpenGL there is Mesa's software rasteriser), the
+// terminal program on a pseudo-terminal of 80 x 25.
 //
-//   window_bench [seconds]
+//   window_bench [seconds [window program]]     (5 s, the program built here)
 //
-// Figures for each: time from start to the first title picture (median of 5),
-// CPU of one core while the start screen waits for a key, the time from a key
-// press to the picture that answers it (a letter echoed at the sound prompt),
-// and CPU while level 1 plays at multiplier 1. The window's first picture and
-// level 1 are measured with each way SDL can draw it (kRenderers), to show what
-// drawing costs under Xvfb.
+// Every CPU figure counts all the threads of the process (/proc/PID/stat),
+// every wake-up the voluntary context switches of all of them. Frames are the
+// window's presents, counted through the X server's damage reports (the
+// updates of one present come together; a pause of 10 ms parts two).
+//
+// For each way of drawing (the program's own choice, the window surface forced,
+// SDL's renderer forced): the first title picture (median of 5) and, in level 1
+// at multiplier 1, CPU, wake-ups per frame and memory at 720 x 540 and at
+// 1440 x 1080. Then the waits (the sound prompt's blinking cursor, the start
+// screen), the key answer, where the framed window stands under a window
+// manager (openbox on a 1920 x 1080 screen), and the reference programs: one
+// waiting in SDL_WaitEvent, one putting a 9 x 16 cell into its window 18.2
+// times a second.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/goals.hpp"
+#include "support/process_figures.hpp"
+#include "support/pty_game.hpp"
 #include "window/x_display.hpp"
 
 namespace {
 
 using grumwold::Rgb;
+using grumwold::bench::AtMost;
+using grumwold::bench::Figure;
+using grumwold::bench::Heading;
+using grumwold::window_test::Rect;
 using grumwold::window_test::Seconds;
 using grumwold::window_test::Shot;
 using grumwold::window_test::WaitFor;
 using grumwold::window_test::XDisplay;
+namespace figures = grumwold::bench;
 using Clock = std::chrono::steady_clock;
+
+std::string gWindowProgram = GRUMWOLD_WINDOW_EXECUTABLE;
+
+// The goals the window is held to.
+constexpr double kWakeUpsPerFrame = 2;
+constexpr double kCpuAt720 = 2.5;         // % of a core
+constexpr double kCpuGrowthTo1440 = 1.5;  // times the 720 x 540 figure
+constexpr double kResidentMiB = 30;
+constexpr double kFirstPictureMs = 100;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// CPU time of a process so far, in seconds (the scheduler's count).
-double CpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
-    unsigned long long ns = 0;
-    stat >> ns;
-    return static_cast<double>(ns) / 1e9;
-}
-
-double CpuPercent(pid_t pid, Seconds window) {
-    const double cpu0 = CpuSeconds(pid);
-    const auto t0 = Clock::now();
-    std::this_thread::sleep_for(window);
-    return 100.0 * (CpuSeconds(pid) - cpu0) / Seconds(Clock::now() - t0).count();
-}
-
 double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
     std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
+    return v[v.size() / 2];
 }
 
 void Stop(pid_t pid) {
     kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-}
-
-// ---- The window -----------------------------------------------------------------
-
-// A window at its first size (720 x 540 on this display): the band of one text
-// row, in window pixels.
-Shot Row(XDisplay& x, unsigned long window, int row) {
-    const int top = (row - 1) * 540 / 25, bottom = row * 540 / 25;
-    return x.shot(window, 0, top, 720, bottom - top);
+    if (!grumwold::window_test::WaitForExit(pid, Seconds(5))) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
 }
 
 bool Has(const Shot& s, Rgb colour) { return std::find(s.dots.begin(), s.dots.end(), colour) != s.dots.end(); }
 
-const Rgb kBlack{0, 0, 0}, kYellow{0xFF, 0xFF, 0x55}, kLightMagenta{0xFF, 0x55, 0xFF}, kWhite{0xFF, 0xFF, 0xFF};
+// Whether a shot holds a dot near `colour` (the picture may be blended
+// between dots when it is scaled by other than whole numbers).
+bool HasNear(const Shot& s, Rgb colour) {
+    return std::any_of(s.dots.begin(), s.dots.end(), [&](const Rgb& d) {
+        return std::abs(d.r - colour.r) < 24 && std::abs(d.g - colour.g) < 24 && std::abs(d.b - colour.b) < 24;
+    });
+}
 
-// The ways SDL can draw the window under Xvfb: its default (OpenGL, here on
-// Mesa's software rasteriser), OpenGL asked for, its software renderer (whose
-// window surface SDL by default shows through OpenGL again), and the software
-// renderer straight onto the X server.
-struct Renderer {
+const Rgb kWhite{0xFF, 0xFF, 0xFF}, kYellow{0xFF, 0xFF, 0x55}, kLightMagenta{0xFF, 0x55, 0xFF};
+
+// The band of one text row of the picture, in window pixels.
+Shot Row(XDisplay& x, unsigned long window, int row) {
+    const Rect r = x.placement(window);
+    const int pictureHeight = std::min(r.height, r.width * 3 / 4);
+    const int top = (r.height - pictureHeight) / 2;
+    const int y0 = top + (row - 1) * pictureHeight / 25, y1 = top + row * pictureHeight / 25;
+    return x.shot(window, 0, y0, r.width, std::max(1, y1 - y0));
+}
+
+// The presents of a window over a stretch of time, from the X server's damage
+// reports.
+class PresentCounter {
+public:
+    PresentCounter(XDisplay& x, unsigned long window) : d_(static_cast<Display*>(x.connection())) {
+        int error = 0;
+        if (!XDamageQueryExtension(d_, &event_, &error)) return;
+        damage_ = XDamageCreate(d_, window, XDamageReportNonEmpty);
+        XSync(d_, False);
+        drain();
+    }
+    ~PresentCounter() {
+        if (damage_) XDamageDestroy(d_, damage_);
+        XSync(d_, False);
+    }
+    // Counts for `window`; -1 without the damage extension.
+    long count(Seconds window) {
+        if (!damage_) return -1;
+        const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(window);
+        long presents = 0;
+        auto last = Clock::time_point::min();
+        while (Clock::now() < end) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            pollfd fd{ConnectionNumber(d_), POLLIN, 0};
+            if (!XPending(d_) && poll(&fd, 1, static_cast<int>(std::max<long long>(left, 1))) <= 0) continue;
+            while (XPending(d_)) {
+                XEvent e;
+                XNextEvent(d_, &e);
+                if (e.type != event_ + XDamageNotify) continue;
+                XDamageSubtract(d_, damage_, None, None);
+                const auto now = Clock::now();
+                if (now - last > std::chrono::milliseconds(10)) ++presents;
+                last = now;
+            }
+        }
+        return presents;
+    }
+
+private:
+    void drain() {
+        while (XPending(d_)) {
+            XEvent e;
+            XNextEvent(d_, &e);
+        }
+        XDamageSubtract(d_, damage_, None, None);
+    }
+    Display* d_;
+    int event_ = 0;
+    Damage damage_ = 0;
+};
+
+// ---- The window program ------------------------------------------------------
+
+struct Drawing {
     const char* name;
-    const char* driver;       // SDL_RENDER_DRIVER, or none
-    const char* framebuffer;  // SDL_FRAMEBUFFER_ACCELERATION, or none
+    const char* setting;  // GRUMWOLD_WINDOW_DRAWING, or none for the program's own choice
 };
-const Renderer kRenderers[] = {
-    {"SDL's default", nullptr, nullptr},
-    {"opengl", "opengl", nullptr},
-    {"software", "software", nullptr},
-    {"software onto X11", "software", "0"},
+const Drawing kDrawings[] = {
+    {"its own choice", nullptr},
+    {"window surface", "software"},
+    {"SDL renderer", "renderer"},
 };
 
-void UseRenderer(const Renderer& r) {
-    if (r.driver)
-        setenv("SDL_RENDER_DRIVER", r.driver, 1);
-    else
-        unsetenv("SDL_RENDER_DRIVER");
-    if (r.framebuffer)
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", r.framebuffer, 1);
-    else
-        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+std::vector<std::string> Environment(const Drawing& drawing) {
+    if (drawing.setting) return {std::string("GRUMWOLD_WINDOW_DRAWING=") + drawing.setting};
+    return {"GRUMWOLD_WINDOW_DRAWING"};
 }
 
 struct Window {
@@ -110,29 +171,29 @@ struct Window {
     unsigned long id = 0;
 };
 
-Window StartWindow(XDisplay& x, const Renderer& renderer) {
-    UseRenderer(renderer);
+Window StartWindow(XDisplay& x, const Drawing& drawing) {
     Window w;
-    w.pid = x.spawn(GRUMWOLD_WINDOW_EXECUTABLE, "/dev/null");
+    w.pid = x.spawn({gWindowProgram}, Environment(drawing), "/dev/null");
     if (const auto id = x.findWindow("Grumwold", w.pid, Seconds(20))) w.id = *id;
     return w;
 }
 
-double WindowFirstPicture(XDisplay& x, const Renderer& renderer) {
-    UseRenderer(renderer);
+// From start to the banner on row 25, median of 5.
+double FirstPicture(XDisplay& x, const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                    const char* title, int row) {
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
         const auto started = Clock::now();
-        const pid_t pid = x.spawn(GRUMWOLD_WINDOW_EXECUTABLE, "/dev/null");
+        const pid_t pid = x.spawn(args, environment, "/dev/null");
         unsigned long id = 0;
-        // Looked for at a high rate: the window, then the banner on row 25.
+        // Looked for at a high rate: the window, then the white of the picture.
         const bool seen = WaitFor(
             [&] {
                 if (!id) {
-                    if (const auto found = x.findWindow("Grumwold", pid, Seconds(0))) id = *found;
+                    if (const auto found = x.findWindow(title, pid, Seconds(0))) id = *found;
                     return false;
                 }
-                return Has(Row(x, id, 25), kWhite);
+                return row ? Has(Row(x, id, row), kWhite) : Has(x.shot(id, 0, 0, 9, 16), kWhite);
             },
             Seconds(20));
         if (seen) times.push_back(Ms(Clock::now() - started));
@@ -141,8 +202,78 @@ double WindowFirstPicture(XDisplay& x, const Renderer& renderer) {
     return Median(times);
 }
 
+// Through the menu ("2": multiplier 1) and the level-1 card into level 1.
+bool ToLevelOne(XDisplay& x, const Window& w) {
+    if (!WaitFor([&] { return HasNear(Row(x, w.id, 25), kWhite); }, Seconds(30))) return false;
+    x.type(w.id, "2n");
+    x.keys(w.id, {"Return"});
+    if (!WaitFor([&] { return HasNear(Row(x, w.id, 14), kYellow); }, Seconds(60))) return false;
+    x.keys(w.id, {"space"});
+    WaitFor([&] { return !HasNear(Row(x, w.id, 14), kYellow); }, Seconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.keys(w.id, {"space"});
+    return WaitFor([&] { return HasNear(Row(x, w.id, 4), kLightMagenta); }, Seconds(30));
+}
+
+struct LevelOne {
+    double cpuPercent = -1;
+    double wakeUpsPerFrame = -1;
+    double framesPerSecond = -1;
+    double residentMiB = -1;
+    int threads = 0;
+    int width = 0, height = 0;
+};
+
+LevelOne MeasureLevelOne(XDisplay& x, const Drawing& drawing, Seconds window) {
+    LevelOne m;
+    Window w = StartWindow(x, drawing);
+    if (!w.id || !ToLevelOne(x, w)) {
+        if (w.pid > 0) Stop(w.pid);
+        return m;
+    }
+    const Rect r = x.placement(w.id);
+    m.width = r.width;
+    m.height = r.height;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    PresentCounter presents(x, w.id);
+    const figures::Reading from = figures::Read(w.pid);
+    const long frames = presents.count(window);
+    const figures::Rates rates = figures::Between(from, figures::Read(w.pid));
+    m.cpuPercent = rates.cpuPercent;
+    m.residentMiB = figures::ResidentMiB(w.pid);
+    m.threads = figures::Threads(w.pid);
+    if (frames > 0) {
+        m.framesPerSecond = static_cast<double>(frames) / rates.seconds;
+        m.wakeUpsPerFrame = rates.wakeUpsPerSecond / m.framesPerSecond;
+    }
+    Stop(w.pid);
+    return m;
+}
+
+void MeasureDrawing(XDisplay& small, XDisplay& large, const Drawing& drawing, Seconds window) {
+    Heading(std::string("grumwold-window, drawing: ") + drawing.name);
+    Figure("first title picture after start (median of 5)",
+           FirstPicture(small, {gWindowProgram}, Environment(drawing), "Grumwold", 25), "ms", AtMost(kFirstPictureMs),
+           1);
+    const LevelOne at720 = MeasureLevelOne(small, drawing, window);
+    const std::string size720 = std::to_string(at720.width) + " x " + std::to_string(at720.height);
+    Figure("level 1, " + size720 + ": CPU of a core", at720.cpuPercent, "%", AtMost(kCpuAt720));
+    Figure("level 1, " + size720 + ": wake-ups per frame", at720.wakeUpsPerFrame, "", AtMost(kWakeUpsPerFrame));
+    Figure("level 1, " + size720 + ": frames presented per second", at720.framesPerSecond, "/s");
+    Figure("level 1, " + size720 + ": resident memory", at720.residentMiB, "MiB", AtMost(kResidentMiB), 1);
+    Figure("level 1, " + size720 + ": threads", at720.threads, "", std::nullopt, 0);
+    const LevelOne at1440 = MeasureLevelOne(large, drawing, window);
+    const std::string size1440 = std::to_string(at1440.width) + " x " + std::to_string(at1440.height);
+    Figure("level 1, " + size1440 + ": CPU of a core", at1440.cpuPercent, "%",
+           AtMost(kCpuGrowthTo1440 * std::max(at720.cpuPercent, 0.0)));
+    Figure("level 1, " + size1440 + ": CPU against " + size720,
+           at720.cpuPercent > 0 ? at1440.cpuPercent / at720.cpuPercent : -1, "x", AtMost(kCpuGrowthTo1440));
+    Figure("level 1, " + size1440 + ": wake-ups per frame", at1440.wakeUpsPerFrame, "", AtMost(kWakeUpsPerFrame));
+    Figure("level 1, " + size1440 + ": resident memory", at1440.residentMiB, "MiB", AtMost(kResidentMiB), 1);
+}
+
 // From a key press sent to the window to the picture of row `row` changing.
-double WindowKeyAnswer(XDisplay& x, const Window& w, unsigned long keysym, int row) {
+double KeyAnswer(XDisplay& x, const Window& w, unsigned long keysym, int row) {
     const Shot before = Row(x, w.id, row);
     const auto sent = Clock::now();
     x.sendKey(w.id, keysym);
@@ -153,170 +284,149 @@ double WindowKeyAnswer(XDisplay& x, const Window& w, unsigned long keysym, int r
     }
 }
 
-bool MeasureWindow(XDisplay& x, Seconds window) {
-    std::printf("grumwold-window (Xvfb)\n");
-    for (const Renderer& renderer : kRenderers)
-        std::printf("  first title picture, %s renderer: %.1f ms after start (median of 5)\n", renderer.name,
-                    WindowFirstPicture(x, renderer));
-    {
-        Window w = StartWindow(x, kRenderers[0]);
-        if (!w.id) return false;
-        x.type(w.id, "1");
-        if (!WaitFor([&] { return Has(Row(x, w.id, 11), kWhite); }, Seconds(30))) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        std::vector<double> answers;
-        for (int i = 0; i < 7; ++i) {
-            answers.push_back(WindowKeyAnswer(x, w, XK_x, 11));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            WindowKeyAnswer(x, w, XK_BackSpace, 11);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        std::printf("  key answer at the sound prompt: median %.2f ms, at most %.2f ms (%zu keys)\n", Median(answers),
-                    *std::max_element(answers.begin(), answers.end()), answers.size());
-        std::printf("  sound prompt (cursor blinking): CPU %.3f%% of a core\n", CpuPercent(w.pid, window));
-        x.type(w.id, "n");
-        x.keys(w.id, {"Return"});
-        if (!WaitFor([&] { return Has(Row(x, w.id, 14), kYellow); }, Seconds(30))) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        std::printf("  start screen: CPU %.3f%% of a core\n", CpuPercent(w.pid, window));
-        Stop(w.pid);
+figures::Rates Waiting(pid_t pid, Seconds window) {
+    const figures::Reading from = figures::Read(pid);
+    std::this_thread::sleep_for(window);
+    return figures::Between(from, figures::Read(pid));
+}
+
+bool MeasureWaits(XDisplay& x, Seconds window) {
+    Heading("grumwold-window, its own choice of drawing, waiting");
+    Window w = StartWindow(x, kDrawings[0]);
+    if (!w.id) return false;
+    if (!WaitFor([&] { return HasNear(Row(x, w.id, 25), kWhite); }, Seconds(30))) return false;
+    x.type(w.id, "1");
+    if (!WaitFor([&] { return HasNear(Row(x, w.id, 11), kWhite); }, Seconds(30))) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<double> answers;
+    for (int i = 0; i < 7; ++i) {
+        answers.push_back(KeyAnswer(x, w, XK_x, 11));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        KeyAnswer(x, w, XK_BackSpace, 11);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    for (const Renderer& renderer : kRenderers) {
-        Window w = StartWindow(x, renderer);
-        if (!w.id) return false;
-        x.type(w.id, "2n");
-        x.keys(w.id, {"Return"});
-        if (!WaitFor([&] { return Has(Row(x, w.id, 14), kYellow); }, Seconds(60))) return false;
-        x.keys(w.id, {"space"});
-        WaitFor([&] { return !Has(Row(x, w.id, 14), kYellow); }, Seconds(30));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        x.keys(w.id, {"space"});
-        if (!WaitFor([&] { return Has(Row(x, w.id, 4), kLightMagenta); }, Seconds(30))) return false;
-        std::printf("  level 1 at multiplier 1, %s renderer: CPU %.2f%% of a core\n", renderer.name,
-                    CpuPercent(w.pid, window));
-        Stop(w.pid);
-    }
+    Figure("key answer at the sound prompt (median of 7)", Median(answers), "ms");
+    const figures::Rates prompt = Waiting(w.pid, window);
+    Figure("sound prompt (cursor blinking): CPU of a core", prompt.cpuPercent, "%", std::nullopt, 3);
+    Figure("sound prompt (cursor blinking): wake-ups per second", prompt.wakeUpsPerSecond, "/s");
+    x.type(w.id, "n");
+    x.keys(w.id, {"Return"});
+    if (!WaitFor([&] { return HasNear(Row(x, w.id, 14), kYellow); }, Seconds(30))) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const figures::Rates start = Waiting(w.pid, window);
+    Figure("start screen: CPU of a core", start.cpuPercent, "%", std::nullopt, 3);
+    Figure("start screen: wake-ups per second", start.wakeUpsPerSecond, "/s", AtMost(0));
+    Figure("start screen: resident memory", figures::ResidentMiB(w.pid), "MiB", AtMost(kResidentMiB), 1);
+    Stop(w.pid);
     return true;
 }
 
-// ---- The terminal ---------------------------------------------------------------
-
-struct Terminal {
-    pid_t pid = -1;
-    int master = -1;
-    std::string output;
-};
-
-Terminal StartTerminal() {
-    Terminal t;
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    t.pid = forkpty(&t.master, nullptr, nullptr, &size);
-    if (t.pid == 0) {
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        execl(GRUMWOLD_TERMINAL_EXECUTABLE, GRUMWOLD_TERMINAL_EXECUTABLE, static_cast<char*>(nullptr));
-        _exit(127);
+void MeasureFrame() {
+    // A screen of 1920 x 1080 with a window manager: the window opens framed.
+    XDisplay framed(1920, 1080, true);
+    Heading("grumwold-window under openbox on a 1920 x 1080 screen");
+    if (!framed.ok()) {
+        std::printf("  openbox could not be started\n");
+        return;
     }
-    return t;
+    Window w = StartWindow(framed, kDrawings[0]);
+    if (!w.id) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Rect frame = framed.outerFrame(w.id), usable = framed.usableArea(), inner = framed.placement(w.id);
+    std::printf("  window %d x %d; its frame spans rows %d to %d, columns %d to %d; usable rows %d to %d: %s\n",
+                inner.width, inner.height, frame.y, frame.y + frame.height - 1, frame.x, frame.x + frame.width - 1,
+                usable.y, usable.y + usable.height - 1,
+                frame.inside(usable) ? "inside (goal met)" : "NOT inside (goal: inside)");
+    Stop(w.pid);
 }
 
-// Reads until `text` appears after `from` (or, with no text, for `wait`).
-bool ReadUntil(Terminal& t, const std::string& text, Seconds wait, std::size_t from = 0) {
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(wait);
-    for (;;) {
-        if (!text.empty() && t.output.find(text, from) != std::string::npos) return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-        if (left <= 0) return text.empty();
-        pollfd fd{t.master, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
-        char buffer[65536];
-        const ssize_t n = read(t.master, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        t.output.append(buffer, static_cast<std::size_t>(n));
+// ---- The reference programs --------------------------------------------------
+
+void MeasureReferences(XDisplay& x, Seconds window) {
+    Heading(std::string("SDL2 reference waiting in SDL_WaitEvent (") + SDL_WAIT_REFERENCE + ")");
+    Figure("first picture after start (median of 5)", FirstPicture(x, {SDL_WAIT_REFERENCE}, {}, "SDL reference", 0),
+           "ms", std::nullopt, 1);
+    {
+        const pid_t pid = x.spawn({SDL_WAIT_REFERENCE}, {}, "/dev/null");
+        if (x.findWindow("SDL reference", pid, Seconds(20))) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const figures::Rates rates = Waiting(pid, window);
+            Figure("waiting: CPU of a core", rates.cpuPercent, "%", std::nullopt, 3);
+            Figure("waiting: wake-ups per second", rates.wakeUpsPerSecond, "/s");
+            Figure("resident memory", figures::ResidentMiB(pid), "MiB", std::nullopt, 1);
+            Figure("threads", figures::Threads(pid), "", std::nullopt, 0);
+        }
+        Stop(pid);
     }
+    Heading(std::string("SDL2 reference putting a 9 x 16 cell into its window 18.2 times a second (") +
+            SDL_CELL_REFERENCE + ")");
+    const pid_t pid = x.spawn({SDL_CELL_REFERENCE}, {}, "/dev/null");
+    if (const auto id = x.findWindow("SDL reference", pid, Seconds(20))) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PresentCounter presents(x, *id);
+        const figures::Reading from = figures::Read(pid);
+        const long frames = presents.count(window);
+        const figures::Rates rates = figures::Between(from, figures::Read(pid));
+        Figure("CPU of a core", rates.cpuPercent, "%");
+        Figure("frames presented per second", frames > 0 ? static_cast<double>(frames) / rates.seconds : -1, "/s");
+        Figure("wake-ups per frame",
+               frames > 0 ? rates.wakeUpsPerSecond * rates.seconds / static_cast<double>(frames) : -1, "");
+        Figure("resident memory", figures::ResidentMiB(pid), "MiB", std::nullopt, 1);
+    }
+    Stop(pid);
 }
 
-void Type(Terminal& t, const std::string& keys) {
-    [[maybe_unused]] const ssize_t n = write(t.master, keys.data(), keys.size());
-}
-
-// CPU while the output is read (and thrown away) for `window`.
-double TerminalCpuPercent(Terminal& t, Seconds window) {
-    const double cpu0 = CpuSeconds(t.pid);
-    const auto t0 = Clock::now();
-    ReadUntil(t, "", window);
-    return 100.0 * (CpuSeconds(t.pid) - cpu0) / Seconds(Clock::now() - t0).count();
-}
-
-double TerminalKeyAnswer(Terminal& t, const std::string& key) {
-    ReadUntil(t, "", Seconds(0.3));
-    const auto typed = Clock::now();
-    Type(t, key);
-    pollfd fd{t.master, POLLIN, 0};
-    if (poll(&fd, 1, 5000) <= 0) return -1;
-    const double answer = Ms(Clock::now() - typed);
-    ReadUntil(t, "", Seconds(0.05));
-    return answer;
-}
+// ---- The terminal program, beside it -----------------------------------------
 
 bool MeasureTerminal(Seconds window) {
-    std::printf("grumwold (pseudo-terminal)\n");
+    Heading(std::string("grumwold on a pseudo-terminal (") + GRUMWOLD_TERMINAL_EXECUTABLE + ")");
     std::vector<double> firsts;
     for (int i = 0; i < 5; ++i) {
-        const auto started = Clock::now();
-        Terminal t = StartTerminal();
-        if (ReadUntil(t, "Present...", Seconds(10))) firsts.push_back(Ms(Clock::now() - started));
-        Stop(t.pid);
-        close(t.master);
+        figures::PtyGame t(GRUMWOLD_TERMINAL_EXECUTABLE);
+        if (t.readUntil("Present...", Seconds(10))) firsts.push_back(Ms(Clock::now() - t.started()));
     }
-    std::printf("  first title picture: %.1f ms after start (median of 5)\n", Median(firsts));
-    {
-        Terminal t = StartTerminal();
-        Type(t, "1");
-        if (!ReadUntil(t, "Sound (Y/N)", Seconds(60))) return false;
-        std::vector<double> answers;
-        for (int i = 0; i < 7; ++i) {
-            answers.push_back(TerminalKeyAnswer(t, "x"));
-            TerminalKeyAnswer(t, "\x7f");
-        }
-        std::printf("  key answer at the sound prompt: median %.2f ms, at most %.2f ms (%zu keys)\n", Median(answers),
-                    *std::max_element(answers.begin(), answers.end()), answers.size());
-        Type(t, "n\r");
-        if (!ReadUntil(t, "VUB.TXT", Seconds(60))) return false;
-        ReadUntil(t, "", Seconds(0.3));
-        std::printf("  start screen: CPU %.3f%% of a core\n", TerminalCpuPercent(t, window));
-        Stop(t.pid);
-        close(t.master);
-    }
-    {
-        Terminal t = StartTerminal();
-        Type(t, "2n\r");
-        if (!ReadUntil(t, "VUB.TXT", Seconds(60))) return false;
-        Type(t, " ");
-        if (!ReadUntil(t, "PLATFORM", Seconds(30))) return false;
-        const std::size_t cardEnd = t.output.size();
-        Type(t, " ");
-        if (!ReadUntil(t, "MIKE'S", Seconds(30), cardEnd)) return false;
-        std::printf("  level 1 at multiplier 1: CPU %.2f%% of a core\n", TerminalCpuPercent(t, window));
-        Stop(t.pid);
-        close(t.master);
-    }
+    Figure("first title picture after start (median of 5)", Median(firsts), "ms", std::nullopt, 1);
+    figures::PtyGame t(GRUMWOLD_TERMINAL_EXECUTABLE);
+    t.type("2n\r");
+    if (!t.readUntil("VUB.TXT", Seconds(60))) return false;
+    t.readUntil("", Seconds(0.3));
+    const figures::Reading idle = figures::Read(t.pid());
+    t.readUntil("", window);
+    const figures::Rates start = figures::Between(idle, figures::Read(t.pid()));
+    Figure("start screen: CPU of a core", start.cpuPercent, "%", std::nullopt, 3);
+    Figure("start screen: wake-ups per second", start.wakeUpsPerSecond, "/s");
+    t.type(" ");
+    if (!t.readUntil("PLATFORM", Seconds(30))) return false;
+    const std::size_t cardEnd = t.output().size();
+    t.type(" ");
+    if (!t.readUntil("MIKE'S", Seconds(30), cardEnd)) return false;
+    const figures::Reading from = figures::Read(t.pid());
+    t.readUntil("", window);
+    const figures::Rates level = figures::Between(from, figures::Read(t.pid()));
+    Figure("level 1: CPU of a core", level.cpuPercent, "%");
+    Figure("level 1: wake-ups per second", level.wakeUpsPerSecond, "/s");
     return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Seconds window(argc > 1 ? std::atof(argv[1]) : 10.0);
+    const Seconds window(argc > 1 ? std::atof(argv[1]) : 5.0);
+    if (argc > 2) gWindowProgram = argv[2];
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    XDisplay x;
-    if (!x.ok()) {
+    // 720 x 540 is the largest whole multiple that fits the small screen; the
+    // large one takes 1440 x 1080.
+    XDisplay small(1280, 1024), large(1920, 1200);
+    if (!small.ok() || !large.ok()) {
         std::fprintf(stderr, "window_bench: Xvfb could not be started\n");
         return 1;
     }
-    const bool ok = MeasureWindow(x, window) && MeasureTerminal(window);
-    if (!ok) std::fprintf(stderr, "window_bench: the game did not reach a screen it waited for\n");
+    std::printf("%s, %.1f s a measure\n", gWindowProgram.c_str(), window.count());
+    for (const Drawing& drawing : kDrawings) MeasureDrawing(small, large, drawing, window);
+    bool ok = MeasureWaits(small, window);
+    MeasureFrame();
+    MeasureReferences(small, window);
+    ok = MeasureTerminal(window) && ok;
+    if (!ok) std::fprintf(stderr, "window_bench: a program did not reach a screen it waited for\n");
     return ok ? 0 : 1;
 }

@@ -84,14 +84,14 @@ std::optional<int> WaitForExit(pid_t pid, Seconds deadline) {
     return status;
 }
 
-XDisplay::XDisplay() {
+XDisplay::XDisplay(int width, int height, bool windowManager) {
     // Xvfb picks a free display number and writes it to the pipe once it is ready.
     int fds[2];
     if (pipe(fds) != 0) return;
     const int devNull = open("/dev/null", O_WRONLY);
-    server_ = Spawn(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-        {}, devNull, devNull);
+    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                     std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
+                    {}, devNull, devNull);
     ::close(fds[1]);
     if (devNull >= 0) ::close(devNull);
     std::string number;
@@ -102,21 +102,47 @@ XDisplay::XDisplay() {
     name_ = ":" + number;
     XSetErrorHandler(IgnoreXErrors);
     display_ = XOpenDisplay(name_.c_str());
+    if (display_ && windowManager) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        windowManager_ = Spawn({"openbox"}, {"DISPLAY=" + name_}, quiet, quiet);
+        if (quiet >= 0) ::close(quiet);
+        // Running once it has said so on the root window.
+        Display* d = Dpy(display_);
+        const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        const bool running = WaitFor(
+            [&] {
+                Atom type = 0;
+                int format = 0;
+                unsigned long count = 0, after = 0;
+                unsigned char* data = nullptr;
+                const bool set = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
+                                                    &format, &count, &after, &data) == Success &&
+                                 count == 1;
+                if (data) XFree(data);
+                return set;
+            },
+            Seconds(20));
+        if (!running) {
+            XCloseDisplay(d);
+            display_ = nullptr;
+        }
+    }
 }
 
 XDisplay::~XDisplay() {
+    if (windowManager_ > 0) {
+        ::kill(windowManager_, SIGTERM);
+        WaitForExit(windowManager_, Seconds(10));
+    }
     if (display_) XCloseDisplay(Dpy(display_));
     if (server_ > 0) {
-        kill(server_, SIGTERM);
+        ::kill(server_, SIGTERM);
         WaitForExit(server_, Seconds(10));
     }
 }
 
 pid_t XDisplay::spawn(const std::string& program, const std::string& errFile) {
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const pid_t pid = Spawn({program}, {"DISPLAY=" + name_}, -1, err);
-    if (err >= 0) ::close(err);
-    return pid;
+    return spawn(std::vector<std::string>{program}, {}, errFile);
 }
 
 pid_t XDisplay::spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment,
@@ -168,9 +194,18 @@ std::optional<unsigned long> XDisplay::findWindow(const std::string& title, pid_
             if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
             for (unsigned int i = 0; i < count && !found; ++i) {
                 XWindowAttributes attrs{};
-                if (XGetWindowAttributes(d, children[i], &attrs) && attrs.map_state == IsViewable &&
-                    ownedBy(children[i]) && this->title(children[i]).rfind(title, 0) == 0)
-                    found = children[i];
+                if (!XGetWindowAttributes(d, children[i], &attrs) || attrs.map_state != IsViewable) continue;
+                // Under a window manager the program's window is a child of the frame.
+                std::vector<Window> candidates{children[i]};
+                Window r = 0, p = 0, *inner = nullptr;
+                unsigned int innerCount = 0;
+                if (XQueryTree(d, children[i], &r, &p, &inner, &innerCount))
+                    candidates.insert(candidates.end(), inner, inner + innerCount);
+                if (inner) XFree(inner);
+                for (const Window w : candidates)
+                    if (!found && ownedBy(w) && this->title(w).rfind(title, 0) == 0 &&
+                        XGetWindowAttributes(d, w, &attrs) && attrs.map_state == IsViewable)
+                        found = w;
             }
             if (children) XFree(children);
             return found.has_value();
@@ -247,6 +282,73 @@ void XDisplay::sendKey(unsigned long window, unsigned long keysym) {
     event.xkey.type = KeyRelease;
     XSendEvent(d, window, True, KeyReleaseMask, &event);
     XFlush(d);
+}
+
+Rect XDisplay::placement(unsigned long window) {
+    Display* d = Dpy(display_);
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(d, window, &attrs)) return Rect{};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    return Rect{x, y, attrs.width, attrs.height};
+}
+
+namespace {
+
+// The first `n` longs of a CARDINAL property, or nothing.
+std::vector<long> Cardinals(Display* d, Window w, const char* name, long n) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, n, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count >= static_cast<unsigned long>(n))
+        values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + n);
+    if (data) XFree(data);
+    return values;
+}
+
+}  // namespace
+
+Rect XDisplay::outerFrame(unsigned long window) {
+    Rect r = placement(window);
+    // left, right, top, bottom, as the window manager has put them on the window.
+    const std::vector<long> e = Cardinals(Dpy(display_), window, "_NET_FRAME_EXTENTS", 4);
+    if (e.size() == 4) {
+        r.x -= static_cast<int>(e[0]);
+        r.y -= static_cast<int>(e[2]);
+        r.width += static_cast<int>(e[0] + e[1]);
+        r.height += static_cast<int>(e[2] + e[3]);
+    }
+    return r;
+}
+
+Rect XDisplay::usableArea() {
+    Display* d = Dpy(display_);
+    const std::vector<long> a = Cardinals(d, DefaultRootWindow(d), "_NET_WORKAREA", 4);
+    if (a.size() == 4)
+        return Rect{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]), static_cast<int>(a[3])};
+    return Rect{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+}
+
+void XDisplay::kill(unsigned long window) { xdotool({"windowkill", std::to_string(window)}); }
+
+void XDisplay::stopServer() {
+    if (display_) XCloseDisplay(Dpy(display_));
+    display_ = nullptr;
+    if (windowManager_ > 0) {
+        ::kill(windowManager_, SIGKILL);
+        WaitForExit(windowManager_, Seconds(10));
+        windowManager_ = -1;
+    }
+    if (server_ > 0) {
+        ::kill(server_, SIGTERM);
+        WaitForExit(server_, Seconds(10));
+        server_ = -1;
+    }
 }
 
 void XDisplay::close(unsigned long window) {

@@ -26,9 +26,18 @@ struct Shot {
     }
 };
 
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool inside(const Rect& r) const {
+        return x >= r.x && y >= r.y && x + width <= r.x + r.width && y + height <= r.y + r.height;
+    }
+};
+
 class XDisplay {
 public:
-    XDisplay();  // starts Xvfb; check ok()
+    // Starts Xvfb with a screen of width x height (check ok()); with
+    // `windowManager`, openbox runs on it too, framing the windows.
+    explicit XDisplay(int width = 1280, int height = 1024, bool windowManager = false);
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
@@ -48,6 +57,13 @@ public:
     // waited for (a window of a program that has just ended may still be there).
     std::optional<unsigned long> findWindow(const std::string& title, pid_t pid, Seconds deadline);
     std::string title(unsigned long window);
+    // Where the window stands on the screen, and with the window manager's frame.
+    Rect placement(unsigned long window);
+    Rect outerFrame(unsigned long window);
+    // The part of the screen that windows may take (_NET_WORKAREA), else the screen.
+    Rect usableArea();
+    // The Xlib connection (a Display*), for the benchmarks' own requests.
+    void* connection() const { return display_; }
     Shot shot(unsigned long window);
     // Part of the window only (cheap enough to poll at a high rate).
     Shot shot(unsigned long window, int x, int y, int width, int height);
@@ -63,11 +79,16 @@ public:
     void resize(unsigned long window, int width, int height);
     // Asks the window to close, as a window manager's close button does.
     void close(unsigned long window);
+    // Cuts the window's client off the display, as xkill does.
+    void kill(unsigned long window);
+    // Ends the X server itself; the display is gone.
+    void stopServer();
 
 private:
     void xdotool(std::vector<std::string> args);
 
     pid_t server_ = -1;
+    pid_t windowManager_ = -1;
     std::string name_;
     void* display_ = nullptr;  // Display*
 };
