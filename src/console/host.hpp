@@ -1,6 +1,7 @@
 #pragma once
-// Everything the console needs from a real machine. The terminal host and the
-// headless test host implement it; nothing above the console sees a host.
+// Everything the console needs from a real machine. The terminal, window and
+// web hosts implement it through the platform core's PacedHost, the headless
+// test host directly; nothing above the console sees a host.
 #include "console/clock.hpp"
 #include "console/key_queue.hpp"
 #include "console/screen.hpp"

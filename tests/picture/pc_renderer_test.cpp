@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "picture/font_file.hpp"
 #include "platform/core/pc_renderer.hpp"
@@ -308,6 +309,85 @@ TEST(ChangedPart, OnlyWhatDiffersSinceTheLastRender) {
         fresh.render(screen, step.lit);
         EXPECT_TRUE(picture.pixels() == fresh.pixels()) << step.name;
     }
+}
+
+// Row by row: each row's span runs from its first changed cell to its last,
+// and every dot that differs from the picture before lies in its row's span.
+TEST(ChangedPart, RowByRowSpansHoldEveryChangedDot) {
+    struct Span {
+        int row, first, last;
+    };
+    struct Step {
+        const char* name;
+        void (*change)(Screen&);
+        std::vector<Span> expected;  // the rows not named have no span
+    };
+    std::vector<Span> everyRow;
+    for (int row = 1; row <= kRows; ++row) everyRow.push_back({row, 1, kCols});
+    const Step steps[] = {
+        {"first render: every row whole", [](Screen&) {}, everyRow},
+        {"nothing changed", [](Screen&) {}, {}},
+        {"two cells far apart on two rows",
+         [](Screen& s) {
+             s.at(2, 70) = Cell{'a', 7};
+             s.at(20, 3) = Cell{'b', 7};
+         },
+         {{2, 70, 70}, {20, 3, 3}}},
+        {"two cells far apart on one row",
+         [](Screen& s) {
+             s.at(5, 4) = Cell{219, 4};
+             s.at(5, 61) = Cell{'z', 12};
+         },
+         {{5, 4, 61}}},
+        {"cursor shown",
+         [](Screen& s) {
+             s.cursorVisible = true;
+             s.cursorRow = 9;
+             s.cursorCol = 81;  // past the last column: shown on column 80
+         },
+         {{9, 80, 80}}},
+        {"cursor to another row, a cell changed under its old place",
+         [](Screen& s) {
+             s.cursorRow = 24;
+             s.cursorCol = 7;
+             s.at(9, 80) = Cell{'q', 2};
+         },
+         {{9, 80, 80}, {24, 7, 7}}},
+        {"last row's last cell",
+         [](Screen& s) {
+             s.at(kRows, kCols) = Cell{'!', 15};
+         },
+         {{kRows, kCols, kCols}}},
+    };
+    Screen screen;
+    PcRenderer picture;
+    std::vector<std::uint32_t> before = picture.pixels();
+    for (const Step& step : steps) {
+        step.change(screen);
+        picture.render(screen, true);
+        for (int row = 1; row <= kRows; ++row) {
+            PictureRect want;
+            for (const Span& span : step.expected) {
+                if (span.row == row) {
+                    want = {(span.first - 1) * kCellWidth, (row - 1) * kCellHeight,
+                            (span.last - span.first + 1) * kCellWidth, kCellHeight};
+                }
+            }
+            const PictureRect got = picture.changedInRow(row);
+            EXPECT_EQ(got, want) << step.name << ", row " << row << ": got " << got.x << "+" << got.width;
+        }
+        for (int y = 0; y < kPictureHeight; ++y) {
+            const PictureRect span = picture.changedInRow(y / kCellHeight + 1);
+            for (int x = 0; x < kPictureWidth; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * kPictureWidth + static_cast<std::size_t>(x);
+                if (before[at] == picture.pixels()[at]) continue;
+                EXPECT_TRUE(x >= span.x && x < span.x + span.width) << step.name << ": dot " << x << "," << y;
+            }
+        }
+        before = picture.pixels();
+    }
+    EXPECT_TRUE(picture.changedInRow(0).empty());
+    EXPECT_TRUE(picture.changedInRow(kRows + 1).empty());
 }
 
 }  // namespace

@@ -83,6 +83,9 @@ TEST(BrowserKeys, TypedCharactersInCodePage437Only) {
         {"the euro sign has no code", {"KeyE", "\xE2\x82\xAC"}, KeyText()},
         {"a Cyrillic letter has no code", {"KeyF", "\xD0\xB0"}, KeyText()},
         {"an emoji has no code", {"KeyA", "\xF0\x9F\x98\x80"}, KeyText()},
+        {"an overlong a is no character", {"KeyA", "\xC1\xA1"}, KeyText()},
+        {"an overlong e acute is no character", {"KeyE", "\xE0\x83\xA9"}, KeyText()},
+        {"two characters are not one", {"KeyE", "e\xC3\xA9"}, KeyText()},
         {"AltGr as Ctrl+Alt types its character", {"KeyQ", "@", false, true, true}, CharKey('@')},
     };
     for (const Case& c : cases) Check(c);

@@ -117,6 +117,9 @@ TEST(TypedText, EachCharacterAsItsCodePage437Key) {
          {Char('a'), Char('b')}},  // €
         {"emoji left out", "\xF0\x9F\x98\x80", {}},
         {"malformed bytes left out", "\xC3", {}},
+        {"an overlong slash left out", "\xC0\xAF", {}},
+        {"an overlong box line left out", "\xF0\x82\x95\x90", {}},  // ═ in four bytes
+        {"a character cut short by another", "\xE2\x95\xC3\xA9", {Char(130)}},
         {"control characters come from key downs", "\x03\x7F", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(TypedKeys(c.utf8), c.expected) << c.name;

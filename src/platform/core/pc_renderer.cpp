@@ -69,6 +69,20 @@ void PcRenderer::drawCursor(const CursorMark& cursor) {
     }
 }
 
+void PcRenderer::changed(int row, int col) {
+    CellSpan& span = changedRows_[static_cast<std::size_t>(row - 1)];
+    span.first = std::min(span.first, col);
+    span.last = std::max(span.last, col);
+}
+
+PictureRect PcRenderer::changedInRow(int row) const {
+    if (row < 1 || row > kRows) return {};
+    const CellSpan& span = changedRows_[static_cast<std::size_t>(row - 1)];
+    if (span.last == 0) return {};
+    return {(span.first - 1) * kCellWidth, (row - 1) * kCellHeight, (span.last - span.first + 1) * kCellWidth,
+            kCellHeight};
+}
+
 PictureRect PcRenderer::render(const Screen& screen, bool cursorLit) {
     // Column 81 (the row is full) shows the cursor on column 80. It takes the
     // colour in force, which is the colour the next typed character will have.
@@ -81,7 +95,12 @@ PictureRect PcRenderer::render(const Screen& screen, bool cursorLit) {
         cursor.colour = static_cast<std::uint8_t>(screen.colour & 15);
     }
 
-    CellBox changed;
+    changedRows_.fill(CellSpan{});
+    CellBox box;
+    const auto mark = [&](int row, int col) {
+        box.add(row, col);
+        changed(row, col);
+    };
     for (int row = 1; row <= kRows; ++row)
         for (int col = 1; col <= kCols; ++col) {
             const Cell& cell = screen.at(row, col);
@@ -89,21 +108,21 @@ PictureRect PcRenderer::render(const Screen& screen, bool cursorLit) {
             if (drawnOnce_ && cell == shown) continue;
             shown = cell;
             drawCell(row, col, cell);
-            changed.add(row, col);
+            mark(row, col);
         }
     if (cursor != cursor_) {
         // Take the old cursor off by redrawing its cell, then draw the new one.
         if (cursor_.drawn) {
             drawCell(cursor_.row, cursor_.col, screen.at(cursor_.row, cursor_.col));
-            changed.add(cursor_.row, cursor_.col);
+            mark(cursor_.row, cursor_.col);
         }
-        if (cursor.drawn) changed.add(cursor.row, cursor.col);
+        if (cursor.drawn) mark(cursor.row, cursor.col);
         cursor_ = cursor;
     }
     // A redrawn cell under the cursor lost it: draw it again.
-    if (cursor_.drawn && changed.bottom != 0) drawCursor(cursor_);
+    if (cursor_.drawn && box.bottom != 0) drawCursor(cursor_);
     drawnOnce_ = true;
-    return changed.inDots();
+    return box.inDots();
 }
 
 }  // namespace grumwold

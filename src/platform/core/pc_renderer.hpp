@@ -65,6 +65,11 @@ public:
     // changed since the last call (everything on the first call; empty when
     // nothing changed).
     PictureRect render(const Screen& screen, bool cursorLit);
+    // The part of row `row` (1-based) that the last render changed: the span
+    // from its first changed cell to its last, in dots; empty when none did.
+    // A copy row by row takes much less than the one box around changes far
+    // apart.
+    PictureRect changedInRow(int row) const;
 
     // Row after row, kPictureWidth words each.
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
@@ -82,13 +87,21 @@ private:
         bool operator==(const CursorMark&) const = default;
     };
 
+    // The changed cells of one row: columns [first, last], 1-based; none when last is 0.
+    struct CellSpan {
+        int first = kCols + 1;
+        int last = 0;
+    };
+
     void drawCell(int row, int col, const Cell& cell);
+    void changed(int row, int col);
     void drawCursor(const CursorMark& cursor);
 
     std::vector<std::uint32_t> pixels_;
     std::array<std::array<Cell, kCols>, kRows> shown_{};
     CursorMark cursor_;
     bool drawnOnce_ = false;
+    std::array<CellSpan, kRows> changedRows_{};
 };
 
 }  // namespace grumwold

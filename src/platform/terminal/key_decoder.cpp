@@ -173,26 +173,19 @@ void KeyDecoder::idle(Micros t, std::vector<KeyText>& keys) {
     // Anything longer is a sequence cut short: dropped whole, like an unknown one.
     escape_.clear();
     discarding_ = false;
-    utf8Need_ = 0;
+    characters_.reset();
 }
 
 Micros KeyDecoder::deadline() const { return pending() ? SaturatingAdd(lastByte_, kEscTimeoutMicros) : kNever; }
 
 void KeyDecoder::byte(unsigned char b, std::vector<KeyText>& keys) {
-    if (utf8Need_ > 0) {
-        if ((b & 0xC0) == 0x80) {
-            utf8Char_ = (utf8Char_ << 6) | (b & 0x3F);
-            ++utf8Have_;
-            if (--utf8Need_ == 0) {
-                // Refuse overlong forms, surrogates and values beyond Unicode.
-                static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};  // by length
-                const bool valid = utf8Char_ >= kLeast[utf8Have_] && utf8Char_ <= 0x10FFFF &&
-                                   (utf8Char_ < 0xD800 || utf8Char_ > 0xDFFF);
-                if (valid) character(utf8Char_, keys);
-            }
+    if (characters_.partial()) {
+        if (b >= 0x80) {
+            // A continuation, or a byte that breaks the character off and starts another.
+            if (characters_.feed(b) == Utf8Decoder::Result::Character) character(characters_.character(), keys);
             return;
         }
-        utf8Need_ = 0;  // a character cut short is not taken; the byte starts afresh
+        characters_.reset();  // a character cut short is not taken; the byte starts afresh
     }
     if (discarding_) {
         if (IsFinalByte(b)) {
@@ -220,14 +213,10 @@ void KeyDecoder::plainByte(unsigned char b, std::vector<KeyText>& keys) {
         keys.push_back(CharKey(b));  // Tab, Ctrl+C and the other control characters too
     } else if (!utf8_) {
         character(b, keys);  // Latin-1
-    } else if (b >= 0xC2 && b <= 0xDF) {
-        utf8Char_ = b & 0x1F, utf8Need_ = 1, utf8Have_ = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        utf8Char_ = b & 0x0F, utf8Need_ = 2, utf8Have_ = 1;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        utf8Char_ = b & 0x07, utf8Need_ = 3, utf8Have_ = 1;
+    } else if (characters_.feed(b) == Utf8Decoder::Result::Character) {
+        character(characters_.character(), keys);
     }
-    // Other bytes cannot start a UTF-8 character and are not taken.
+    // Bytes that cannot start a UTF-8 character are not taken.
 }
 
 void KeyDecoder::escapeByte(unsigned char b, std::vector<KeyText>& keys) {

@@ -12,6 +12,7 @@
 #include "console/clock.hpp"
 #include "console/keys.hpp"
 #include "platform/core/pc_keys.hpp"
+#include "platform/core/utf8.hpp"
 
 namespace grumwold {
 
@@ -43,7 +44,7 @@ public:
     Micros deadline() const;
 
     // Whether bytes of an unfinished sequence or character are held.
-    bool pending() const { return !escape_.empty() || utf8Need_ > 0 || discarding_; }
+    bool pending() const { return !escape_.empty() || characters_.partial() || discarding_; }
 
     // The longest escape sequence kept; longer ones are dropped whole.
     static constexpr std::size_t kMaxSequence = 32;
@@ -59,9 +60,7 @@ private:
     std::map<std::string, KeyText, std::less<>> sequences_;
     std::string escape_;       // an unfinished escape sequence, from its Esc
     bool discarding_ = false;  // inside a sequence too long to keep
-    char32_t utf8Char_ = 0;
-    int utf8Need_ = 0;  // continuation bytes still expected
-    int utf8Have_ = 0;  // continuation bytes seen
+    Utf8Decoder characters_;   // with utf8_, a character of more than one byte
     Micros lastByte_ = 0;
 };
 

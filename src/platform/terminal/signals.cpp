@@ -12,6 +12,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "platform/core/run_signals.hpp"
+
 namespace grumwold {
 
 namespace {
@@ -122,7 +124,7 @@ void OnAlarm(int sig) {
     if (endSignal != 0) {
         // The grace period after an end signal is over.
         RestoreFromHandler();
-        _exit(128 + endSignal);
+        _exit(SignalExitStatus(endSignal));
     }
     OnFatalSignal(sig);
 }
@@ -164,7 +166,7 @@ int InstallSignalHandlers() {
     sigaltstack(&stack, nullptr);
 
     // Without SA_RESTART, so that a wait or a write of ours in progress returns.
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(sig, OnEndSignal, 0u);
+    for (int sig : kEndSignals) Handle(sig, OnEndSignal, 0u);
     Handle(SIGWINCH, OnResize, SA_RESTART);
     Handle(SIGTSTP, OnStop, SA_RESTART);
     Handle(SIGCONT, OnContinue, SA_RESTART);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/audio/tone_output.hpp"
+#include "platform/core/run_signals.hpp"
 #include "platform/terminal/signals.hpp"
 
 namespace grumwold {
@@ -36,11 +37,11 @@ bool PrepareTerminal() {
 }  // namespace
 
 TerminalHost::TerminalHost(Clock::time_point start)
-    : pacer_([start] { return ToMicros(Clock::now() - start); }, [this](Micros until) { return waitAndHandle(until); }),
+    : PacedHost([start] { return ToMicros(Clock::now() - start); }),
       unicode_(PrepareTerminal()),
       screen_(unicode_),
       input_(unicode_) {
-    tones_ = ToneForwarder(MakeToneOutput());
+    startSound(MakeToneOutput());  // after the session: the sound system may write to standard error
     const auto [rows, cols] = TerminalSize();
     screen_.resize(rows, cols);
 }
@@ -48,36 +49,27 @@ TerminalHost::TerminalHost(Clock::time_point start)
 TerminalHost::~TerminalHost() { finish(); }
 
 void TerminalHost::checkSignals() {
-    if (const int sig = PendingEndSignal()) throw RunEnd{128 + sig};
+    if (const int sig = PendingEndSignal()) throw RunEnd{SignalExitStatus(sig)};
 }
 
-void TerminalHost::takeNews(const Screen& screen, KeyQueue& keys) {
-    latest_ = &screen;
-    keys_ = &keys;
+void TerminalHost::takeNews() {
     checkSignals();
     // A game polling in a tight loop syncs thousands of times a second; the
     // terminal is looked at once a millisecond, and whenever the host sleeps.
-    if (pacer_.inputDue()) readInput(keys, false);
+    if (pacer().inputDue()) readInput(false);
     handleResize();
-    if (screen_.tooSmall()) pauseWhileTooSmall(keys);
+    if (screen_.tooSmall()) pauseWhileTooSmall();
 }
 
-void TerminalHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
-    takeNews(screen, keys);
-    pacer_.follow(t, tones_.soundsUntil(), [&] { return present(screen); });
+void TerminalHost::readInput(bool ready) {
+    pacer().inputRead();
+    if (input_.read(decoded_, ready, realNow())) inputArrived();
+    queueDecoded();
 }
 
-void TerminalHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
-    takeNews(screen, keys);
-    const auto show = [&] { return present(screen); };
-    if (!pacer_.blockWhileOnlyPolling(t, tones_.soundsUntil(), !keys.empty(), show)) {
-        pacer_.follow(t, tones_.soundsUntil(), show);
-    }
-}
-
-void TerminalHost::readInput(KeyQueue& keys, bool ready) {
-    pacer_.inputRead();
-    if (input_.read(keys, ready, realNow())) keyArrived_ = true;
+void TerminalHost::queueDecoded() {
+    for (const KeyText& key : decoded_) pushKey(key);
+    decoded_.clear();
 }
 
 void TerminalHost::handleResize() {
@@ -92,9 +84,9 @@ void TerminalHost::handleJobControl() {
         // Stopped from outside (there is no key for it in raw mode): the
         // terminal goes back to the shell as it was, and the game stands
         // still until it is continued.
-        pacer_.pause();
+        pacer().pause();
         session_.stopForJobControl();
-        pacer_.resume();
+        pacer().resume();
         TakeResize();
         const auto [rows, cols] = TerminalSize();
         if (rows > 0) screen_.resize(rows, cols);
@@ -108,9 +100,9 @@ void TerminalHost::handleJobControl() {
     }
 }
 
-void TerminalHost::pauseWhileTooSmall(KeyQueue& keys) {
+void TerminalHost::pauseWhileTooSmall() {
     // The game stands still: the time spent here is not counted.
-    pacer_.pause();
+    pacer().pause();
     while (screen_.tooSmall()) {
         if (!noticeShown_) {
             WriteAll(STDOUT_FILENO, screen_.notice());
@@ -119,31 +111,32 @@ void TerminalHost::pauseWhileTooSmall(KeyQueue& keys) {
         const Events events = waitForEvents(kNever);
         if (events.wake) DrainWakeups();
         checkSignals();
-        if (events.input) readInput(keys, true);
+        if (events.input) readInput(true);
         const int rows = screen_.rows(), cols = screen_.cols();
         handleResize();
         if (screen_.rows() != rows || screen_.cols() != cols) noticeShown_ = false;
     }
-    pacer_.resume();
+    pacer().resume();
     noticeShown_ = false;
 }
 
-bool TerminalHost::waitAndHandle(Micros until) {
-    keyArrived_ = false;
+void TerminalHost::waitAndTake(Micros until) {
     const Events events = waitForEvents(std::min(until, input_.deadline()));
     if (events.wake) DrainWakeups();
     checkSignals();
     if (events.input) {
-        readInput(*keys_, true);
+        readInput(true);
     } else {
         // The wait has just said nothing is waiting: no need to ask again soon.
-        pacer_.inputRead();
-        if (input_.pending()) input_.idle(*keys_, realNow());
+        pacer().inputRead();
+        if (input_.pending()) {
+            input_.idle(decoded_, realNow());
+            queueDecoded();
+        }
     }
     handleResize();
-    if (screen_.tooSmall()) pauseWhileTooSmall(*keys_);
-    present(*latest_);  // a resize or a stop needs a new picture; otherwise nothing is sent
-    return keyArrived_;
+    if (screen_.tooSmall()) pauseWhileTooSmall();
+    showLatest();  // a resize or a stop needs a new picture; otherwise nothing is sent
 }
 
 TerminalHost::Events TerminalHost::waitForEvents(Micros realTarget) {
@@ -161,7 +154,7 @@ TerminalHost::Events TerminalHost::waitForEvents(Micros realTarget) {
     return events;
 }
 
-bool TerminalHost::present(const Screen& screen) {
+bool TerminalHost::show(const Screen& screen) {
     if (screen_.tooSmall()) return false;
     const std::string picture = screen_.picture(screen);
     if (picture.empty()) return false;
@@ -169,21 +162,16 @@ bool TerminalHost::present(const Screen& screen) {
     return true;
 }
 
-void TerminalHost::tone(int hz, Micros start, Micros length) { tones_.tone(hz, start, length, pacer_.virtualNow()); }
-
 void TerminalHost::beep() { WriteAll(STDOUT_FILENO, screen_.bell()); }
 
-void TerminalHost::close(const Screen& screen) {
-    closed_ = screen;
-    finish();
-}
+void TerminalHost::closed(const Screen&) { finish(); }
 
 void TerminalHost::finish() {
     if (finished_) return;
     finished_ = true;
-    const Screen picture = closed_ ? *closed_ : (latest_ ? *latest_ : Screen{});
+    const Screen picture = latest() ? *latest() : Screen{};
     session_.finish(LastPictureText(picture, screen_.lastPictureStyle()));
-    const std::string notice = tones_.finish();  // the sound system may still have things to say to stderr
+    const std::string notice = finishSound();  // the sound system may still have things to say to stderr
     session_.restoreStderr();
     if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "console/host.hpp"
+#include "platform/core/run_signals.hpp"
 #include "platform/terminal/terminfo.hpp"
 
 namespace grumwold {
@@ -41,12 +42,7 @@ void AddTerminfoKeys(KeyDecoder& decoder) {
 
 TerminalInput::TerminalInput(bool unicode) : decoder_(unicode) { AddTerminfoKeys(decoder_); }
 
-void TerminalInput::queue(KeyQueue& keys) {
-    for (const KeyText& key : decoded_) keys.push(key);
-    decoded_.clear();
-}
-
-bool TerminalInput::read(KeyQueue& keys, bool ready, Micros now) {
+bool TerminalInput::read(std::vector<KeyText>& keys, bool ready, Micros now) {
     char buffer[4096];
     bool any = false;
     for (;;) {
@@ -55,15 +51,15 @@ bool TerminalInput::read(KeyQueue& keys, bool ready, Micros now) {
             const int n = poll(&fd, 1, 0);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
-            if (!(fd.revents & POLLIN) && (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) throw RunEnd{128 + SIGHUP};
+            if (!(fd.revents & POLLIN) && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)))
+                throw RunEnd{SignalExitStatus(SIGHUP)};
         }
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
         // End of input or a dead terminal: the run is over, not a reason to spin.
-        if (n <= 0) throw RunEnd{128 + SIGHUP};
+        if (n <= 0) throw RunEnd{SignalExitStatus(SIGHUP)};
         any = true;
-        decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now, decoded_);
-        queue(keys);
+        decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now, keys);
         // A full buffer may have more behind it; anything less was all there was.
         if (static_cast<std::size_t>(n) < sizeof buffer) break;
         ready = false;
@@ -72,9 +68,6 @@ bool TerminalInput::read(KeyQueue& keys, bool ready, Micros now) {
     return any;
 }
 
-void TerminalInput::idle(KeyQueue& keys, Micros now) {
-    decoder_.idle(now, decoded_);
-    queue(keys);
-}
+void TerminalInput::idle(std::vector<KeyText>& keys, Micros now) { decoder_.idle(now, keys); }
 
 }  // namespace grumwold

@@ -2,8 +2,10 @@
 // The keyboard of a real terminal: the bytes read from standard input and
 // decoded into the game's keys, with the sequences the terminal's description
 // names for its keys.
+#include <vector>
+
 #include "console/clock.hpp"
-#include "console/key_queue.hpp"
+#include "console/keys.hpp"
 #include "platform/terminal/key_decoder.hpp"
 
 namespace grumwold {
@@ -12,22 +14,19 @@ class TerminalInput {
 public:
     explicit TerminalInput(bool unicode);
 
-    // Reads what the terminal has sent and queues the keys it completes, at
-    // real time `now`. `ready`: a wait has just said there is input, so it is
+    // Reads what the terminal has sent and appends the keys it completes to
+    // `keys`, at real time `now`. `ready`: a wait has just said there is input, so it is
     // read without asking again; otherwise a look that does not wait comes
     // first. Whether any byte came. Throws RunEnd when the terminal has gone.
-    bool read(KeyQueue& keys, bool ready, Micros now);
+    bool read(std::vector<KeyText>& keys, bool ready, Micros now);
     // With nothing waiting: an Esc that has stood alone long enough is a key.
-    void idle(KeyQueue& keys, Micros now);
+    void idle(std::vector<KeyText>& keys, Micros now);
     // When idle() is next due, or kNever.
     Micros deadline() const { return decoder_.deadline(); }
     bool pending() const { return decoder_.pending(); }
 
 private:
-    void queue(KeyQueue& keys);
-
     KeyDecoder decoder_;
-    std::vector<KeyText> decoded_;
 };
 
 }  // namespace grumwold

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/pc_keys.hpp"
+#include "platform/core/utf8.hpp"
 
 namespace grumwold {
 
@@ -66,32 +67,10 @@ char UnshiftedAt(std::string_view code) {
 // The one Unicode character a key value stands for, or nothing when the value
 // is a name ("Shift", "Dead", "Unidentified") or is not one whole character.
 std::optional<char32_t> SingleCharacter(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t lead = byte(0);
-    std::size_t length = 0;
-    char32_t ch = 0;
-    if (lead < 0x80) {
-        length = 1;
-        ch = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        ch = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        ch = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        ch = lead & 0x07u;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() != length) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-        ch = (ch << 6) | (byte(i) & 0x3Fu);
-    }
-    return ch;
+    bool wellFormed = false;
+    const std::u32string characters = DecodeUtf8(text, &wellFormed);
+    if (!wellFormed || characters.size() != 1) return std::nullopt;
+    return characters[0];
 }
 
 }  // namespace

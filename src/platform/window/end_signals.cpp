@@ -1,13 +1,12 @@
-// The signals that end the program, taken by a thread of their own: SDL's
-// event wait cannot be woken from a signal handler, but an event posted by
-// another thread wakes it.
+#include "platform/window/end_signals.hpp"
+
 #include <pthread.h>
 #include <signal.h>
 
 #include <atomic>
 #include <thread>
 
-#include "platform/window/window_host.hpp"
+#include "platform/core/run_signals.hpp"
 
 namespace grumwold {
 
@@ -18,7 +17,7 @@ std::atomic<int> gEndSignal{0};
 sigset_t EndSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
+    for (int sig : kEndSignals) sigaddset(&set, sig);
     return set;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/core/pc_keys.hpp"
+#include "platform/core/utf8.hpp"
 
 namespace grumwold {
 
@@ -84,23 +85,6 @@ std::optional<PcKey> PcKeyOf(SDL_Scancode scancode, Uint16 mod) {
     return std::nullopt;
 }
 
-// One UTF-8 character from `at`; 0xFFFD for a malformed one.
-char32_t NextChar(const std::string& text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    const int more = lead < 0x80             ? 0
-                     : (lead & 0xE0) == 0xC0 ? 1
-                     : (lead & 0xF0) == 0xE0 ? 2
-                     : (lead & 0xF8) == 0xF0 ? 3
-                                             : -1;
-    if (more < 0) return 0xFFFD;
-    char32_t ch = more == 0 ? lead : static_cast<char32_t>(lead & (0x3F >> more));
-    for (int i = 0; i < more; ++i) {
-        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0xFFFD;
-        ch = ch << 6 | (static_cast<unsigned char>(text[at++]) & 0x3Fu);
-    }
-    return ch;
-}
-
 }  // namespace
 
 bool TogglesFullScreen(SDL_Scancode scancode, Uint16 mod) {
@@ -131,9 +115,8 @@ bool TakesTypedText(Uint16 mod) {
 
 std::vector<KeyText> TypedKeys(const std::string& utf8) {
     std::vector<KeyText> keys;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const char32_t ch = NextChar(utf8, at);
-        if (ch < 32 || ch == 127) continue;  // control characters come from key downs
+    for (const char32_t ch : DecodeUtf8(utf8)) {  // a malformed part is no key
+        if (ch < 32 || ch == 127) continue;       // control characters come from key downs
         KeyText key = TypedKeyText(ch);
         if (!key.empty()) keys.push_back(std::move(key));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/core/run_signals.hpp"
 #include "platform/window/sdl_keys.hpp"
 
 namespace grumwold {
@@ -60,9 +61,11 @@ bool IsModifierOnly(SDL_Scancode scancode) { return scancode >= SDL_SCANCODE_LCT
 }  // namespace
 
 WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent)
-    : start_(start),
-      signalEvent_(signalEvent),
-      pacer_([this] { return realNow(); }, [this](Micros until) { return waitAndHandle(until); }) {
+    : PacedHost([start] {
+          return static_cast<Micros>(
+              std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+      }),
+      signalEvent_(signalEvent) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program's own watcher takes them
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -93,7 +96,7 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent)
     // the first one would flash up and vanish.
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
-    tones_ = ToneForwarder(MakeToneOutput());
+    startSound(MakeToneOutput());
 }
 
 WindowHost::~WindowHost() { release(); }
@@ -110,46 +113,15 @@ void WindowHost::release() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Micros WindowHost::realNow() const {
-    return static_cast<Micros>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
-}
-
-void WindowHost::takeNews(const Screen& screen, KeyQueue& keys) {
-    latest_ = &screen;
-    keys_ = &keys;
+void WindowHost::takeNews() {
     // A game polling in a tight loop syncs thousands of times a second; the
     // events are looked at once a millisecond, and whenever the host sleeps.
-    if (pacer_.inputDue()) waitAndHandle(0);
+    if (pacer().inputDue()) waitAndTake(0);
     endIfAsked();
 }
 
-void WindowHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
-    takeNews(screen, keys);
-    pacer_.follow(t, tones_.soundsUntil(), [&] { return present(screen); });
-}
-
-void WindowHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
-    takeNews(screen, keys);
-    // A block sleeps in SDL's event wait until something comes (or the cursor
-    // blinks).
-    const auto show = [&] { return present(screen); };
-    if (!pacer_.blockWhileOnlyPolling(t, tones_.soundsUntil(), !keys.empty(), show)) {
-        pacer_.follow(t, tones_.soundsUntil(), show);
-    }
-}
-
-void WindowHost::tone(int hz, Micros start, Micros length) { tones_.tone(hz, start, length, pacer_.virtualNow()); }
-
-void WindowHost::beep() { tones_.beep(pacer_.virtualNow()); }
-
-void WindowHost::close(const Screen& screen) {
-    closed_ = screen;
-    latest_ = &*closed_;
-}
-
-bool WindowHost::waitAndHandle(Micros until) {
-    pacer_.inputRead();
-    keyArrived_ = false;
+void WindowHost::waitAndTake(Micros until) {
+    pacer().inputRead();
     const Micros now = realNow();
     const Micros target = std::min(until, nextBlink());
     SDL_Event event;
@@ -168,8 +140,7 @@ bool WindowHost::waitAndHandle(Micros until) {
     endIfAsked();
     if (hidden_) pauseWhileHidden();
     // A blink, a resize, an exposure; the grid itself is shown when the pacer says.
-    if (latest_ && (redraw_ || (latest_->cursorVisible && litShown_ != CursorLit(realNow())))) present(*latest_);
-    return keyArrived_;
+    if (latest() && (redraw_ || (latest()->cursorVisible && litShown_ != CursorLit(realNow())))) show(*latest());
 }
 
 void WindowHost::handle(const SDL_Event& event) {
@@ -190,7 +161,7 @@ void WindowHost::handle(const SDL_Event& event) {
             redraw_ = true;
             break;
         default:
-            if (event.type == signalEvent_ && EndSignal()) endStatus_ = 128 + EndSignal();
+            if (event.type == signalEvent_ && EndSignal()) endStatus_ = SignalExitStatus(EndSignal());
             break;
     }
 }
@@ -232,24 +203,19 @@ void WindowHost::handleText(const char* text) {
     for (const KeyText& key : TypedKeys(text)) pushKey(key);
 }
 
-void WindowHost::pushKey(const KeyText& key) {
-    keyArrived_ = true;
-    if (keys_) keys_->push(key);  // a full queue drops the key, like the PC's
-}
-
 void WindowHost::endIfAsked() {
-    if (!endStatus_ && EndSignal()) endStatus_ = 128 + EndSignal();
+    if (!endStatus_ && EndSignal()) endStatus_ = SignalExitStatus(EndSignal());
     if (endStatus_ && !ending_) throw RunEnd{*endStatus_};
 }
 
 void WindowHost::pauseWhileHidden() {
     // Minimised, the game stands still: the time spent here is not counted.
-    pacer_.pause();
+    pacer().pause();
     SDL_Event event;
     while (hidden_ && !endStatus_ && !EndSignal()) {
         if (SDL_WaitEvent(&event)) handle(event);
     }
-    pacer_.resume();
+    pacer().resume();
     redraw_ = true;
     endIfAsked();
 }
@@ -263,12 +229,12 @@ void WindowHost::toggleFullScreen() {
 }
 
 Micros WindowHost::nextBlink() const {
-    if (!latest_ || !latest_->cursorVisible || hidden_) return kNever;
+    if (!latest() || !latest()->cursorVisible || hidden_) return kNever;
     const Micros now = realNow();
     return SaturatingAdd(now, UntilCursorBlink(now));
 }
 
-bool WindowHost::present(const Screen& screen) {
+bool WindowHost::show(const Screen& screen) {
     litShown_ = CursorLit(realNow());
     const PictureRect changed = picture_.render(screen, litShown_);
     if (changed.empty() && !redraw_) return false;
@@ -296,12 +262,12 @@ void WindowHost::drawWindow() {
 std::optional<int> WindowHost::keepLastPicture() {
     ending_ = true;
     SDL_SetWindowTitle(window_, kEndTitle);
-    if (latest_) present(*latest_);
+    showLatest();
     while (!endKey_ && !endStatus_ && !EndSignal()) {
         // Only the blinking cursor wakes it, twice a second.
-        waitAndHandle(kNever);
+        waitAndTake(kNever);
     }
-    if (EndSignal()) return 128 + EndSignal();
+    if (EndSignal()) return SignalExitStatus(EndSignal());
     return std::nullopt;
 }
 

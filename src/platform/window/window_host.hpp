@@ -2,7 +2,8 @@
 // The host in a window of its own, through SDL2: the text screen drawn as the
 // PC shows it (720 x 400 dots at 4:3, any size, full screen with Alt+Enter or
 // F11), keys from SDL's key presses and typed text, real time following the
-// virtual clock by waiting on SDL's events, and tones on the tone output.
+// virtual clock by waiting on SDL's events (the device work of the core's
+// paced host), and tones on the tone output.
 #include <SDL.h>
 
 #include <chrono>
@@ -10,10 +11,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/host.hpp"
-#include "platform/core/pacer.hpp"
+#include "platform/core/paced_host.hpp"
 #include "platform/core/pc_renderer.hpp"
-#include "platform/core/tone_forwarder.hpp"
+#include "platform/window/end_signals.hpp"
 
 namespace grumwold {
 
@@ -22,7 +22,7 @@ struct NoWindow : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class WindowHost : public Host {
+class WindowHost : public PacedHost {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -33,12 +33,6 @@ public:
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) override;
-    void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) override;
-    void tone(int hz, Micros start, Micros length) override;
-    void beep() override;
-    void close(const Screen& screen) override;
-
     // Whether the run was ended from outside the game (the window closed, a
     // signal): then the program ends at once.
     bool endedFromOutside() const { return endStatus_.has_value(); }
@@ -47,45 +41,33 @@ public:
     // status of a signal that came meanwhile, if one did.
     std::optional<int> keepLastPicture();
     // Closes the tone output; the notice for the player, if there is one.
-    std::string finishSound() { return tones_.finish(); }
+    using PacedHost::finishSound;
 
 private:
-    // What came since the last sync (keys, signals, a resize, a pause), looked
-    // at once before the pacer is asked.
-    void takeNews(const Screen& screen, KeyQueue& keys);
+    void takeNews() override;
+    // Until real time `until` or the next event (or the cursor's blink), dealt with.
+    void waitAndTake(Micros until) override;
+    // Brings the picture up to the screen and shows it when anything changed
+    // (or the window needs it drawn again); whether the grid or cursor changed.
+    bool show(const Screen& screen) override;
     void release();
-    Micros realNow() const;
-    // The pacer's wait: until real time `until` or the next event, dealt with;
-    // whether keys arrived.
-    bool waitAndHandle(Micros until);
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKeyDown(const SDL_KeyboardEvent& event);
     void handleText(const char* text);
-    void pushKey(const KeyText& key);
     void endIfAsked();
     void pauseWhileHidden();
     void toggleFullScreen();
-    // Brings the picture up to the screen and shows it when anything changed
-    // (or the window needs it drawn again); whether the grid or cursor changed.
-    bool present(const Screen& screen);
     void drawWindow();
     // The real time at which the cursor next blinks; kNever when it is not shown.
     Micros nextBlink() const;
 
-    Clock::time_point start_;
     Uint32 signalEvent_;
-    Pacer pacer_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     PcRenderer picture_;
-    ToneForwarder tones_{nullptr};
 
-    KeyQueue* keys_ = nullptr;        // the console's queue, as of the latest sync
-    const Screen* latest_ = nullptr;  // the console's grid, as of the latest sync
-    std::optional<Screen> closed_;
-    bool keyArrived_ = false;
     bool litShown_ = true;  // the blink phase of the picture shown
     bool released_ = false;
     bool redraw_ = true;   // the window must be drawn again (exposed, resized)
@@ -95,12 +77,5 @@ private:
     bool endKey_ = false;
     std::optional<int> endStatus_;  // set when the window is closed or a signal comes
 };
-
-// Signals that end the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT): blocked in
-// every thread and taken by a watcher thread, which records the signal and
-// posts an SDL event of the type given so that a waiting host wakes up.
-void WatchEndSignals(Uint32 signalEvent);
-// The signal that came, or 0.
-int EndSignal();
 
 }  // namespace grumwold

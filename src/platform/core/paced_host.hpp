@@ -1,0 +1,84 @@
+#pragma once
+// The shape every real host shares: the calls of Host made once, over the
+// device work a host gives. At each sync the host first takes what came since
+// the last one (keys, signals, a resize, a pause), then the pacer steps to the
+// virtual time: it shows the picture when due and sleeps through the host's
+// wait. Keys enter the console's queue in one place, pushKey(), and tones go
+// to one tone forwarder.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/host.hpp"
+#include "platform/core/pacer.hpp"
+#include "platform/core/tone_forwarder.hpp"
+
+namespace grumwold {
+
+class PacedHost : public Host {
+public:
+    void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) final;
+    void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) final;
+    // The tone on the tone output; the beep as a short tone after the tones
+    // still to sound (a host with a bell of its own says so).
+    void tone(int hz, Micros start, Micros length) override;
+    void beep() override;
+    // Keeps the last picture as the latest grid, then the host's closed().
+    void close(const Screen& screen) final;
+
+protected:
+    // `clock` is the real clock of the pacer (microseconds since virtual 0).
+    explicit PacedHost(Pacer::RealClock clock);
+
+    // The device work.
+    // What came since the last sync, looked at once before the pacer is asked:
+    // keys (through pushKey), signals, a resize, a pause. May throw RunEnd.
+    virtual void takeNews() = 0;
+    // The pacer's wait: blocks until real time `until` (kNever: no limit) or
+    // until something comes, and deals with it (keys through pushKey). May
+    // return early; may throw RunEnd.
+    virtual void waitAndTake(Micros until) = 0;
+    // Shows the grid; whether anything new was shown.
+    virtual bool show(const Screen& screen) = 0;
+    // Called when the pacer has shown the picture while real time lags: a
+    // device that needs a turn of its own gets it here.
+    virtual void shownWhileBehind() {}
+    // Called by close() with the last picture.
+    virtual void closed(const Screen& last) { (void)last; }
+
+    // The one way keys enter the console's queue (a full queue drops the key,
+    // as the PC's does); whether the queue took it.
+    bool pushKey(const KeyText& key);
+    // Something came that is as good as a key for ending a sleep's slack
+    // (bytes of a key not yet complete, a key the game does not take).
+    void inputArrived() { keyArrived_ = true; }
+
+    // The console's grid as of the latest sync (the last picture once closed);
+    // null before the first sync.
+    const Screen* latest() const { return latest_; }
+    // Shows the latest grid, if there is one; whether anything new was shown.
+    bool showLatest() { return latest_ != nullptr && show(*latest_); }
+
+    Pacer& pacer() { return pacer_; }
+    const Pacer& pacer() const { return pacer_; }
+    Micros realNow() const { return pacer_.realNow(); }
+
+    // The tone output, once the device work that must come first is done.
+    void startSound(std::unique_ptr<ToneOutput> output) { tones_ = ToneForwarder(std::move(output)); }
+    // Closes the tone output: the notice for the player, if there is one.
+    std::string finishSound() { return tones_.finish(); }
+
+private:
+    void sync(const Screen& screen, KeyQueue& keys);
+    void follow(Micros t);
+    bool waitForPacer(Micros until);
+
+    Pacer pacer_;
+    ToneForwarder tones_{nullptr};
+    KeyQueue* keys_ = nullptr;        // the console's queue, as of the latest sync
+    const Screen* latest_ = nullptr;  // the console's grid, as of the latest sync
+    std::optional<Screen> closed_;    // the last picture, once the run is closed
+    bool keyArrived_ = false;         // since the pacer's wait began
+};
+
+}  // namespace grumwold

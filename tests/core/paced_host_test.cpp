@@ -1,0 +1,155 @@
+// The skeleton of the real hosts on a fake device: what a sync asks of the
+// device and in which order, keys on their one way into the console's queue,
+// the block of a game that only polls, the last picture and the tones.
+#include "platform/core/paced_host.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace grumwold {
+namespace {
+
+struct Sent {
+    int hz;
+    Micros start, length;
+    bool operator==(const Sent&) const = default;
+};
+
+class RecordingOutput : public ToneOutput {
+public:
+    explicit RecordingOutput(std::vector<Sent>& sent) : sent_(sent) {}
+    void tone(int hz, Micros start, Micros length, Micros) override { sent_.push_back({hz, start, length}); }
+    bool audible() const override { return true; }
+
+private:
+    std::vector<Sent>& sent_;
+};
+
+// A device whose real clock moves only when it waits; keys arrive at given
+// real times. Every call of the device work is written down.
+class FakeHost : public PacedHost {
+public:
+    struct Arrival {
+        Micros at;
+        std::string key;
+    };
+
+    FakeHost() : PacedHost([this] { return now_; }) { startSound(std::make_unique<RecordingOutput>(sent)); }
+
+    std::vector<std::string> calls;
+    std::vector<Arrival> arrivals;  // in time order
+    std::vector<bool> pushed;       // whether the queue took each key
+    std::vector<Sent> sent;
+    std::vector<Screen> closedWith;
+    Micros now_ = 0;
+
+private:
+    void takeNews() override {
+        calls.push_back("news");
+        deliver();
+    }
+    void waitAndTake(Micros until) override {
+        calls.push_back(until == kNever ? "block" : "wait");
+        if (next_ < arrivals.size() && arrivals[next_].at <= until) {
+            now_ = std::max(now_, arrivals[next_].at);
+        } else {
+            ASSERT_NE(until, kNever) << "a wait without end and nothing to end it";
+            now_ = std::max(now_, until);
+        }
+        deliver();
+    }
+    bool show(const Screen& screen) override {
+        const bool changed = !shownOnce_ || !(screen.cells == shown_.cells);
+        calls.push_back(changed ? "show" : "same");
+        shown_ = screen;
+        shownOnce_ = true;
+        return changed;
+    }
+    void closed(const Screen& last) override { closedWith.push_back(last); }
+
+    void deliver() {
+        while (next_ < arrivals.size() && arrivals[next_].at <= now_) pushed.push_back(pushKey(arrivals[next_++].key));
+    }
+
+    std::size_t next_ = 0;
+    Screen shown_{};
+    bool shownOnce_ = false;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST(PacedHost, ASyncTakesTheNewsThenShowsAndSleepsUntilDue) {
+    FakeHost host;
+    Screen screen;
+    KeyQueue keys;
+    host.waitUntil(100'000, screen, keys);
+    EXPECT_EQ(host.calls, (Calls{"news", "show", "wait"}));
+    EXPECT_GE(host.now_, 100'000);
+
+    // Too little ahead to sleep: the picture last shown 100 ms ago is shown
+    // again, and nothing is waited for; at once after, only the news is taken.
+    host.calls.clear();
+    host.waitUntil(100'500, screen, keys);
+    EXPECT_EQ(host.calls, (Calls{"news", "same"}));
+    host.calls.clear();
+    host.waitUntil(100'600, screen, keys);
+    EXPECT_EQ(host.calls, (Calls{"news"}));
+}
+
+TEST(PacedHost, KeysComeInOneWayAndAFullQueueDropsTheRest) {
+    FakeHost host;
+    for (std::size_t i = 0; i < KeyQueue::kCapacity + 2; ++i) {
+        host.arrivals.push_back({50'000, std::string(1, static_cast<char>('a' + i))});
+    }
+    Screen screen;
+    KeyQueue keys;
+    host.waitUntil(80'000, screen, keys);
+    ASSERT_EQ(host.pushed.size(), KeyQueue::kCapacity + 2);
+    for (std::size_t i = 0; i < host.pushed.size(); ++i) EXPECT_EQ(host.pushed[i], i < KeyQueue::kCapacity) << i;
+    for (std::size_t i = 0; i < KeyQueue::kCapacity; ++i) EXPECT_EQ(keys.pop(), std::string(1, static_cast<char>('a' + i)));
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST(PacedHost, AGameThatOnlyPollsBlocksUntilAKeyComes) {
+    FakeHost host;
+    host.arrivals.push_back({5'000'000, "k"});
+    Screen screen;
+    KeyQueue keys;
+    host.waitForKey(0, screen, keys);  // the first picture is new: shown, no block
+    EXPECT_EQ(host.calls, (Calls{"news", "show"}));
+    host.calls.clear();
+    host.waitForKey(0, screen, keys);
+    EXPECT_EQ(host.calls, (Calls{"news", "same", "block"}));
+    EXPECT_EQ(keys.pop(), "k");
+    // With a key still queued it does not block.
+    host.arrivals.push_back({5'000'000, "m"});
+    host.calls.clear();
+    host.waitForKey(0, screen, keys);
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "block"), 0);
+    EXPECT_EQ(keys.pop(), "m");
+}
+
+TEST(PacedHost, CloseKeepsTheLastPictureAsTheLatest) {
+    FakeHost host;
+    Screen screen;
+    KeyQueue keys;
+    host.waitUntil(0, screen, keys);
+    screen.at(3, 4) = Cell{'Z', 14};
+    host.close(screen);
+    screen.at(3, 4) = Cell{'Y', 1};  // the console's grid goes on; the last picture does not
+    ASSERT_EQ(host.closedWith.size(), 1u);
+    EXPECT_EQ(host.closedWith[0].at(3, 4), (Cell{'Z', 14}));
+}
+
+TEST(PacedHost, TonesGoToTheOutputAndTheBeepFollowsThem) {
+    FakeHost host;
+    host.tone(440, 0, 300'000);
+    host.beep();
+    EXPECT_EQ(host.sent, (std::vector<Sent>{{440, 0, 300'000}, {kBeepHz, 300'000, kBeepLength}}));
+}
+
+}  // namespace
+}  // namespace grumwold
