@@ -109,7 +109,8 @@ TEST(PacedHost, KeysComeInOneWayAndAFullQueueDropsTheRest) {
     host.waitUntil(80'000, screen, keys);
     ASSERT_EQ(host.pushed.size(), KeyQueue::kCapacity + 2);
     for (std::size_t i = 0; i < host.pushed.size(); ++i) EXPECT_EQ(host.pushed[i], i < KeyQueue::kCapacity) << i;
-    for (std::size_t i = 0; i < KeyQueue::kCapacity; ++i) EXPECT_EQ(keys.pop(), std::string(1, static_cast<char>('a' + i)));
+    for (std::size_t i = 0; i < KeyQueue::kCapacity; ++i)
+        EXPECT_EQ(keys.pop(), std::string(1, static_cast<char>('a' + i)));
     EXPECT_TRUE(keys.empty());
 }
 

@@ -48,29 +48,29 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"mostOfUnicode", "\xF4\x8F\xBF\xBF", U"\U0010FFFF", true},
         // Overlong forms: a character in more bytes than it needs.
         Utf8Case{"overlongSlashC0", "\xC0\xAF", U"", false}, Utf8Case{"overlongC1", "\xC1\xBF", U"", false},
-        Utf8Case{"overlongNulInTwo", "\xC0\x80", U"", false},
-        Utf8Case{"overlongInThree", "\xE0\x80\xAF", U"", false},
+        Utf8Case{"overlongNulInTwo", "\xC0\x80", U"", false}, Utf8Case{"overlongInThree", "\xE0\x80\xAF", U"", false},
         Utf8Case{"overlongMostInThree", "\xE0\x9F\xBF", U"", false},
         Utf8Case{"overlongInFour", "\xF0\x80\x80\xAF", U"", false},
         Utf8Case{"overlongMostInFour", "\xF0\x8F\xBF\xBF", U"", false},
         // Surrogates and beyond U+10FFFF.
-        Utf8Case{"firstSurrogate", "\xED\xA0\x80", U"", false},
-        Utf8Case{"lastSurrogate", "\xED\xBF\xBF", U"", false},
+        Utf8Case{"firstSurrogate", "\xED\xA0\x80", U"", false}, Utf8Case{"lastSurrogate", "\xED\xBF\xBF", U"", false},
         Utf8Case{"justBeyondUnicode", "\xF4\x90\x80\x80", U"", false},
         Utf8Case{"leadF5", "\xF5\x80\x80\x80", U"", false}, Utf8Case{"leadFF", "\xFF", U"", false},
         // Pieces.
-        Utf8Case{"loneContinuation", "\x80", U"", false},
-        Utf8Case{"cutShortAtTheEnd", "\xE2\x82", U"", false},
-        Utf8Case{"cutShortByAscii", "\xE2\x82"
-                                    "A",
+        Utf8Case{"loneContinuation", "\x80", U"", false}, Utf8Case{"cutShortAtTheEnd", "\xE2\x82", U"", false},
+        Utf8Case{"cutShortByAscii",
+                 "\xE2\x82"
+                 "A",
                  U"A", false},
         Utf8Case{"cutShortByAnother", "\xF0\x9F\xC3\xA9", U"\u00E9", false},
-        Utf8Case{"goodAroundBad", "a\xFF"
-                                  "b\xED\xA0\x80"
-                                  "c",
+        Utf8Case{"goodAroundBad",
+                 "a\xFF"
+                 "b\xED\xA0\x80"
+                 "c",
                  U"abc", false},
-        Utf8Case{"surrogatesBytesThenAscii", "\xED\xA0"
-                                             "d",
+        Utf8Case{"surrogatesBytesThenAscii",
+                 "\xED\xA0"
+                 "d",
                  U"d", false}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
