@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play play-window test check build deps test-deps bench clean web
+.PHONY: play play-window test check build deps test-deps bench clean web pictures
 
 play: build
 	./$(BUILD)/grumwold
@@ -32,13 +32,22 @@ bench: build
 	./$(BUILD)/bench/terminal/terminal_bench
 	./$(BUILD)/bench/audio/sound_bench
 	./$(BUILD)/bench/window/window_bench
+	./$(BUILD)/bench/recordings/recording_bench
 	@if [ -f $(WEB_BUILD)/grumwold.html ]; then node bench/web/measure.js $(WEB_BUILD) $(BUILD); \
 	else echo "make bench: no $(WEB_BUILD)/grumwold.html, so no browser figures (make web builds it)"; fi
+
+# The README's moving picture: the demo's winning run, drawn by grumwold-render.
+pictures: build
+	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif
 
 deps:
 	@scripts/ensure-deps
 
-test-deps:
+test-# The README's moving picture: the demo's winning run, drawn by grumwold-render.
+pictures: build
+	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif
+
+deps:
 	@scripts/ensure-deps web web-tests
 	@[ -f tests/web/node_modules/playwright-core/package.json ] || \
 		(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)

@@ -10,6 +10,8 @@
 #   platform/core                console, common, app and the tone interface
 #                                (platform/audio/tone_output.hpp); no device
 #   platform/<host>              console, common, app, platform/core, platform/audio
+#   platform/render              the same, and the headless and terminal hosts
+#                                (the pictures of a recorded run, as they show)
 #
 # Below the hosts (console, common, the stages, app) no header of a device, a
 # clock, a thread, a signal, a file or the standard streams: the game runs on the
@@ -36,6 +38,8 @@ function(grumwold_layer_uses layer out)
     set(uses platform/audio console)
   elseif(layer STREQUAL "platform/core")
     set(uses platform/core platform/audio/tone_output.hpp app common console)
+  elseif(layer STREQUAL "platform/render")
+    set(uses platform/render platform/headless platform/terminal platform/core platform/audio app common console)
   elseif(layer MATCHES "^platform/[a-z0-9_]+$")
     set(uses ${layer} platform/core platform/audio app common console)
   else()

@@ -62,6 +62,10 @@ void CommandLine::addChoice(const std::string& name, const std::vector<std::stri
     });
 }
 
+void CommandLine::addOperand(const std::string& name, const std::string& help, std::string& value) {
+    operand_ = Operand{name, help, &value};
+}
+
 void CommandLine::addRule(std::function<std::string()> rule) { rules_.push_back(std::move(rule)); }
 
 CommandLine::Option* CommandLine::find(const std::string& name) {
@@ -78,9 +82,14 @@ std::string CommandLine::read(int argc, const char* const* argv, std::string& as
             if (asked.empty()) asked = argument;
             continue;
         }
+        const bool dashed = argument.size() > 1 && argument[0] == '-';
+        if (!dashed && operand_ && operand_->value->empty() && !argument.empty()) {
+            *operand_->value = argument;
+            continue;
+        }
         if (argument.size() < 3 || argument.compare(0, 2, "--") != 0) {
-            return argument.size() > 1 && argument[0] == '-' ? "unknown option '" + Shown(argument) + "'"
-                                                             : "unexpected argument '" + Shown(argument) + "'";
+            return dashed ? "unknown option '" + Shown(argument) + "'"
+                          : "unexpected argument '" + Shown(argument) + "'";
         }
         const auto equals = argument.find('=');
         const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
@@ -99,6 +108,8 @@ std::string CommandLine::read(int argc, const char* const* argv, std::string& as
         if (!option->valueName.empty() && value.empty()) return "--" + name + " needs a " + option->valueName;
         if (std::string why = option->take(value); !why.empty()) return "--" + name + ": " + why;
     }
+    // Asked for the help or the version, nothing else is to go together.
+    if (!asked.empty()) return {};
     for (const auto& rule : rules_) {
         if (std::string why = rule(); !why.empty()) return why;
     }
@@ -136,7 +147,9 @@ std::string CommandLine::help() const {
     lines.push_back({"--version", "show the version and end"});
     std::size_t width = 0;
     for (const Line& line : lines) width = std::max(width, line.left.size());
-    std::string text = "Usage: " + program_ + " [OPTION]...\n" + purpose_ + "\n\n";
+    if (operand_) lines.insert(lines.begin(), {operand_->name, operand_->help});
+    std::string text = "Usage: " + program_ + " [OPTION]..." + (operand_ ? " [" + operand_->name + "]" : "") + "\n" +
+                       purpose_ + "\n\n";
     for (const Line& line : lines) {
         text += "  " + line.left + std::string(width - line.left.size() + 2, ' ') + line.right + "\n";
     }

@@ -27,6 +27,9 @@ public:
     // --name WORD with WORD one of `words`.
     void addChoice(const std::string& name, const std::vector<std::string>& words, const std::string& help,
                    std::string& value);
+    // One argument that is not an option (a file to read, say), which may be
+    // left out.
+    void addOperand(const std::string& name, const std::string& help, std::string& value);
     // A rule across the options, checked once all are read: why the options
     // given cannot go together, or nothing.
     void addRule(std::function<std::string()> rule);
@@ -54,6 +57,11 @@ private:
     std::string program_;
     std::string purpose_;
     std::vector<Option> options_;
+    struct Operand {
+        std::string name, help;
+        std::string* value = nullptr;
+    };
+    std::optional<Operand> operand_;
     std::vector<std::function<std::string()>> rules_;
 };
 

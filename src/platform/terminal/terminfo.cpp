@@ -37,6 +37,11 @@ bool SetUpTerminal() {
     return setupterm(nullptr, STDOUT_FILENO, &error) == OK;
 }
 
+bool SetUpTerminalType(const char* type) {
+    int error = 0;
+    return setupterm(type, STDOUT_FILENO, &error) == OK;
+}
+
 namespace {
 
 std::string RawCapability(const char* name) {

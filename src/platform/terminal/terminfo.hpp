@@ -14,6 +14,9 @@ std::optional<std::string> TerminalProblem();
 // Reads the description of the terminal on standard output, for the look-ups
 // below; whether there is one.
 bool SetUpTerminal();
+// Reads the description of a terminal of the named type instead, for making
+// its bytes without one; whether the type is known.
+bool SetUpTerminalType(const char* type);
 
 // A string capability of the current terminal, empty when it has none. These
 // strings are written straight to the terminal, so their padding is removed.

@@ -1,0 +1,120 @@
+// Recordings of won runs: how large the file is, how long the page's link to
+// it is (deflate-raw, as the browser's CompressionStream makes it, then
+// base64url), how long a headless replay takes, and how long grumwold-render
+// takes to make the GIF and the asciicast of the whole run.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "app/run_game.hpp"
+#include "platform/core/recorded_host.hpp"
+#include "platform/core/run_on_host.hpp"
+#include "platform/core/run_plan.hpp"
+#include "platform/render/cast_movie.hpp"
+#include "platform/render/gif_movie.hpp"
+#include "platform/render/run_pictures.hpp"
+#include "support/level1_player.hpp"
+#include "support/screen_probes.hpp"
+
+namespace grumwold {
+namespace {
+
+using namespace probe;
+
+// The whole-run tests' winner: a SPACE waiting at every poll of level 2,
+// thousands of keys where the demo's player types one a rock.
+std::string RecordedSpaceEveryFrameRun() {
+    HeadlessHost host;
+    Script script;
+    script.then(kSpeedMenu, "2")
+        .then(kSoundQuestion, "y\r")
+        .then(kStartScreen, " ")
+        .then(kLevel1Card, " ")
+        .then(kPressSpace, " ")
+        .then(kLevel2Card, " ");
+    HeadlessHost::Player level1 = Level1Player();
+    host.setPlayer([&](const Screen& screen, Micros now, KeyQueue& keys) {
+        script.play(screen, keys);
+        level1(screen, now, keys);
+        KeepSpaceWaiting(screen, keys);
+    });
+    std::string text;
+    RecordingHost recorder(host, "headless", [&text](const std::string& lines) {
+        text += lines;
+        return true;
+    });
+    RunOnHost(recorder, [] {
+        GameState game;
+        RunGame(game);
+    });
+    recorder.finish();
+    return text;
+}
+
+std::size_t LinkLength(const std::string& text) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);  // raw deflate
+    std::vector<unsigned char> out(deflateBound(&z, text.size()));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    const std::size_t packed = z.total_out;
+    deflateEnd(&z);
+    const std::size_t base64url = (packed * 4 + 2) / 3;  // unpadded
+    return std::string("grumwold.html#run=").size() + base64url;
+}
+
+void Sizes(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) benchmark::DoNotOptimize(LinkLength(text));
+    state.counters["recording_bytes"] = static_cast<double>(text.size());
+    state.counters["link_chars"] = static_cast<double>(LinkLength(text));
+}
+
+void BM_DemoRecordingSize(benchmark::State& state) { Sizes(state, DemoRecordingText()); }
+BENCHMARK(BM_DemoRecordingSize)->Iterations(1);
+
+void BM_SpaceEveryFrameRecordingSize(benchmark::State& state) { Sizes(state, RecordedSpaceEveryFrameRun()); }
+BENCHMARK(BM_SpaceEveryFrameRecordingSize)->Iterations(1);
+
+Recording Demo() { return *ParseRecording(DemoRecordingText()).recording; }
+
+void BM_DemoReplayHeadless(benchmark::State& state) {
+    const Recording demo = Demo();
+    for (auto _ : state) {
+        const RunEnding ending = PlayForPictures(demo, [](Micros, const Screen&) {});
+        benchmark::DoNotOptimize(ending.at);
+    }
+    state.counters["virtual_s"] = static_cast<double>(demo.endAt) / 1e6;
+}
+BENCHMARK(BM_DemoReplayHeadless)->Unit(benchmark::kMillisecond);
+
+void BM_DemoGif(benchmark::State& state) {
+    const Recording demo = Demo();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        GifMovie gif;
+        PlayForPictures(demo, [&gif](Micros at, const Screen& screen) { gif.picture(at, screen); });
+        bytes = gif.finish().size();
+    }
+    state.counters["gif_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_DemoGif)->Unit(benchmark::kMillisecond);
+
+void BM_DemoCast(benchmark::State& state) {
+    const Recording demo = Demo();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        CastMovie cast;
+        PlayForPictures(demo, [&cast](Micros at, const Screen& screen) { cast.picture(at, screen); });
+        bytes = cast.text().size();
+    }
+    state.counters["cast_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_DemoCast)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace grumwold

@@ -1,0 +1,41 @@
+#pragma once
+// A run as an animated GIF: the VGA picture of the shared renderer in the
+// PC's sixteen colours, exactly, each picture held for its time on the game's
+// clock (in the hundredths of a second GIF counts, never less than two, the
+// least that browsers hold a frame for), only the part that changed drawn
+// again.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "console/clock.hpp"
+#include "console/screen.hpp"
+#include "platform/core/gif_image.hpp"
+#include "platform/core/pc_renderer.hpp"
+
+namespace grumwold {
+
+class GifMovie {
+public:
+    // How long the last picture stays before the movie starts again.
+    static constexpr int kLastHoldHundredths = 400;
+
+    GifMovie();
+    // The grid as it stands at `at` (times never go back).
+    void picture(Micros at, const Screen& screen);
+    // The file: the last picture held, then the end.
+    std::vector<std::uint8_t> finish();
+
+private:
+    void emit(int hundredths);
+    bool cursorLit(Micros at, const Screen& screen);
+
+    PcRenderer renderer_;
+    GifWriter writer_;
+    std::vector<std::uint8_t> indices_;
+    PictureRect pending_;             // changed since the last frame written
+    std::optional<Micros> pendingAt_;  // when the picture not yet written was first shown
+    std::optional<Micros> cursorSince_;
+};
+
+}  // namespace grumwold

@@ -1,0 +1,290 @@
+// The pictures of a recorded run: the GIF's frames and the PNG read back into
+// the grid against the font file, the asciicast checked as asciicast v2 and
+// its last screen played through a terminal emulator (libvterm). Each is read
+// with a library of its own (giflib, libpng, nlohmann's JSON), not with the
+// game's writers.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <vterm.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/cp437.hpp"
+#include "platform/core/png_image.hpp"
+#include "platform/core/run_plan.hpp"
+#include "platform/render/cast_movie.hpp"
+#include "platform/render/gif_movie.hpp"
+#include "platform/render/run_pictures.hpp"
+#include "recordings/picture_cells.hpp"
+#include "support/golden_files.hpp"
+#include "support/screen_probes.hpp"
+
+namespace grumwold {
+namespace {
+
+using recording_test::CellsNotShown;
+
+Recording Demo() {
+    const RecordingRead read = ParseRecording(DemoRecordingText());
+    EXPECT_TRUE(read.recording) << DescribeProblem("the demo", read.problem);
+    return read.recording.value_or(Recording{});
+}
+
+Screen Golden(const char* name) { return test::LoadGoldenScreen(std::string(GRUMWOLD_GAME_TEST_DATA "/") + name); }
+
+// The golden screen with the cursor where the run left it.
+Screen Golden(const char* name, const Screen& cursorFrom) {
+    Screen screen = Golden(name);
+    screen.cursorVisible = cursorFrom.cursorVisible;
+    screen.cursorRow = cursorFrom.cursorRow;
+    screen.cursorCol = cursorFrom.cursorCol;
+    return screen;
+}
+
+std::string TempPath(const char* name) { return std::string(GRUMWOLD_TEST_OUTPUT "/") + name; }
+
+// The demo's pictures, made once for all the tests here.
+struct DemoPictures {
+    RunEnding ending;
+    std::vector<std::uint8_t> gif;
+    std::string cast;
+    struct Shown {
+        Micros from, to;  // the grid stood from `from` until `to`
+        Screen screen;
+    };
+    std::vector<Shown> shown;
+
+    DemoPictures() {
+        GifMovie gifMovie;
+        CastMovie castMovie;
+        ending = PlayForPictures(Demo(), [&](Micros at, const Screen& screen) {
+            castMovie.picture(at, screen);
+            gifMovie.picture(at, screen);
+            if (shown.empty() || !(shown.back().screen.cells == screen.cells)) {
+                if (!shown.empty()) shown.back().to = at;
+                shown.push_back(Shown{at, at, screen});
+            }
+        });
+        gif = gifMovie.finish();
+        cast = castMovie.text();
+    }
+};
+
+const DemoPictures& ThePictures() {
+    static const DemoPictures pictures;
+    return pictures;
+}
+
+// ---- GIF ----------------------------------------------------------------------
+
+struct GifFile {
+    GifFileType* gif = nullptr;
+    explicit GifFile(const std::string& path) {
+        int error = 0;
+        gif = DGifOpenFileName(path.c_str(), &error);
+        if (gif && DGifSlurp(gif) != GIF_OK) {
+            DGifCloseFile(gif, &error);
+            gif = nullptr;
+        }
+    }
+    ~GifFile() {
+        int error = 0;
+        if (gif) DGifCloseFile(gif, &error);
+    }
+    int delayOf(int frame) const {
+        GraphicsControlBlock control;
+        DGifSavedExtensionToGCB(gif, frame, &control);
+        return control.DelayTime;
+    }
+    int disposalOf(int frame) const {
+        GraphicsControlBlock control;
+        DGifSavedExtensionToGCB(gif, frame, &control);
+        return control.DisposalMode;
+    }
+};
+
+// The picture after the frames before `upTo` have been drawn, as colour numbers.
+std::vector<int> Canvas(const GifFile& file, int upTo) {
+    std::vector<int> canvas(720 * 400, -1);
+    for (int i = 0; i < upTo; ++i) {
+        const SavedImage& image = file.gif->SavedImages[i];
+        const GifImageDesc& place = image.ImageDesc;
+        for (int y = 0; y < place.Height; ++y)
+            for (int x = 0; x < place.Width; ++x)
+                canvas[static_cast<std::size_t>((place.Top + y) * 720 + place.Left + x)] =
+                    image.RasterBits[y * place.Width + x];
+    }
+    return canvas;
+}
+
+recording_test::DotAt DotsOf(const GifFile& file, const std::vector<int>& canvas) {
+    return [&file, &canvas](int x, int y) {
+        const int index = canvas[static_cast<std::size_t>(y * 720 + x)];
+        if (index < 0) return Rgb{-1, -1, -1};
+        const GifColorType colour = file.gif->SColorMap->Colors[index];
+        return Rgb{colour.Red, colour.Green, colour.Blue};
+    };
+}
+
+TEST(RunPictures, TheGifHasThePcColoursAndItsLastFrameIsTheCredits) {
+    const std::string path = TempPath("demo.gif");
+    ASSERT_TRUE(WriteFileBytes(path, ThePictures().gif));
+    const GifFile file(path);
+    ASSERT_NE(file.gif, nullptr) << "giflib cannot read " << path;
+    EXPECT_EQ(file.gif->SWidth, 720);
+    EXPECT_EQ(file.gif->SHeight, 400);
+    ASSERT_NE(file.gif->SColorMap, nullptr);
+    ASSERT_EQ(file.gif->SColorMap->ColorCount, 16);
+    for (int i = 0; i < 16; ++i) {
+        const GifColorType c = file.gif->SColorMap->Colors[i];
+        EXPECT_EQ((Rgb{c.Red, c.Green, c.Blue}), kPcPalette[static_cast<std::size_t>(i)]) << "colour " << i;
+    }
+    ASSERT_GT(file.gif->ImageCount, 100);
+    for (int i = 0; i < file.gif->ImageCount; ++i) {
+        ASSERT_EQ(file.disposalOf(i), DISPOSE_DO_NOT) << "frame " << i;
+        // Browsers hold a frame of one hundredth or none for a tenth instead.
+        ASSERT_GE(file.delayOf(i), 2) << "frame " << i;
+    }
+    const std::vector<int> last = Canvas(file, file.gif->ImageCount);
+    EXPECT_EQ(CellsNotShown(DotsOf(file, last), Golden("credits.txt", ThePictures().ending.screen)), "");
+    // A won run fits in a file for a README.
+    EXPECT_LE(ThePictures().gif.size(), 2u << 20);
+}
+
+TEST(RunPictures, EachGifFrameIsHeldForItsTimeOnTheGamesClock) {
+    const std::string path = TempPath("demo_timing.gif");
+    ASSERT_TRUE(WriteFileBytes(path, ThePictures().gif));
+    const GifFile file(path);
+    ASSERT_NE(file.gif, nullptr);
+    // The frames before the last add up to the moment the last picture came.
+    long shownUntil = 0;
+    for (int i = 0; i + 1 < file.gif->ImageCount; ++i) shownUntil += file.delayOf(i);
+    const long endHundredths = static_cast<long>(ThePictures().ending.at / 10'000);
+    EXPECT_LE(shownUntil, endHundredths + 1);
+    EXPECT_GE(shownUntil, endHundredths - 10);
+    // In the middle of each time a grid stood still for a second or more, the
+    // frame shown is that grid.
+    int checked = 0;
+    for (const DemoPictures::Shown& still : ThePictures().shown) {
+        if (still.to < still.from + 1'000'000) continue;
+        const long middle = static_cast<long>((still.from + still.to) / 2 / 10'000);
+        int frames = 0;
+        for (long at = 0; frames < file.gif->ImageCount && at <= middle; ++frames) at += file.delayOf(frames);
+        const std::vector<int> canvas = Canvas(file, frames);
+        EXPECT_EQ(CellsNotShown(DotsOf(file, canvas), still.screen), "") << "the grid shown from " << still.from;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
+}
+
+// ---- PNG ----------------------------------------------------------------------
+
+TEST(RunPictures, ThePngIsTheLastPictureWithItsCursor) {
+    const std::string path = TempPath("demo.png");
+    const std::string out = TempPath("render_png.out");
+    const std::string command = std::string(GRUMWOLD_RENDER_EXECUTABLE) + " --demo --png '" + path + "' >'" + out +
+                                "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << test::ReadGoldenFile(out).value_or("");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> dots(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, dots.data(), 0, nullptr)) << image.message;
+    ASSERT_EQ(image.width, 720u);
+    ASSERT_EQ(image.height, 400u);
+    const auto dot = [&dots](int x, int y) {
+        const std::size_t at = static_cast<std::size_t>(y * 720 + x) * 3;
+        return Rgb{dots[at], dots[at + 1], dots[at + 2]};
+    };
+    const Screen& last = ThePictures().ending.screen;
+    EXPECT_EQ(CellsNotShown(dot, Golden("credits.txt", last)), "");
+    // The game left the cursor shown below the credits: its cell is not blank.
+    ASSERT_TRUE(last.cursorVisible);
+    int lit = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 9; ++x)
+            lit += dot((last.cursorCol - 1) * 9 + x, (last.cursorRow - 1) * 16 + y) == Rgb{0, 0, 0} ? 0 : 1;
+    EXPECT_GT(lit, 0);
+}
+
+// ---- asciicast ----------------------------------------------------------------
+
+struct Terminal {
+    VTerm* vt = vterm_new(25, 80);
+    VTermScreen* screen = nullptr;
+    Terminal() {
+        vterm_set_utf8(vt, 1);
+        screen = vterm_obtain_screen(vt);
+        vterm_screen_reset(screen, 1);
+    }
+    ~Terminal() { vterm_free(vt); }
+    void write(const std::string& bytes) { vterm_input_write(vt, bytes.data(), bytes.size()); }
+    VTermScreenCell cell(int row, int col) const {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen, VTermPos{row - 1, col - 1}, &c);
+        return c;
+    }
+    Rgb rgb(VTermColor colour) const {
+        vterm_screen_convert_color_to_rgb(screen, &colour);
+        return Rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
+    }
+};
+
+// The cells of `grid` the terminal does not show: each glyph in its colour on
+// black, a blank as black, the solid block as a blank on its colour.
+std::string CellsNotOnTheTerminal(const Terminal& terminal, const Screen& grid) {
+    std::ostringstream differing;
+    for (int row = 1; row <= kRows; ++row)
+        for (int col = 1; col <= kCols; ++col) {
+            const Cell& want = grid.at(row, col);
+            const VTermScreenCell got = terminal.cell(row, col);
+            const char32_t shown = got.chars[0] == 0 ? U' ' : got.chars[0];
+            const bool blank = want.code == kBlank || want.code == 0 || want.code == 255;
+            bool ok;
+            if (want.code == 219) {
+                ok = shown == U' ' && terminal.rgb(got.bg) == PcColourRgb(want.colour);
+            } else if (blank) {
+                ok = shown == U' ' && terminal.rgb(got.bg) == Rgb{0, 0, 0};
+            } else {
+                ok = shown == Cp437ToUnicode(want.code) && terminal.rgb(got.fg) == PcColourRgb(want.colour) &&
+                     terminal.rgb(got.bg) == Rgb{0, 0, 0};
+            }
+            if (!ok) differing << "row " << row << ", column " << col << "\n";
+        }
+    return differing.str();
+}
+
+TEST(RunPictures, TheCastIsAsciicastVersionTwoAndEndsOnTheCredits) {
+    std::istringstream lines(ThePictures().cast);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::json header = nlohmann::json::parse(line);
+    EXPECT_EQ(header.at("version"), 2);
+    EXPECT_EQ(header.at("width"), 80);
+    EXPECT_EQ(header.at("height"), 25);
+    Terminal terminal;
+    double last = 0;
+    int events = 0;
+    while (std::getline(lines, line)) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        ASSERT_TRUE(event.is_array() && event.size() == 3) << line;
+        ASSERT_TRUE(event[0].is_number()) << line;
+        const double at = event[0].get<double>();
+        ASSERT_GE(at, last) << line;
+        last = at;
+        ASSERT_EQ(event[1], "o") << line;
+        terminal.write(event[2].get<std::string>());
+        ++events;
+    }
+    EXPECT_GT(events, 100);
+    EXPECT_LE(last, static_cast<double>(ThePictures().ending.at) / 1e6);
+    EXPECT_EQ(CellsNotOnTheTerminal(terminal, Golden("credits.txt")), "");
+}
+
+}  // namespace
+}  // namespace grumwold

@@ -1,0 +1,144 @@
+// The programs' command lines as a player meets them: --help, --version, an
+// unknown option, and every kind of bad recording refused in one line naming
+// the file and the line, with status 2 and nothing played.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace grumwold {
+namespace {
+
+struct Ran {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+Ran RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    const std::string base = std::string(GRUMWOLD_TEST_OUTPUT) + "/program." + std::to_string(getpid());
+    std::string command = Quoted(program);
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    // No display and no terminal: whatever got past the command line would
+    // say so instead of playing.
+    command = "env -u DISPLAY -u WAYLAND_DISPLAY " + command + " </dev/null >" + base + ".out 2>" + base + ".err";
+    const int status = std::system(command.c_str());
+    Ran ran;
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ran.out = Slurp(base + ".out");
+    ran.err = Slurp(base + ".err");
+    return ran;
+}
+
+struct Program {
+    const char* name;
+    const char* path;
+    std::vector<std::string> before;  // arguments before the recording's
+};
+
+std::vector<Program> Programs() {
+    return {{"grumwold", GRUMWOLD_EXECUTABLE, {"--replay"}},
+            {"grumwold-window", GRUMWOLD_WINDOW_EXECUTABLE, {"--replay"}},
+            {"grumwold-render", GRUMWOLD_RENDER_EXECUTABLE, {"--png", GRUMWOLD_TEST_OUTPUT "/never.png"}}};
+}
+
+bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+
+TEST(Programs, HelpVersionAndAnUnknownOption) {
+    for (const Program& program : Programs()) {
+        SCOPED_TRACE(program.name);
+        const Ran help = RunProgram(program.path, {"--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind(std::string("Usage: ") + program.name + " [OPTION]...", 0), 0u) << help.out;
+        EXPECT_NE(help.out.find("  --version "), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "");
+
+        const Ran version = RunProgram(program.path, {"--version"});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, std::string(program.name) + " " GRUMWOLD_PROJECT_VERSION "\n");
+
+        const Ran unknown = RunProgram(program.path, {"--faster"});
+        EXPECT_EQ(unknown.status, 2);
+        EXPECT_EQ(unknown.out, "");
+        EXPECT_TRUE(OneLine(unknown.err)) << unknown.err;
+        EXPECT_EQ(unknown.err, std::string(program.name) + ": unknown option '--faster' (" + program.name +
+                                   " --help lists the options)\n");
+    }
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;
+    int line;
+    long long sparseSize = 0;  // made this large, unwritten, when not 0
+};
+
+class BadRecordingFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadRecordingFile, IsRefusedByEveryProgramInOneLineWithStatusTwo) {
+    const BadFile& bad = GetParam();
+    const std::string path = std::string(GRUMWOLD_TEST_OUTPUT) + "/bad_" + bad.name + ".rec";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bad.text;
+    }
+    if (bad.sparseSize > 0) {
+        ASSERT_EQ(truncate(path.c_str(), bad.sparseSize), 0);
+    }
+    for (const Program& program : Programs()) {
+        SCOPED_TRACE(program.name);
+        std::vector<std::string> args = program.before;
+        args.push_back(path);
+        const Ran ran = RunProgram(program.path, args);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_TRUE(OneLine(ran.err)) << ran.err;
+        const std::string names = std::string(program.name) + ": " + path + ", line " + std::to_string(bad.line) + ": ";
+        EXPECT_EQ(ran.err.rfind(names, 0), 0u) << ran.err;
+    }
+    std::remove(path.c_str());
+}
+
+const std::string kHeader = "grumwold-recording 1 0.9 terminal\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BadRecordingFile,
+    ::testing::Values(BadFile{"empty", "", 1}, BadFile{"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1},
+                      BadFile{"newerFormat", "grumwold-recording 7 3.0 terminal\n10 end game\n", 1},
+                      BadFile{"truncated", kHeader + "100 a\n200 \\x2", 3},
+                      BadFile{"timesGoingBackwards", kHeader + "100 a\n200 b\n150 c\n300 end game\n", 4},
+                      BadFile{"notAPcKey", kHeader + "100 \\x00\\xF0\n300 end game\n", 2},
+                      BadFile{"gigabytes", kHeader, 1, 3LL << 30}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(Programs, ARecordingThatCannotBeWrittenIsSaidBeforeAnythingStarts) {
+    for (const Program& program : Programs()) {
+        if (std::string(program.name) == "grumwold-render") continue;  // it records nothing
+        SCOPED_TRACE(program.name);
+        const Ran ran = RunProgram(program.path, {"--record", "/nonexistent-dir/run.rec"});
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_TRUE(OneLine(ran.err)) << ran.err;
+        EXPECT_NE(ran.err.find("cannot write the recording to /nonexistent-dir/run.rec"), std::string::npos)
+            << ran.err;
+    }
+}
+
+}  // namespace
+}  // namespace grumwold
