@@ -186,8 +186,8 @@ TEST(RunPictures, EachGifFrameIsHeldForItsTimeOnTheGamesClock) {
 TEST(RunPictures, ThePngIsTheLastPictureWithItsCursor) {
     const std::string path = TempPath("demo.png");
     const std::string out = TempPath("render_png.out");
-    const std::string command = std::string(GRUMWOLD_RENDER_EXECUTABLE) + " --demo --png '" + path + "' >'" + out +
-                                "' 2>&1";
+    const std::string command =
+        std::string(GRUMWOLD_RENDER_EXECUTABLE) + " --demo --png '" + path + "' >'" + out + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << test::ReadGoldenFile(out).value_or("");
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

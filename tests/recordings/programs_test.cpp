@@ -135,8 +135,7 @@ TEST(Programs, ARecordingThatCannotBeWrittenIsSaidBeforeAnythingStarts) {
         const Ran ran = RunProgram(program.path, {"--record", "/nonexistent-dir/run.rec"});
         EXPECT_EQ(ran.status, 1);
         EXPECT_TRUE(OneLine(ran.err)) << ran.err;
-        EXPECT_NE(ran.err.find("cannot write the recording to /nonexistent-dir/run.rec"), std::string::npos)
-            << ran.err;
+        EXPECT_NE(ran.err.find("cannot write the recording to /nonexistent-dir/run.rec"), std::string::npos) << ran.err;
     }
 }
 

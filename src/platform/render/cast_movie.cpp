@@ -47,9 +47,9 @@ std::string JsonString(const std::string& text) {
 
 CastMovie::CastMovie() : screen_(PrepareCastTerminal()) {
     screen_.resize(kRows, kCols);
-    text_ = std::string("{\"version\": 2, \"width\": ") + std::to_string(kCols) +
-            ", \"height\": " + std::to_string(kRows) + ", \"title\": \"Grumwold\", \"env\": {\"TERM\": " +
-            JsonString(kTerm) + ", \"COLORTERM\": \"truecolor\"}}\n";
+    text_ =
+        std::string("{\"version\": 2, \"width\": ") + std::to_string(kCols) + ", \"height\": " + std::to_string(kRows) +
+        ", \"title\": \"Grumwold\", \"env\": {\"TERM\": " + JsonString(kTerm) + ", \"COLORTERM\": \"truecolor\"}}\n";
 }
 
 void CastMovie::picture(Micros at, const Screen& screen) {

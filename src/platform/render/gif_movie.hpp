@@ -33,7 +33,7 @@ private:
     PcRenderer renderer_;
     GifWriter writer_;
     std::vector<std::uint8_t> indices_;
-    PictureRect pending_;             // changed since the last frame written
+    PictureRect pending_;              // changed since the last frame written
     std::optional<Micros> pendingAt_;  // when the picture not yet written was first shown
     std::optional<Micros> cursorSince_;
 };

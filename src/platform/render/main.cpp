@@ -91,8 +91,7 @@ int main(int argc, char** argv) {
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
 
     const std::string name = wanted.demo ? "the demo" : Shown(wanted.recording);
-    const RecordingRead read =
-        wanted.demo ? ParseRecording(DemoRecordingText()) : ReadRecordingFile(wanted.recording);
+    const RecordingRead read = wanted.demo ? ParseRecording(DemoRecordingText()) : ReadRecordingFile(wanted.recording);
     if (!read.recording) {
         std::fprintf(stderr, "%s: %s\n", kProgram, DescribeProblem(name, read.problem).c_str());
         return 2;

@@ -10,8 +10,8 @@ namespace grumwold {
 
 struct RunEnding {
     int status = 0;
-    Micros at = 0;   // virtual time of the end
-    Screen screen;   // the last picture (the cursor shown when the game closed the screen)
+    Micros at = 0;  // virtual time of the end
+    Screen screen;  // the last picture (the cursor shown when the game closed the screen)
     bool closed = false;
 };
 
