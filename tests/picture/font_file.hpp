@@ -12,7 +12,7 @@ namespace grumwold::font_file {
 using Rows = std::array<std::uint16_t, 16>;
 
 // Whether dot `x` (0-8) is set in a scan line.
-inline bool Dot(std::uint16_t line, int x) { return (line >> (8 - x)) & 1u; }
+inline bool Dot(std::uint16_t line, int x) { return ((line >> (8 - x)) & 1) != 0; }
 
 // The dots of the file's glyph for `ch`; fails the calling test when the file
 // cannot be read or has no such glyph.
