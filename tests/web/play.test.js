@@ -133,3 +133,37 @@ test('a hidden page stands still and goes on where it was when shown', async () 
   checkClean(game, 'file');
   await game.context.close();
 });
+
+test('the VUB.TXT link under the picture shows the instructions over a game that stands still, and it goes on where it stood', async () => {
+  const game = await h.openGame(browser, 'file');
+  await h.toStartScreen(game.page);
+  await game.page.keyboard.press('Space');
+  await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
+  await game.page.keyboard.press('Space');
+  await h.waitForGrid(game.page, 'hero on row 4', (rows, cells) => heroColumn(cells) >= 3);
+  await game.page.getByRole('link', { name: 'VUB.TXT' }).click();
+  const dialog = game.page.getByRole('dialog');
+  await dialog.waitFor({ state: 'visible', timeout: 5000 });
+  // The file itself, as the tree holds it.
+  const text = await dialog.locator('pre').textContent();
+  const file = require('fs').readFileSync(require('path').join(__dirname, '..', '..', 'VUB.TXT'), 'utf8');
+  assert.strictEqual(text, file.replace(/\n+$/, ''));
+  const stood = heroColumn((await h.waitForGrid(game.page, 'hero', () => true)).cells);
+  const showsBefore = await game.page.evaluate(() => window.grumwold.status.shows);
+  // The keys are the text's (scrolling it), not the game's.
+  await game.page.keyboard.press('PageDown');
+  await game.page.keyboard.press('Space');
+  const started = Date.now();
+  while (Date.now() - started < 1500) {
+    assert.strictEqual(heroColumn((await h.waitForGrid(game.page, 'hero', () => true)).cells), stood, 'the hero moved under the instructions');
+    await game.page.waitForTimeout(100);
+  }
+  assert.strictEqual(await game.page.evaluate(() => window.grumwold.status.shows), showsBefore, 'nothing drawn meanwhile');
+  await game.page.keyboard.press('Escape');
+  await dialog.waitFor({ state: 'hidden', timeout: 5000 });
+  assert.strictEqual(await game.page.evaluate(() => document.activeElement.id), 'screen', 'the keys are the game\'s again');
+  const after = await h.waitForGrid(game.page, 'hero moving again', (rows, cells) => heroColumn(cells) !== stood, 3000);
+  assert.ok(Math.abs(heroColumn(after.cells) - stood) <= 2, `hero jumped from ${stood} to ${heroColumn(after.cells)}`);
+  checkClean(game, 'file');
+  await game.context.close();
+});

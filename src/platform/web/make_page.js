@@ -1,20 +1,22 @@
 // Fills the page's shell:
-//   node make_page.js SHELL GAME_JS GAME_WASM OUT_DIR PIECE.js...
-// joins the page's pieces, in the order given, into one script, and writes
+//   node make_page.js SHELL GAME_JS GAME_WASM INSTRUCTIONS OUT_DIR PIECE.js...
+// joins the page's pieces, in the order given, into one script, puts the
+// instructions (a plain text file) into their place, and writes
 // OUT_DIR/index.html (beside the .js and .wasm, for a web server) and
 // OUT_DIR/grumwold.html (everything inlined, to open from the disk).
 'use strict';
 const fs = require('fs');
 const path = require('path');
 
-const [shellFile, gameFile, wasmFile, outDir, ...pieceFiles] = process.argv.slice(2);
+const [shellFile, gameFile, wasmFile, instructionsFile, outDir, ...pieceFiles] = process.argv.slice(2);
 if (!outDir || pieceFiles.length === 0) {
-  console.error('usage: node make_page.js SHELL GAME_JS GAME_WASM OUT_DIR PIECE.js...');
+  console.error('usage: node make_page.js SHELL GAME_JS GAME_WASM INSTRUCTIONS OUT_DIR PIECE.js...');
   process.exit(2);
 }
 const shell = fs.readFileSync(shellFile, 'utf8');
 const gameScript = fs.readFileSync(gameFile, 'utf8');
 const wasm = fs.readFileSync(wasmFile);
+const instructions = fs.readFileSync(instructionsFile, 'utf8');
 
 // The pieces share one function's scope, so that nothing of theirs but what
 // they hand out is seen by the game's module or the window.
@@ -22,9 +24,13 @@ const pageScript = '(function () {\n' +
   pieceFiles.map((file) => `// ---- ${path.basename(file)}\n` + fs.readFileSync(file, 'utf8')).join('\n') +
   '})();\n';
 
-// A script's text must not close its own element.
+// A script's text must not close its own element; a text is HTML-escaped.
 const inline = (text) => text.replace(/<\/(script)/gi, '<\\/$1');
-const fill = (game) => shell.replace('/*PAGE_SCRIPT*/', () => inline(pageScript)).replace('/*GAME_SCRIPT*/', () => game);
+const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+const fill = (game) => shell
+  .replace('/*INSTRUCTIONS*/', () => escaped(instructions.replace(/\r\n/g, '\n').replace(/\n+$/, '')))
+  .replace('/*PAGE_SCRIPT*/', () => inline(pageScript))
+  .replace('/*GAME_SCRIPT*/', () => game);
 
 const served = fill(`<script src="${path.basename(gameFile)}"></script>`);
 // The WebAssembly goes in as base64 and is handed to the module, so that

@@ -7,7 +7,7 @@
 
 EM_JS(double, grumwold_page_now, (), { return performance.now(); });
 EM_ASYNC_JS(void, grumwold_page_sleep, (double ms), { await Module.page.sleep(ms); });
-EM_JS(int, grumwold_page_hidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(int, grumwold_page_hidden, (), { return Module.page.paused() ? 1 : 0; });
 EM_JS(int, grumwold_page_next_key, (char* code, int codeSize, char* key, int keySize), {
     const event = Module.page.nextKey();
     if (!event) return -1;

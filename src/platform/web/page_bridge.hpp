@@ -16,7 +16,8 @@ Micros RealNow();
 // shown again, whichever is first.
 void Sleep(Micros duration);
 
-// Whether the page is hidden (another tab, a minimised window).
+// Whether the game stands still: the page is hidden (another tab, a minimised
+// window) or the instructions are open over it.
 bool Hidden();
 
 // The next key event the page has seen (KeyboardEvent.code and .key, and

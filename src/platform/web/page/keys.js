@@ -3,7 +3,9 @@
 /* exported makeKeys */
 'use strict';
 
-function makeKeys(status, waker, sound, picture) {
+// isHeld: whether the game stands still and takes no key (the instructions
+// are open over it: the keys are theirs).
+function makeKeys(status, waker, sound, picture, isHeld) {
   const kMaxPendingKeys = 64;  // more than the game's own queue holds
   const pendingKeys = [];
 
@@ -32,6 +34,7 @@ function makeKeys(status, waker, sound, picture) {
   }
 
   function onKeyDown(e) {
+    if (isHeld()) return;
     sound.startSound();
     if (e.key === 'F11') {
       e.preventDefault();

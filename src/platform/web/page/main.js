@@ -1,6 +1,6 @@
 // The page around the game: its pieces put together and handed to the
 // module as Module.page, the calls the game makes (see page_bridge.cpp).
-/* global makePicture, makeWaker, makeSound, makeKeys, makeRunEnd, makeTestHooks */
+/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeRunEnd, makeTestHooks */
 'use strict';
 
 // Test hooks read this; nothing in the page depends on it.
@@ -9,19 +9,28 @@
 // animation frame that has changes).
 const pageStatus = { state: 'loading', shows: 0, rectangles: 0, copies: 0, firstShowAt: null, tones: 0, sleeps: 0 };
 
+// The game stands still while the page is hidden or the instructions are open.
+function paused() { return document.hidden || instructions.isOpen(); }
+function pausedOrGoing() {
+  sound.hold();
+  waker.wakeUp();
+}
+
 const picture = makePicture(pageStatus);
 const waker = makeWaker(pageStatus);
-const sound = makeSound(pageStatus);
-const keys = makeKeys(pageStatus, waker, sound, picture);
+const sound = makeSound(pageStatus, paused);
+const instructions = makeInstructions(pausedOrGoing);
+const keys = makeKeys(pageStatus, waker, sound, picture, () => instructions.isOpen());
 const runEnd = makeRunEnd(pageStatus, waker, keys);
 const hooks = makeTestHooks(pageStatus, picture, sound);
 
 // Hidden or shown again, the game looks at once.
-document.addEventListener('visibilitychange', () => waker.wakeUp());
+document.addEventListener('visibilitychange', pausedOrGoing);
 
 window.Module = {
   page: {
     sleep: waker.sleep,
+    paused,
     nextKey: keys.nextKey,
     show: picture.show,
     tone: sound.tone,

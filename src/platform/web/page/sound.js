@@ -3,7 +3,9 @@
 /* exported makeSound */
 'use strict';
 
-function makeSound(status) {
+// isHeld: whether the game stands still (the page hidden, the instructions
+// open); hold() is called when that changes.
+function makeSound(status, isHeld) {
   const kToneLevel = 0.25;       // a quarter of full scale, as the native tone output
   const kEdge = 0.001;           // 1 ms ramps at both ends of a tone, as the native output
   const kLead = 0.05;            // how far ahead of the audio clock the first tone of a tune goes
@@ -26,7 +28,7 @@ function makeSound(status) {
         audio = new AudioContextClass();
         audio.onstatechange = () => { status.audioState = audio.state; };
         status.audioState = audio.state;
-      } else if (audio.state === 'suspended' && !document.hidden) {
+      } else if (audio.state === 'suspended' && !isHeld()) {
         audio.resume().catch(() => {});
       }
       soundingUntil = Math.max(soundingUntil, audio.currentTime);  // the silence counts from now
@@ -73,7 +75,7 @@ function makeSound(status) {
   function tone(hz, start, length, now) {
     if (!audio || audio.state === 'closed' || !(hz > 0) || !(length > 0)) return;
     try {
-      if (audio.state === 'suspended' && !document.hidden) audio.resume().catch(() => {});
+      if (audio.state === 'suspended' && !isHeld()) audio.resume().catch(() => {});
       // Where the tone belongs by this moment, and where the tune's first
       // tone puts it: the second keeps the tune's spacing exact.
       const ideal = audio.currentTime + kLead + Math.max(0, start - now) / 1e6;
@@ -101,7 +103,7 @@ function makeSound(status) {
   function beep(hz, length) {
     if (!audio || audio.state === 'closed') return;
     try {
-      if (audio.state === 'suspended' && !document.hidden) audio.resume().catch(() => {});
+      if (audio.state === 'suspended' && !isHeld()) audio.resume().catch(() => {});
       const when = Math.max(audio.currentTime + kLead, soundingUntil);
       const seconds = length / 1e6;
       schedule(hz, when, seconds);
@@ -112,13 +114,12 @@ function makeSound(status) {
     }
   }
 
-  // Hidden, the game stands still, and so do its tones.
-  document.addEventListener('visibilitychange', () => {
-    if (audio && audio.state !== 'closed') {
-      if (document.hidden) audio.suspend().catch(() => {});
-      else if (soundingUntil > audio.currentTime) audio.resume().then(suspendWhenSilent, () => {});
-    }
-  });
+  // Standing still, the game's tones stand still with it.
+  function hold() {
+    if (!audio || audio.state === 'closed') return;
+    if (isHeld()) audio.suspend().catch(() => {});
+    else if (soundingUntil > audio.currentTime) audio.resume().then(suspendWhenSilent, () => {});
+  }
 
-  return { startSound, tone, beep, audio: () => audio };
+  return { startSound, tone, beep, hold, audio: () => audio };
 }
