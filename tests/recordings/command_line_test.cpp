@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TakenCase{"replay", {"--replay", "old.rec"}, {"", "old.rec", false}, ""},
                       TakenCase{"fileNamedLikeAnOptionWithEquals", {"--replay=--demo"}, {"", "--demo", false}, ""},
                       TakenCase{"demo", {"--demo"}, {"", "", true}, ""},
+                      TakenCase{"replayRecorded", {"--replay", "a.rec", "--record", "b.rec"}, {"b.rec", "a.rec", false},
+                                ""},
                       TakenCase{"programsOwnChoice", {"--scale", "integer"}, {}, "integer"},
                       TakenCase{"ownChoiceWithARun", {"--demo", "--scale=smooth"}, {"", "", true}, "smooth"}),
     [](const auto& tested) { return std::string(tested.param.name); });
@@ -113,7 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"emptyFile", {"--record="}, "--record needs a FILE"},
                       RefusedCase{"switchWithAValue", {"--demo=yes"}, "--demo takes no value"},
                       RefusedCase{"givenTwice", {"--demo", "--demo"}, "--demo given twice"},
-                      RefusedCase{"recordAndReplay", {"--record", "a", "--replay", "b"}, "one at a time"},
                       RefusedCase{"replayAndDemo", {"--demo", "--replay", "b"}, "one at a time"},
                       RefusedCase{"choiceNotOffered", {"--scale", "huge"}, "'huge' is not one of integer|smooth"},
                       RefusedCase{"controlCharactersShownEscaped", {"--\x1b[2J"}, "'--\\x1B[2J'"},

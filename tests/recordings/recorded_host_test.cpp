@@ -98,6 +98,26 @@ TEST(RecordAndReplay, AReplayEndsOnTheSamePictureAtTheSameTimeWithTheSameTones) 
     EXPECT_FALSE(replay.tones.empty());
 }
 
+TEST(RecordAndReplay, AReplayRecordedIsTheSameRecordingAgain) {
+    HeadlessHost played;
+    Script script;
+    LostInLevel2(played, script);
+    const Recorded first = Record(played);
+
+    const RecordingRead read = ParseRecording(first.text);
+    ASSERT_TRUE(read.recording);
+    HeadlessHost replayed;
+    ReplayHost replay(replayed, *read.recording);
+    std::string again;
+    RecordingHost recorder(replay, "headless", [&again](const std::string& lines) {
+        again += lines;
+        return true;
+    });
+    RunOnHost(recorder, PlayTheGame);
+    recorder.finish();
+    EXPECT_EQ(again, first.text);
+}
+
 TEST(RecordAndReplay, OnlyTheKeysTheQueueTookAreRecordedAtTheTimeItTookThem) {
     HeadlessHost host;
     host.typeAt(1000, "abcdefghijklmnopqrst", true);  // 20 keys into a queue of 15

@@ -157,12 +157,12 @@ std::string CommandLine::help() const {
 }
 
 void AddRunOptions(CommandLine& line, RunOptions& run) {
-    line.addValue("record", "FILE", "write the run to FILE as it is played", run.recordTo);
+    line.addValue("record", "FILE", "write the run to FILE as it is played (or replayed)", run.recordTo);
     line.addValue("replay", "FILE", "play the run recorded in FILE at its pace (any key ends it)", run.replayFrom);
     line.addSwitch("demo", "play the winning run that comes with the game (any key ends it)", run.demo);
     line.addRule([&run] {
-        const int asked = (run.recordTo.empty() ? 0 : 1) + (run.replayFrom.empty() ? 0 : 1) + (run.demo ? 1 : 0);
-        return asked > 1 ? std::string("--record, --replay and --demo go one at a time") : std::string();
+        return !run.replayFrom.empty() && run.demo ? std::string("--replay and --demo go one at a time")
+                                                   : std::string();
     });
 }
 

@@ -72,8 +72,9 @@ struct RunOptions {
     bool demo = false;       // --demo: play the winning run that comes with the game
 };
 
-// Adds --record, --replay and --demo (one of them at a time) to a program's
-// command line.
+// Adds --record, --replay and --demo to a program's command line: one run to
+// replay at most, and a recording of what is played, replays too (a replay
+// recorded is its recording again, up to where a key ended it).
 void AddRunOptions(CommandLine& line, RunOptions& run);
 
 // An argument as it can be shown in a message: control characters and bytes

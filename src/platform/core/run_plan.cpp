@@ -37,20 +37,21 @@ std::optional<RunPlan> RunPlan::Prepare(const std::string& program, const RunOpt
 }
 
 Host& RunPlan::host(Host& inner, const std::string& hostName) {
+    Host* host = &inner;
     if (replay_) {
         replayer_ = std::make_unique<ReplayHost>(inner, *replay_);
-        return *replayer_;
+        host = replayer_.get();
     }
     if (recordFile_) {
         std::FILE* file = recordFile_.get();
         // Each line reaches the file at once, so a run ended any way at all
         // keeps every key played.
-        recorder_ = std::make_unique<RecordingHost>(inner, hostName, [file](const std::string& lines) {
+        recorder_ = std::make_unique<RecordingHost>(*host, hostName, [file](const std::string& lines) {
             return std::fwrite(lines.data(), 1, lines.size(), file) == lines.size() && std::fflush(file) == 0;
         });
-        return *recorder_;
+        host = recorder_.get();
     }
-    return inner;
+    return *host;
 }
 
 std::string RunPlan::finish() {
