@@ -43,11 +43,7 @@ pictures: build
 deps:
 	@scripts/ensure-deps
 
-test-# The README's moving picture: the demo's winning run, drawn by grumwold-render.
-pictures: build
-	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif
-
-deps:
+test-deps:
 	@scripts/ensure-deps web web-tests
 	@[ -f tests/web/node_modules/playwright-core/package.json ] || \
 		(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
