@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play play-window test check build deps test-deps bench clean web pictures
+.PHONY: play play-window test check build deps test-deps bench clean web pictures package
 
 play: build
 	./$(BUILD)/grumwold
@@ -44,9 +44,14 @@ deps:
 	@scripts/ensure-deps
 
 test-deps:
-	@scripts/ensure-deps web web-tests
+	@scripts/ensure-deps web web-tests package
 	@[ -f tests/web/node_modules/playwright-core/package.json ] || \
 		(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+
+# The Debian package: $(BUILD)/grumwold_<version>_<arch>.deb (CPack).
+package: build
+	@scripts/ensure-deps package
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)
