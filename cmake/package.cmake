@@ -1,23 +1,20 @@
 # What an installed game carries besides its programs, and the Debian package
 # of it all (make package, or cpack -G DEB in the build folder):
-# grumwold_<version>_<arch>.deb with both programs, the manual page (also under
-# the window program's name), the desktop entry and icon, VUB.TXT, the
-# changelog and the copyright file with every licence, in /usr. What goes in is
+# grumwold_<version>_<arch>.deb with both programs (and the recordings'
+# renderer), the manual pages (grumwold.6 also under the window program's name),
+# the desktop entry and icon, VUB.TXT, the changelog and the copyright file with
+# every licence, in /usr. What goes in is
 # what `cmake --install` puts in; the programs are stripped.
 
 set(GRUMWOLD_PACKAGE_MAINTAINER "Grumwold maintainers <grumwold@example.org>" CACHE STRING
   "The Maintainer of the Debian package (name <address>)")
 
-# The documents, made at build time: the manual page and the changelog
-# compressed as Debian wants them, the copyright file with the font's licence.
+# The documents, made at build time: the changelog compressed as Debian wants
+# it, the copyright file with the font's licence.
 set(docs ${PROJECT_BINARY_DIR}/docs)
-set(manual ${docs}/grumwold.6.gz)
 set(changelog ${docs}/changelog.gz)
 set(copyright ${docs}/copyright)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
-add_custom_command(OUTPUT ${manual}
-  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/docs/grumwold.6 -DOUT=${manual} -P ${packaging}/gzip.cmake
-  DEPENDS ${PROJECT_SOURCE_DIR}/docs/grumwold.6 ${packaging}/gzip.cmake VERBATIM)
 add_custom_command(OUTPUT ${changelog}
   COMMAND ${CMAKE_COMMAND} -DIN=${packaging}/changelog -DOUT=${changelog} -P ${packaging}/gzip.cmake
   DEPENDS ${packaging}/changelog ${packaging}/gzip.cmake VERBATIM)
@@ -25,7 +22,7 @@ add_custom_command(OUTPUT ${copyright}
   COMMAND ${CMAKE_COMMAND} -DHEAD=${packaging}/copyright.in -DFONT_LICENCE=${PROJECT_SOURCE_DIR}/LICENSE-FONT
           -DOUT=${copyright} -P ${packaging}/make_copyright.cmake
   DEPENDS ${packaging}/copyright.in ${PROJECT_SOURCE_DIR}/LICENSE-FONT ${packaging}/make_copyright.cmake VERBATIM)
-add_custom_target(grumwold_docs ALL DEPENDS ${manual} ${changelog} ${copyright})
+add_custom_target(grumwold_docs ALL DEPENDS ${changelog} ${copyright})
 
 # The changelog's newest entry is this version, or the package would say another.
 file(STRINGS ${packaging}/changelog newest LIMIT_COUNT 1)
@@ -33,13 +30,11 @@ if(NOT newest MATCHES "^grumwold \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog: the newest entry is not version ${PROJECT_VERSION}: ${newest}")
 endif()
 
-install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# One manual page tells of both programs.
 if(TARGET grumwold-window)
-  # One manual page tells of both programs.
-  install(CODE "
-    set(man6 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man6\")
-    message(STATUS \"Installing: \${man6}/grumwold-window.6.gz -> grumwold.6.gz\")
-    file(CREATE_LINK grumwold.6.gz \${man6}/grumwold-window.6.gz SYMBOLIC)")
+  grumwold_install_manual(${PROJECT_SOURCE_DIR}/docs/grumwold.6 ALSO grumwold-window.6)
+else()
+  grumwold_install_manual(${PROJECT_SOURCE_DIR}/docs/grumwold.6)
 endif()
 install(FILES ${changelog} ${copyright} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

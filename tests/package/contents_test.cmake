@@ -33,6 +33,11 @@ if(WINDOW)
     "./usr/share/icons/hicolor/256x256/apps/grumwold-window.png|-rw-r--r--"
     "./usr/share/man/man6/grumwold-window.6.gz -> grumwold.6.gz|lrwxrwxrwx")
 endif()
+if(RENDER)
+  list(APPEND files
+    "./usr/games/grumwold-render|-rwxr-xr-x"
+    "./usr/share/man/man6/grumwold-render.6.gz|-rw-r--r--")
+endif()
 foreach(entry IN LISTS files)
   string(REPLACE "|" ";" fields "${entry}")
   list(GET fields 0 path)

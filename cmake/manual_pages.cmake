@@ -1,0 +1,24 @@
+# grumwold_install_manual(<page> [ALSO <name>...]): installs a manual page
+# (docs/<name>.<section>) compressed as Debian wants it (gzip -9n, made at build
+# time) in man<section>, each ALSO name a link to it (a page that tells of more
+# than one program).
+function(grumwold_install_manual page)
+  cmake_parse_arguments(arg "" "" "ALSO" ${ARGN})
+  get_filename_component(name ${page} NAME)
+  string(REGEX REPLACE "^.*\\.([0-9])$" "\\1" section "${name}")
+  set(out ${PROJECT_BINARY_DIR}/docs/${name}.gz)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${page} -DOUT=${out} -P ${PROJECT_SOURCE_DIR}/packaging/gzip.cmake
+    DEPENDS ${page} ${PROJECT_SOURCE_DIR}/packaging/gzip.cmake
+    COMMENT "Compressing the manual page ${name}" VERBATIM)
+  string(MAKE_C_IDENTIFIER "${name}" id)
+  add_custom_target(grumwold_manual_${id} ALL DEPENDS ${out})
+  set(dir ${CMAKE_INSTALL_MANDIR}/man${section})
+  install(FILES ${out} DESTINATION ${dir})
+  foreach(alias ${arg_ALSO})
+    install(CODE "
+      set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dir}\")
+      message(STATUS \"Installing: \${dir}/${alias}.gz -> ${name}.gz\")
+      file(CREATE_LINK ${name}.gz \${dir}/${alias}.gz SYMBOLIC)")
+  endforeach()
+endfunction()
