@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TakenCase{"replay", {"--replay", "old.rec"}, {"", "old.rec", false}, ""},
                       TakenCase{"fileNamedLikeAnOptionWithEquals", {"--replay=--demo"}, {"", "--demo", false}, ""},
                       TakenCase{"demo", {"--demo"}, {"", "", true}, ""},
-                      TakenCase{"replayRecorded", {"--replay", "a.rec", "--record", "b.rec"}, {"b.rec", "a.rec", false},
-                                ""},
+                      TakenCase{
+                          "replayRecorded", {"--replay", "a.rec", "--record", "b.rec"}, {"b.rec", "a.rec", false}, ""},
                       TakenCase{"programsOwnChoice", {"--scale", "integer"}, {}, "integer"},
                       TakenCase{"ownChoiceWithARun", {"--demo", "--scale=smooth"}, {"", "", true}, "smooth"}),
     [](const auto& tested) { return std::string(tested.param.name); });
