@@ -1,22 +1,25 @@
 // Fills the page's shell:
-//   node make_page.js SHELL GAME_JS GAME_WASM INSTRUCTIONS OUT_DIR PIECE.js...
+//   node make_page.js SHELL GAME_JS GAME_WASM INSTRUCTIONS UNPACK_JS OUT_DIR PIECE.js...
 // joins the page's pieces, in the order given, into one script, puts the
 // instructions (a plain text file) into their place, and writes
 // OUT_DIR/index.html (beside the .js and .wasm, for a web server) and
-// OUT_DIR/grumwold.html (everything inlined, to open from the disk).
+// OUT_DIR/grumwold.html (everything inlined, to open from the disk: the
+// WebAssembly packed into UNPACK_JS, which unpacks it).
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 
-const [shellFile, gameFile, wasmFile, instructionsFile, outDir, ...pieceFiles] = process.argv.slice(2);
+const [shellFile, gameFile, wasmFile, instructionsFile, unpackFile, outDir, ...pieceFiles] = process.argv.slice(2);
 if (!outDir || pieceFiles.length === 0) {
-  console.error('usage: node make_page.js SHELL GAME_JS GAME_WASM INSTRUCTIONS OUT_DIR PIECE.js...');
+  console.error('usage: node make_page.js SHELL GAME_JS GAME_WASM INSTRUCTIONS UNPACK_JS OUT_DIR PIECE.js...');
   process.exit(2);
 }
 const shell = fs.readFileSync(shellFile, 'utf8');
 const gameScript = fs.readFileSync(gameFile, 'utf8');
 const wasm = fs.readFileSync(wasmFile);
 const instructions = fs.readFileSync(instructionsFile, 'utf8');
+const unpack = fs.readFileSync(unpackFile, 'utf8');
 
 // The pieces share one function's scope, so that nothing of theirs but what
 // they hand out is seen by the game's module or the window.
@@ -33,12 +36,10 @@ const fill = (game) => shell
   .replace('/*GAME_SCRIPT*/', () => game);
 
 const served = fill(`<script src="${path.basename(gameFile)}"></script>`);
-// The WebAssembly goes in as base64 and is handed to the module, so that
-// nothing is fetched, not even from the disk.
+const packed = zlib.gzipSync(wasm, { level: 9 }).toString('base64');
 const single = fill(
-  '<script>\n' +
-  `Module.wasmBinary = Uint8Array.from(atob('${wasm.toString('base64')}'), (c) => c.charCodeAt(0));\n` +
-  inline(gameScript) + '\n</script>');
+  '<script>\n' + unpack.replace('/*PACKED_WASM*/', () => packed) + '</script>\n' +
+  '<script>\n' + inline(gameScript) + '\n</script>');
 
 fs.writeFileSync(path.join(outDir, 'index.html'), served);
 fs.writeFileSync(path.join(outDir, 'grumwold.html'), single);
