@@ -15,10 +15,12 @@
 // CPU time, wake-ups per second (voluntary context switches of all its
 // threads) and system calls per second (counted by strace in a window of their
 // own, as tracing adds wake-ups of its own), and at the start screen with sound
-// on once the title tune is over; the time from a SPACE at the start
+// on once the title tune is over, with the libraries mapped and the memory
+// before the tune and 3 s after it; the time from a SPACE at the start
 // screen to the first byte of the answer; CPU time, pace and bytes written
 // while level 1 plays at multiplier 1 (frames counted by the hero's moves: each
-// moving frame draws his "X" once), with its wake-ups, system calls, and the
+// moving frame draws his "X" once), with its wake-ups and system calls per
+// frame, and the
 // write and read calls per frame from /proc/PID/io; the peak memory at the
 // start screen with sound off; the bytes per step of level 2's rock (each step
 // draws its "O" once). Beside them, the getch() program's peak memory, and a
@@ -37,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "support/goals.hpp"
 #include "support/process_figures.hpp"
 #include "support/pty_game.hpp"
 
@@ -45,8 +48,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
+using grumwold::bench::AtMost;
 using grumwold::bench::CpuSeconds;
+using grumwold::bench::Figure;
 using grumwold::bench::PeakResidentMiB;
+using grumwold::bench::ResidentMiB;
 using grumwold::bench::WakeUps;
 using Game = grumwold::bench::PtyGame;
 
@@ -113,6 +119,29 @@ void MeasureWaiting(Game& game, const char* where, Seconds window) {
     std::printf("%zu bytes written\n", bytes);
 }
 
+// The shared libraries mapped into the process (each file once).
+int MappedLibraries(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> files;
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string file = line.substr(slash);
+        if (file.find(".so") == std::string::npos) continue;
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+    return static_cast<int>(files.size());
+}
+
+// The peak of resident memory over `window` from now, in MiB: the peak is
+// set back to what is resident (clear_refs) first. -1 when it cannot be.
+double PeakResidentOver(Game& game, Seconds window) {
+    std::ofstream clear("/proc/" + std::to_string(game.pid()) + "/clear_refs");
+    if (!(clear << "5" << std::flush)) return -1;
+    game.readUntil("", window);
+    return PeakResidentMiB(game.pid());
+}
+
 std::size_t Count(const std::string& text, char c, std::size_t from) {
     std::size_t n = 0;
     for (std::size_t i = from; i < text.size(); ++i) n += text[i] == c;
@@ -172,8 +201,24 @@ bool MeasureGame(const char* program, Seconds window) {
     {
         // With sound on: the title tune first (about 19 s), then the wait.
         Game game(program);
-        game.type("1y\r");
+        game.type("1");
+        if (!game.readUntil("Sound (Y/N)", Seconds(60))) return false;
+        game.readUntil("", Seconds(0.5));
+        const int librariesBefore = MappedLibraries(game.pid());
+        const double residentBefore = ResidentMiB(game.pid());
+        const double peakBefore = PeakResidentOver(game, Seconds(1));
+        game.type("y\r");
         if (!game.readUntil("VUB.TXT", Seconds(90))) return false;
+        // The device rests a second after the tune's last tone.
+        game.readUntil("", Seconds(3));
+        const int librariesAfter = MappedLibraries(game.pid());
+        Figure("libraries mapped before the tune", librariesBefore, "", std::nullopt, 0);
+        Figure("libraries mapped 3 s after the tune", librariesAfter, "", AtMost(librariesBefore), 0);
+        Figure("resident memory before the tune", residentBefore, "MiB", std::nullopt, 1);
+        Figure("resident memory 3 s after the tune", ResidentMiB(game.pid()), "MiB", AtMost(residentBefore + 0.5), 1);
+        Figure("peak memory over 1 s before the tune", peakBefore, "MiB", std::nullopt, 1);
+        Figure("peak memory over 1 s from 3 s after the tune", PeakResidentOver(game, Seconds(1)), "MiB",
+               AtMost(peakBefore + 0.5), 1);
         MeasureWaiting(game, "sound on, start screen after the tune:", window);
         game.stop();
     }
@@ -205,6 +250,10 @@ bool MeasureGame(const char* program, Seconds window) {
             "  level 1 pace: %.1f frames/s drew the hero; output %zu bytes, %.0f bytes/s, %.1f bytes per frame\n",
             static_cast<double>(frames) / elapsed, bytes, static_cast<double>(bytes) / elapsed,
             frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0.0);
+        if (frames > 0) {
+            Figure("level 1 wake-ups per frame",
+                   static_cast<double>(WakeUps(game.pid()) - wakes0) / static_cast<double>(frames), "", AtMost(1.1));
+        }
         if (frames > 0 && reads0 >= 0) {
             std::printf("  level 1 calls per frame (/proc/PID/io): %.2f write calls, %.2f read calls\n",
                         static_cast<double>(writes) / static_cast<double>(frames),
@@ -216,8 +265,8 @@ bool MeasureGame(const char* program, Seconds window) {
             const long long calls = SystemCalls(game, Seconds(2));
             const std::size_t traced = Count(game.output(), 'X', from);
             if (calls >= 0 && traced > 0) {
-                std::printf("  level 1 system calls: %.1f per frame (traced)\n",
-                            static_cast<double>(calls) / static_cast<double>(traced));
+                Figure("level 1 system calls per frame (traced)",
+                       static_cast<double>(calls) / static_cast<double>(traced), "", AtMost(2.1));
             }
         }
         game.stop();

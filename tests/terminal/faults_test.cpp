@@ -50,22 +50,63 @@ TEST(TerminalFaults, TerminalsThatCannotPlaceTheCursorOrClearAreRefusedWithOneLi
     }
 }
 
-TEST(TerminalFaults, AnEndSignalEndsTheGameWhileItsOutputIsBlocked) {
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
-        SCOPED_TRACE(strsignal(sig));
-        PtyGame game({});
+// What a capability writes, without the padding a terminal description may
+// put after it (tput writes that as NUL bytes).
+std::string Unpadded(std::string capability) {
+    while (!capability.empty() && capability.back() == '\0') capability.pop_back();
+    return capability;
+}
+
+struct BlockedCase {
+    const char* name;
+    int sig;
+    bool inLevelOne;  // else at the title
+};
+
+class BlockedOutput : public ::testing::TestWithParam<BlockedCase> {};
+
+TEST_P(BlockedOutput, AnEndSignalEndsTheGameAndTheTerminalIsGivenBackWhole) {
+    const BlockedCase& c = GetParam();
+    PtyGame game({});
+    if (c.inLevelOne) {
+        game.type("2n\r");
+        ASSERT_TRUE(game.readUntil("VUB.TXT", kTitle)) << Tail(game.output());
+        game.type(" ");
+        ASSERT_TRUE(game.readUntil("PLATFORM", kEnd)) << Tail(game.output());
+        const std::size_t cardEnd = game.output().size();
+        game.type(" ");
+        ASSERT_TRUE(game.readUntil("MIKE'S", kEnd, cardEnd)) << Tail(game.output());
+    } else {
         game.type("1n\r");
-        // Nobody reads: the title, drawn afresh at every change of size, fills
-        // the terminal's buffers until a write blocks.
-        int rows = 25;
-        ASSERT_TRUE(game.waitUntilBlockedInWrite(kTitle, [&] { game.resize(rows = rows == 25 ? 26 : 25, 80); }));
-        ASSERT_EQ(kill(game.pid(), sig), 0);
-        const int status = game.waitForEnd(kEnd);
-        ASSERT_NE(status, -1) << "the game went on waiting in its write";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << "status " << status;
-        ExpectNormalModes(game);
+    }
+    // Nobody reads any more: the pictures, drawn afresh at every change of
+    // size, fill the terminal's buffers until a write blocks.
+    int rows = 25;
+    ASSERT_TRUE(game.waitUntilBlockedInWrite(kTitle, [&] { game.resize(rows = rows == 25 ? 26 : 25, 80); }));
+    const std::size_t before = game.output().size();
+    ASSERT_EQ(kill(game.pid(), c.sig), 0);
+    const int status = game.waitForEnd(kEnd);
+    ASSERT_NE(status, -1) << "the game went on waiting in its write";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.sig) << "status " << status;
+    ExpectNormalModes(game);
+    // The bytes that leave the full screen, reset the keypad and show the
+    // cursor were written, though the terminal had no room left when the
+    // signal came.
+    game.readToEnd(5s);
+    const std::string after = game.output().substr(before);
+    for (const char* capability : {"rmcup", "rmkx", "cnorm"}) {
+        const std::string bytes = Unpadded(Tput("xterm-256color", capability));
+        ASSERT_FALSE(bytes.empty()) << capability;
+        EXPECT_NE(after.find(bytes), std::string::npos) << "no " << capability << " at the end: " << Tail(after);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, BlockedOutput,
+                         ::testing::Values(BlockedCase{"titleTerm", SIGTERM, false},
+                                           BlockedCase{"titleHangUp", SIGHUP, false},
+                                           BlockedCase{"titleInterrupt", SIGINT, false},
+                                           BlockedCase{"levelOneTerm", SIGTERM, true}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(TerminalFaults, WithStandardErrorClosedTheTitleCostsLittleCpu) {
     PtyGame game({"xterm-256color", true});
@@ -97,6 +138,13 @@ TEST(TerminalFaults, EverySignalThatWouldKillTheGameFirstGivesTheTerminalBack) {
         {SIGXFSZ, "xterm-256color"},
         {SIGSYS, "xterm-256color"},
         {SIGTRAP, "xterm-256color"},
+        {SIGIO, "xterm-256color"},
+        {SIGPWR, "xterm-256color"},
+        {SIGSTKFLT, "xterm-256color"},
+        {SIGRTMIN, "xterm-256color"},
+        {SIGRTMIN + 1, "xterm-256color"},
+        {(SIGRTMIN + SIGRTMAX) / 2, "xterm-256color"},
+        {SIGRTMAX, "xterm-256color"},
         {SIGSEGV, "vt100"},
         {SIGUSR1, "vt100"},
     };
@@ -120,9 +168,10 @@ TEST(TerminalFaults, EverySignalThatWouldKillTheGameFirstGivesTheTerminalBack) {
     }
 }
 
-TEST(TerminalFaults, TheLastPictureOnAVt100HasNoPaddingInIt) {
+TEST(TerminalFaults, WithoutAFullScreenModeTheLastPictureReplacesTheGamesAndHasNoPadding) {
     for (const std::string term : {"vt100", "vt102"}) {
         SCOPED_TRACE(term);
+        ASSERT_EQ(Tput(term, "smcup"), "") << "the terminal has a full-screen mode";
         PtyGame game({term});
         game.type("1n\r");
         ASSERT_TRUE(game.readUntil("VUB.TXT", kTitle)) << Tail(game.output());
@@ -132,7 +181,13 @@ TEST(TerminalFaults, TheLastPictureOnAVt100HasNoPaddingInIt) {
         game.readToEnd(1s);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "status " << status;
         const std::string after = game.output().substr(before);
-        EXPECT_NE(after.find("Press SPACE to start"), std::string::npos) << "no last picture";
+        const std::size_t picture = after.find("Press SPACE to start");
+        ASSERT_NE(picture, std::string::npos) << "no last picture";
+        // The screen is cleared after the game's picture, before the last one.
+        const std::string clear = Unpadded(Tput(term, "clear"));
+        ASSERT_FALSE(clear.empty());
+        const std::size_t cleared = after.rfind(clear, picture);
+        EXPECT_NE(cleared, std::string::npos) << "the game's picture stays above the last one: " << Tail(after);
         EXPECT_EQ(game.output().find("$<"), std::string::npos) << Tail(after);
     }
 }

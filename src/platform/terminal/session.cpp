@@ -46,6 +46,9 @@ TerminalSession::TerminalSession() {
     wakeFd_ = InstallSignalHandlers();
     captureStderr();
     enter_ = Capability("smcup") + Capability("smkx");
+    // Without a full-screen mode to leave, the last picture clears the
+    // level's away itself.
+    if (Capability("smcup").empty()) clearBeforeLastWords_ = Capability("clear");
     // Some terminals bring back the cursor state of before the full-screen
     // mode on leaving it, which was hidden: it is shown once more after.
     leave_ = Capability("sgr0") + Capability("Se") + Capability("rmkx") + Capability("rmcup") + Capability("cnorm");
@@ -77,9 +80,12 @@ void TerminalSession::enter() {
     active_ = true;
 }
 
-void TerminalSession::leave() {
+void TerminalSession::leave(bool discardPending) {
     if (!active_) return;
     active_ = false;
+    // A terminal that has stopped reading holds a full buffer of pictures it
+    // will never need: they go, so that the leaving bytes always fit.
+    if (discardPending) tcflush(STDOUT_FILENO, TCOFLUSH);
     // From the bottom line, where a terminal without a full-screen mode goes
     // on below the picture.
     const int rows = TerminalSize().first;
@@ -88,7 +94,7 @@ void TerminalSession::leave() {
 }
 
 void TerminalSession::stopForJobControl() {
-    leave();
+    leave(false);
     StopForJobControl();
     TakeContinued();
     enter();
@@ -103,9 +109,9 @@ void TerminalSession::retake() {
 void TerminalSession::finish(const std::string& lastWords) {
     if (finished_) return;
     finished_ = true;
-    leave();
+    leave(true);
     ClearFatalRestore();
-    WriteAll(STDOUT_FILENO, lastWords);
+    WriteAll(STDOUT_FILENO, lastWords.empty() ? lastWords : clearBeforeLastWords_ + lastWords);
 }
 
 void TerminalSession::captureStderr() {

@@ -49,15 +49,18 @@ public:
 
 private:
     void enter();  // raw modes, full-screen and keypad mode
-    void leave();  // the terminal's own modes and screen again
+    // The terminal's own modes and screen again; `discardPending`: the output
+    // the terminal has not read yet is dropped first.
+    void leave(bool discardPending);
     void captureStderr();
 
     termios saved_{};
     bool modesSaved_ = false;
     int wakeFd_ = -1;
-    std::string enter_;    // full-screen mode, keypad mode
-    std::string leave_;    // attributes, cursor shape, keypad, normal screen, cursor shown
-    int realStderr_ = -1;  // the terminal's standard error while ours is captured
+    std::string enter_;                 // full-screen mode, keypad mode
+    std::string leave_;                 // attributes, cursor shape, keypad, normal screen, cursor shown
+    std::string clearBeforeLastWords_;  // a terminal without a full-screen mode: its clear
+    int realStderr_ = -1;               // the terminal's standard error while ours is captured
     int capturedStderr_ = -1;
     bool active_ = false;
     bool finished_ = false;

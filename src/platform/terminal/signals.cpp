@@ -42,9 +42,10 @@ struct FatalRestore {
 FatalRestore fatal;
 
 // Every signal whose default is to end the process, bar the end signals, the
-// stop and the ones that cannot be caught.
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,  SIGPIPE, SIGUSR1, SIGUSR2,
-                                 SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP};
+// stop and the ones that cannot be caught; the real-time signals, which all
+// end it too, are added from SIGRTMIN to SIGRTMAX.
+constexpr int kFatalSignals[] = {SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,  SIGILL, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO,   SIGPWR,  SIGSTKFLT};
 
 alignas(16) char alternateStack[64 * 1024];
 
@@ -90,6 +91,9 @@ void WriteBriefly(int fd, const char* data, std::size_t length) {
 void RestoreFromHandler() {
     if (!fatal.armed.exchange(false)) return;
     tcsetattr(STDIN_FILENO, TCSANOW, &fatal.modes);
+    // The pictures a terminal that has stopped reading still holds go, so
+    // that the reset always fits.
+    tcflush(STDOUT_FILENO, TCOFLUSH);
     WriteBriefly(STDOUT_FILENO, fatal.reset, fatal.resetLength);
     // What went to standard error before the crash is the best clue to it.
     if (fatal.capturedErr >= 0 && fatal.realErr >= 0) {
@@ -170,9 +174,9 @@ int InstallSignalHandlers() {
     Handle(SIGWINCH, OnResize, SA_RESTART);
     Handle(SIGTSTP, OnStop, SA_RESTART);
     Handle(SIGCONT, OnContinue, SA_RESTART);
-    for (int sig : kFatalSignals) {
-        Handle(sig, sig == SIGALRM ? OnAlarm : OnFatalSignal, SA_ONSTACK | SA_RESETHAND | SA_NODEFER);
-    }
+    const unsigned fatalFlags = SA_ONSTACK | SA_RESETHAND | SA_NODEFER;
+    for (int sig : kFatalSignals) Handle(sig, sig == SIGALRM ? OnAlarm : OnFatalSignal, fatalFlags);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Handle(sig, OnFatalSignal, fatalFlags);
     return wakeRead;
 }
 
