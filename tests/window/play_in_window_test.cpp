@@ -28,10 +28,7 @@ const Screen& StartScreen() {
 
 // Every cell of rows [top, bottom] as the golden start screen has it.
 bool RowsAsOnTheStartScreen(const Shot& shot, int top, int bottom) {
-    for (int row = top; row <= bottom; ++row)
-        for (int col = 1; col <= kCols; ++col)
-            if (!CellShown(shot, row, col, StartScreen().at(row, col))) return false;
-    return true;
+    return RowsShown(shot, StartScreen(), top, bottom);
 }
 
 // The hero, a light magenta "X" on row 4 in level 1: his column, or 0.
@@ -172,13 +169,12 @@ TEST_F(PlayInWindow, TheMenuShowsTheVgaZeroAndThePromptTheVgaCursor) {
     ASSERT_TRUE(waitForText(16, 1, prompt, 15));
     const int col = 1 + static_cast<int>(prompt.size());
     const auto cursorLines = [&](const Shot& s) {
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 9; ++x) {
-                const bool lit = y == 13 || y == 14;
-                if (!(PictureDot(s, (col - 1) * 9 + x, 15 * 16 + y) == (lit ? PcColourRgb(15) : Rgb{0, 0, 0})))
-                    return false;
-            }
-        return true;
+        const int x0 = (col - 1) * 9, y0 = 15 * 16;
+        return DotsShown(s, x0, y0, x0 + 9, y0 + 16, [&](int x, int y) -> std::optional<Rgb> {
+            if (x < x0 || x >= x0 + 9 || y < y0 || y >= y0 + 16) return std::nullopt;
+            const bool lit = y - y0 == 13 || y - y0 == 14;
+            return lit ? PcColourRgb(15) : Rgb{0, 0, 0};
+        });
     };
     EXPECT_TRUE(waitForPicture(cursorLines)) << "no cursor on scan lines 13-14 at (16, " << col << ")";
 }

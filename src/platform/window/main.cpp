@@ -17,6 +17,11 @@ int main(int argc, char** argv) {
     RunOptions options;
     CommandLine line("grumwold-window", "Plays Grumwold in a window of its own; everything else is asked in play.");
     AddRunOptions(line, options);
+    std::string scale = "sharp";
+    line.addChoice("scale", {"sharp", "integer"},
+                   "how the picture fills the window: sharp (even dots at any size, the default) or integer (whole "
+                   "multiples only, black bars around)",
+                   scale);
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
     int refused = 0;
     auto plan = RunPlan::Prepare("grumwold-window", options, stderr, refused);
@@ -37,7 +42,7 @@ int main(int argc, char** argv) {
     std::exception_ptr error;
     std::string notice;
     try {
-        WindowHost host(start, signalEvent);
+        WindowHost host(start, signalEvent, scale == "integer" ? ScaleMode::kInteger : ScaleMode::kSharp);
         try {
             status = RunOnHost(plan->host(host, "window"), [] {
                 GameState game;

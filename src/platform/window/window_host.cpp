@@ -5,6 +5,7 @@
 
 #include "platform/core/run_signals.hpp"
 #include "platform/window/sdl_keys.hpp"
+#include "platform/window/x11_connection.hpp"
 
 namespace grumwold {
 
@@ -17,27 +18,6 @@ constexpr const char* kEndTitle = "Grumwold - press any key or close the window 
 constexpr int kShownWidth = kPictureWidth;
 constexpr int kShownHeight = kPictureWidth * 3 / 4;  // 540
 
-// The largest whole multiple of the 4:3 picture that fits the usable part of
-// the screen; at least 1.
-int WindowScale() {
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / kShownWidth, usable.h / kShownHeight));
-}
-
-// The largest 4:3 part of an output of w x h, centred; the rest is black bars.
-SDL_Rect PictureArea(int w, int h) {
-    SDL_Rect area{0, 0, w, h};
-    if (w * 3 > h * 4) {
-        area.w = h * 4 / 3;
-        area.x = (w - area.w) / 2;
-    } else {
-        area.h = w * 3 / 4;
-        area.y = (h - area.h) / 2;
-    }
-    return area;
-}
-
 // Why there is no window, naming the display asked for.
 std::string CannotOpen(const std::string& why) {
     const char* x11 = SDL_getenv("DISPLAY");
@@ -48,19 +28,11 @@ std::string CannotOpen(const std::string& why) {
     return "cannot open a window" + (where.empty() ? std::string() : " on the display " + where) + " (" + why + ")";
 }
 
-// The picture's texture: the renderer's pixels as they are, scaled to the dot.
-SDL_Texture* MakeTexture(SDL_Renderer* renderer) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
-    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    return texture;
-}
-
 bool IsModifierOnly(SDL_Scancode scancode) { return scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI; }
 
 }  // namespace
 
-WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent)
+WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent, ScaleMode scale)
     : PacedHost([start] {
           return static_cast<Micros>(
               std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
@@ -80,21 +52,20 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent)
         if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoWindow(CannotOpen(SDL_GetError()));
-    const int scale = WindowScale();
-    window_ =
-        SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kShownWidth * scale,
-                         kShownHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_) texture_ = MakeTexture(renderer_);
-    if (!texture_) {
-        const std::string why = SDL_GetError();
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kShownWidth, kShownHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    try {
+        if (!window_) throw std::runtime_error(SDL_GetError());
+        // Made before the window is shown: an OpenGL renderer makes SDL open
+        // the window afresh, and the first one would flash up and vanish.
+        drawing_ = MakeWindowDrawing(window_, scale, DrawingChoiceFromEnvironment());
+    } catch (const std::runtime_error& e) {
         release();
-        throw NoWindow(CannotOpen(why));
+        throw NoWindow(CannotOpen(e.what()));
     }
+    WatchX11Connection(window_);
     SDL_SetWindowMinimumSize(window_, kShownWidth / 4, kShownHeight / 4);
-    // Shown only now: an OpenGL renderer makes SDL open the window afresh, and
-    // the first one would flash up and vanish.
-    SDL_ShowWindow(window_);
+    fitToScreenAndShow();
     SDL_StartTextInput();
     startSound(MakeToneOutput());
 }
@@ -104,11 +75,8 @@ WindowHost::~WindowHost() { release(); }
 void WindowHost::release() {
     if (released_) return;
     released_ = true;
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    drawing_.reset();
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -150,14 +118,9 @@ void WindowHost::handle(const SDL_Event& event) {
         case SDL_KEYDOWN: handleKeyDown(event.key); break;
         case SDL_TEXTINPUT: handleText(event.text.text); break;
         case SDL_RENDER_DEVICE_RESET:
-            // The texture is gone with the device: a new one.
-            SDL_DestroyTexture(texture_);
-            texture_ = MakeTexture(renderer_);
-            if (!texture_) throw std::runtime_error(std::string("the window's picture was lost: ") + SDL_GetError());
-            [[fallthrough]];
         case SDL_RENDER_TARGETS_RESET:
-            // The texture's contents may be gone: the whole picture goes up again.
-            picture_ = PcRenderer();
+            // The textures or their contents may be gone: the whole picture goes up again.
+            drawing_->deviceReset();
             redraw_ = true;
             break;
         default:
@@ -204,6 +167,7 @@ void WindowHost::handleText(const char* text) {
 }
 
 void WindowHost::endIfAsked() {
+    endIfDisplayLost();
     if (!endStatus_ && EndSignal()) endStatus_ = SignalExitStatus(EndSignal());
     if (endStatus_ && !ending_) throw RunEnd{*endStatus_};
 }
@@ -212,7 +176,7 @@ void WindowHost::pauseWhileHidden() {
     // Minimised, the game stands still: the time spent here is not counted.
     pacer().pause();
     SDL_Event event;
-    while (hidden_ && !endStatus_ && !EndSignal()) {
+    while (hidden_ && !endStatus_ && !EndSignal() && !LostX11Connection()) {
         if (SDL_WaitEvent(&event)) handle(event);
     }
     pacer().resume();
@@ -238,25 +202,47 @@ bool WindowHost::show(const Screen& screen) {
     litShown_ = CursorLit(realNow());
     const PictureRect changed = picture_.render(screen, litShown_);
     if (changed.empty() && !redraw_) return false;
-    if (!changed.empty()) {
-        const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
-        const std::uint32_t* first = picture_.pixels().data() + static_cast<std::size_t>(changed.y) * kPictureWidth +
-                                     static_cast<std::size_t>(changed.x);
-        SDL_UpdateTexture(texture_, &rect, first, kPictureWidth * static_cast<int>(sizeof(std::uint32_t)));
-    }
-    drawWindow();
+    const bool whole = redraw_;
+    redraw_ = false;
+    drawing_->show(picture_, changed, whole);
+    endIfDisplayLost();
     return !changed.empty();
 }
 
-void WindowHost::drawWindow() {
-    redraw_ = false;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    const SDL_Rect area = PictureArea(w, h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &area);
-    SDL_RenderPresent(renderer_);
+void WindowHost::fitToScreenAndShow() {
+    SDL_Rect usable;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        SDL_ShowWindow(window_);
+        return;
+    }
+    // The frame the window manager puts around it, known before it is shown
+    // where the window manager tells; else once it is shown.
+    const auto place = [&](const FrameExtents& frame) {
+        const int across = (usable.w - frame.left - frame.right) / kShownWidth;
+        const int down = (usable.h - frame.top - frame.bottom) / kShownHeight;
+        const int scale = std::max(1, std::min(across, down));
+        const int w = kShownWidth * scale, h = kShownHeight * scale;
+        int x = 0, y = 0, oldW = 0, oldH = 0;
+        SDL_GetWindowSize(window_, &oldW, &oldH);
+        if (w != oldW || h != oldH) SDL_SetWindowSize(window_, w, h);
+        SDL_GetWindowPosition(window_, &x, &y);
+        const int left = usable.x + std::max(0, (usable.w - w - frame.left - frame.right) / 2) + frame.left;
+        const int top = usable.y + std::max(0, (usable.h - h - frame.top - frame.bottom) / 2) + frame.top;
+        if (x != left || y != top) SDL_SetWindowPosition(window_, left, top);
+    };
+    const std::optional<FrameExtents> known = X11FrameExtents(window_);
+    place(known.value_or(FrameExtents{}));
+    SDL_ShowWindow(window_);
+    if (known) return;
+    FrameExtents frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+        (frame.top || frame.left || frame.bottom || frame.right))
+        place(frame);
+}
+
+void WindowHost::endIfDisplayLost() {
+    if (const auto lost = LostX11Connection()) throw NoWindow("the connection to the display " + *lost + " was lost");
 }
 
 std::optional<int> WindowHost::keepLastPicture() {

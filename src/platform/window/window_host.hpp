@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,8 @@
 #include "platform/core/paced_host.hpp"
 #include "platform/core/pc_renderer.hpp"
 #include "platform/window/end_signals.hpp"
+#include "platform/window/picture_scale.hpp"
+#include "platform/window/window_drawing.hpp"
 
 namespace grumwold {
 
@@ -28,7 +31,7 @@ public:
 
     // Opens the window. `start` is the moment of virtual time 0; `signalEvent`
     // is the SDL event type that says a signal came (see EndSignal()).
-    WindowHost(Clock::time_point start, Uint32 signalEvent);
+    WindowHost(Clock::time_point start, Uint32 signalEvent, ScaleMode scale = ScaleMode::kSharp);
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
@@ -58,14 +61,17 @@ private:
     void endIfAsked();
     void pauseWhileHidden();
     void toggleFullScreen();
-    void drawWindow();
+    // The window at the largest whole multiple of the 4:3 picture whose frame
+    // fits the usable part of the screen, centred there, then shown.
+    void fitToScreenAndShow();
+    // A display whose connection broke ends the run, as a fault of its own.
+    void endIfDisplayLost();
     // The real time at which the cursor next blinks; kNever when it is not shown.
     Micros nextBlink() const;
 
     Uint32 signalEvent_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<WindowDrawing> drawing_;
     PcRenderer picture_;
 
     bool litShown_ = true;  // the blink phase of the picture shown

@@ -1,0 +1,114 @@
+#include "platform/window/picture_scale.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/pc_renderer.hpp"
+
+namespace grumwold {
+
+namespace {
+
+// The PC monitor shows the 720 x 400 dots at 4:3: a dot is 1.35 times as tall
+// as it is wide.
+constexpr int kShownHeight = kPictureWidth * 3 / 4;  // 540
+
+// The largest 4:3 part of the output, centred.
+PixelRect FourToThree(int width, int height) {
+    PixelRect area{0, 0, width, height};
+    if (width * 3 > height * 4) {
+        area.width = height * 4 / 3;
+        area.x = (width - area.width) / 2;
+    } else {
+        area.height = width * 3 / 4;
+        area.y = (height - area.height) / 2;
+    }
+    return area;
+}
+
+PixelRect Centred(int width, int height, int w, int h) { return PixelRect{(width - w) / 2, (height - h) / 2, w, h}; }
+
+}  // namespace
+
+PictureFit FitPicture(int width, int height, ScaleMode mode) {
+    if (mode == ScaleMode::kInteger && width >= kPictureWidth && height >= kPictureHeight) {
+        // Of the whole multiples across and down that fit, the largest whose
+        // shape is within 15% of 4:3; else the one nearest 4:3 (the page
+        // chooses the same way).
+        const double near = std::log(1.15);
+        PictureFit best;
+        double bestOff = 0;
+        bool found = false;
+        for (int across = 1; across <= width / kPictureWidth; ++across)
+            for (int down = 1; down <= height / kPictureHeight; ++down) {
+                const double off =
+                    std::abs(std::log(static_cast<double>(kPictureHeight * down) / (kPictureWidth * across) / 0.75));
+                const bool better = !found ||
+                                    (off <= near && (bestOff > near || across * down > best.repeatX * best.repeatY)) ||
+                                    (off > near && bestOff > near &&
+                                     (off < bestOff - 1e-9 ||
+                                      (std::abs(off - bestOff) < 1e-9 && across * down > best.repeatX * best.repeatY)));
+                if (better) {
+                    best =
+                        PictureFit{Centred(width, height, across * kPictureWidth, down * kPictureHeight), across, down};
+                    bestOff = off;
+                    found = true;
+                }
+            }
+        return best;
+    }
+    // (A window smaller than the picture itself is scaled down the sharp way.)
+    PictureFit fit;
+    fit.area = FourToThree(width, height);
+    fit.repeatX = std::max(1, fit.area.width / kPictureWidth);
+    fit.repeatY = std::max(1, fit.area.height / kPictureHeight);
+    return fit;
+}
+
+std::vector<AxisTap> AxisTaps(int source, int repeat, int output) {
+    std::vector<AxisTap> taps(static_cast<std::size_t>(std::max(output, 0)));
+    if (source <= 0 || output <= 0) return taps;
+    const long long texels = static_cast<long long>(source) * repeat;
+    for (int i = 0; i < output; ++i) {
+        // The pixel's centre on the repeated picture, as a texel position whose
+        // whole part is the texel to the left of it (texel centres at n + 0.5).
+        const double at = (i + 0.5) * static_cast<double>(texels) / output - 0.5;
+        const double left = std::floor(at);
+        long long t0 = static_cast<long long>(left);
+        double weight = at - left;
+        if (t0 < 0) {
+            t0 = 0;
+            weight = 0;
+        }
+        if (t0 >= texels - 1) {
+            t0 = texels - 1;
+            weight = 0;
+        }
+        const int d0 = static_cast<int>(t0 / repeat);
+        const int d1 = static_cast<int>((t0 + 1) / repeat);
+        AxisTap& tap = taps[static_cast<std::size_t>(i)];
+        tap.first = d0;
+        tap.weight = d1 == d0 ? 0 : static_cast<int>(std::lround(weight * 256));
+        if (tap.weight == 256) {
+            tap.first = d1;
+            tap.weight = 0;
+        }
+    }
+    return taps;
+}
+
+PixelSpan ReachedPixels(const std::vector<AxisTap>& taps, int first, int last) {
+    PixelSpan span{static_cast<int>(taps.size()), 0};
+    for (int i = 0; i < static_cast<int>(taps.size()); ++i) {
+        const AxisTap& tap = taps[static_cast<std::size_t>(i)];
+        const int lastUsed = tap.weight > 0 ? tap.first + 1 : tap.first;
+        if (lastUsed >= first && tap.first < last) {
+            span.from = std::min(span.from, i);
+            span.to = std::max(span.to, i + 1);
+        }
+    }
+    if (span.to <= span.from) return PixelSpan{0, 0};
+    return span;
+}
+
+}  // namespace grumwold

@@ -1,0 +1,56 @@
+#pragma once
+// How the 720 x 400 picture is laid onto a window of any size. Sharp scaling
+// (the default): the dots repeated by the largest whole multiple that fits
+// (nearest sampling), then scaled smoothly to the exact size, so that every dot
+// is the same size to within one blended screen pixel, at the PC monitor's 4:3.
+// Whole multiples only (--scale integer): every dot exactly the same whole
+// number of pixels across and down, the largest that fit within 15% of 4:3
+// (else the nearest 4:3), black bars around.
+#include <cstdint>
+#include <vector>
+
+namespace grumwold {
+
+enum class ScaleMode { kSharp, kInteger };
+
+// A rectangle of window pixels.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Where the picture stands in an output of `width` x `height` pixels (the rest
+// is black) and the whole multiples its dots are first repeated by.
+struct PictureFit {
+    PixelRect area;
+    int repeatX = 1;
+    int repeatY = 1;
+    bool operator==(const PictureFit&) const = default;
+};
+PictureFit FitPicture(int width, int height, ScaleMode mode);
+
+// One output pixel of an axis: the source dot it starts from and the weight,
+// in 256ths, of the next dot blended into it (0: the dot alone).
+struct AxisTap {
+    int first = 0;
+    int weight = 0;
+    bool operator==(const AxisTap&) const = default;
+};
+// The taps of the `output` pixels showing `source` dots repeated `repeat`
+// times each and then scaled linearly (as a GPU's linear filter samples the
+// repeated picture, pixel centres on texel centres, edges clamped).
+std::vector<AxisTap> AxisTaps(int source, int repeat, int output);
+
+// The output pixels [from, to) that source dots [first, last) reach through
+// the taps (every pixel that blends one of them).
+struct PixelSpan {
+    int from = 0;
+    int to = 0;
+};
+PixelSpan ReachedPixels(const std::vector<AxisTap>& taps, int first, int last);
+
+}  // namespace grumwold

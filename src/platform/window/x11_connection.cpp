@@ -1,0 +1,140 @@
+#include "platform/window/x11_connection.hpp"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace grumwold {
+
+namespace {
+
+struct X11Window {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+X11Window X11Of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+Display* gWatched = nullptr;
+Uint32 gLostEvent = 0;
+std::atomic<bool> gLost{false};
+std::string gLostName;
+
+// Xlib's own handler prints "X connection to ... broken" and ends the
+// program. The connection the window host watches is only recorded; any
+// other (a library's own) still ends the program, with a line of the game's.
+int OnConnectionBroken(Display* display) {
+    if (display != gWatched) {
+        std::fprintf(stderr, "grumwold-window: the connection to the display %s was lost\n", DisplayString(display));
+        std::fflush(stderr);
+        _exit(1);
+    }
+    return 0;
+}
+
+// Called after the handler above for the watched connection: returning lets
+// Xlib mark the connection dead instead of ending the program.
+void OnConnectionBrokenExit(Display* display, void*) {
+    gLostName = DisplayString(display);
+    gLost = true;
+    // An event of its own, so that an event wait that the broken connection
+    // would keep going returns and the host sees it.
+    if (gLostEvent != static_cast<Uint32>(-1)) {
+        SDL_Event event{};
+        event.type = gLostEvent;
+        SDL_PushEvent(&event);
+    }
+}
+
+// Whether the window manager says it answers _NET_REQUEST_FRAME_EXTENTS.
+bool AnswersFrameRequests(Display* d) {
+    const Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
+    const Atom request = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool answers = false;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !answers; ++i) answers = atoms[i] == request;
+    }
+    if (data) XFree(data);
+    return answers;
+}
+
+std::optional<FrameExtents> ReadFrameExtents(Display* d, Window w) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<FrameExtents> extents;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 4) {
+        const long* e = reinterpret_cast<const long*>(data);
+        extents = FrameExtents{static_cast<int>(e[0]), static_cast<int>(e[1]), static_cast<int>(e[2]),
+                               static_cast<int>(e[3])};
+    }
+    if (data) XFree(data);
+    return extents;
+}
+
+}  // namespace
+
+bool X11ServerWithoutDirectRendering(SDL_Window* window) {
+    const X11Window x = X11Of(window);
+    if (!x.display) return false;
+    int opcode = 0, event = 0, error = 0;
+    return !XQueryExtension(x.display, "DRI3", &opcode, &event, &error) &&
+           !XQueryExtension(x.display, "DRI2", &opcode, &event, &error);
+}
+
+void WatchX11Connection(SDL_Window* window) {
+    const X11Window x = X11Of(window);
+    if (!x.display) return;
+    gWatched = x.display;
+    gLostEvent = SDL_RegisterEvents(1);
+    XSetIOErrorHandler(OnConnectionBroken);
+    XSetIOErrorExitHandler(x.display, OnConnectionBrokenExit, nullptr);
+}
+
+std::optional<std::string> LostX11Connection() {
+    if (!gLost) return std::nullopt;
+    return gLostName;
+}
+
+std::optional<FrameExtents> X11FrameExtents(SDL_Window* window) {
+    const X11Window x = X11Of(window);
+    if (!x.display || !AnswersFrameRequests(x.display)) return std::nullopt;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = x.window;
+    request.xclient.message_type = XInternAtom(x.display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    // The window manager sets the property at once; a moment is allowed for it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    for (;;) {
+        XSync(x.display, False);
+        if (auto extents = ReadFrameExtents(x.display, x.window)) return extents;
+        if (std::chrono::steady_clock::now() > until) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace grumwold

@@ -1,0 +1,31 @@
+#pragma once
+// What the window host asks of the X server itself, through the Xlib
+// connection SDL opened (nothing of it on other displays, or in a build
+// without Xlib).
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+
+namespace grumwold {
+
+// Whether the window is on an X server that offers no direct rendering
+// (neither DRI3 nor DRI2): there OpenGL can only rasterise in software.
+bool X11ServerWithoutDirectRendering(SDL_Window* window);
+
+// From now on a connection to the X server that breaks (the window killed, the
+// server gone) no longer ends the program from inside Xlib: it is recorded,
+// and the host ends the run through its normal end.
+void WatchX11Connection(SDL_Window* window);
+// The display's name when its connection broke; nothing while it holds.
+std::optional<std::string> LostX11Connection();
+
+// The window manager's frame around the window (left, right, top, bottom),
+// asked for before the window is first shown; nothing when no window manager
+// answers at once.
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+std::optional<FrameExtents> X11FrameExtents(SDL_Window* window);
+
+}  // namespace grumwold

@@ -1,0 +1,11 @@
+// A build without Xlib: the window host asks nothing of an X server.
+#include "platform/window/x11_connection.hpp"
+
+namespace grumwold {
+
+bool X11ServerWithoutDirectRendering(SDL_Window*) { return false; }
+void WatchX11Connection(SDL_Window*) {}
+std::optional<std::string> LostX11Connection() { return std::nullopt; }
+std::optional<FrameExtents> X11FrameExtents(SDL_Window*) { return std::nullopt; }
+
+}  // namespace grumwold

@@ -1,0 +1,117 @@
+// How the 720 x 400 picture is laid onto windows of many sizes: where it
+// stands at 4:3 and the whole multiples its dots take, and the sharp scaling's
+// dots all of one size to within a blended pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/window/picture_scale.hpp"
+
+namespace grumwold {
+namespace {
+
+struct FitCase {
+    const char* name;
+    int width, height;
+    ScaleMode mode;
+    PictureFit expected;
+};
+
+class Fit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(Fit, PlacesThePictureAndItsMultiples) {
+    const FitCase& c = GetParam();
+    EXPECT_EQ(FitPicture(c.width, c.height, c.mode), c.expected);
+}
+
+// The 4:3 area: the largest w x h with w = 4h/3, centred; the sharp scaling's
+// multiples the whole numbers of 720 and 400 in it. Whole multiples only: kx x
+// ky dots, 720kx x 400ky, the largest whose shape 400ky : 720kx is within 15%
+// of 3 : 4 (1x1 and 2x2 are 26% off, 3x4 1%), else the nearest.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Fit,
+    ::testing::Values(FitCase{"sharp720x540", 720, 540, ScaleMode::kSharp, {{0, 0, 720, 540}, 1, 1}},
+                      FitCase{"sharp1440x1080", 1440, 1080, ScaleMode::kSharp, {{0, 0, 1440, 1080}, 2, 2}},
+                      FitCase{"sharpWide", 1200, 600, ScaleMode::kSharp, {{200, 0, 800, 600}, 1, 1}},
+                      FitCase{"sharpTall", 800, 900, ScaleMode::kSharp, {{0, 150, 800, 600}, 1, 1}},
+                      FitCase{"sharp1920x1200", 1920, 1200, ScaleMode::kSharp, {{160, 0, 1600, 1200}, 2, 3}},
+                      FitCase{"sharpSmall", 360, 270, ScaleMode::kSharp, {{0, 0, 360, 270}, 1, 1}},
+                      FitCase{"integer720x540", 720, 540, ScaleMode::kInteger, {{0, 70, 720, 400}, 1, 1}},
+                      FitCase{"integer1440x1080", 1440, 1080, ScaleMode::kInteger, {{0, 140, 1440, 800}, 2, 2}},
+                      FitCase{"integer2160x1620", 2160, 1620, ScaleMode::kInteger, {{0, 10, 2160, 1600}, 3, 4}},
+                      FitCase{"integerWide", 2000, 1000, ScaleMode::kInteger, {{280, 100, 1440, 800}, 2, 2}},
+                      FitCase{"integerTooSmall", 600, 450, ScaleMode::kInteger, {{0, 0, 600, 450}, 1, 1}}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+// Each dot's share of the output pixels: the pixels' weights that fall on it.
+std::vector<double> DotShares(const std::vector<AxisTap>& taps, int dots) {
+    std::vector<double> share(static_cast<std::size_t>(dots), 0.0);
+    for (const AxisTap& tap : taps) {
+        share[static_cast<std::size_t>(tap.first)] += (256 - tap.weight) / 256.0;
+        if (tap.weight) share[static_cast<std::size_t>(tap.first) + 1] += tap.weight / 256.0;
+    }
+    return share;
+}
+
+TEST(AxisTaps, WholeMultiplesAreTheDotsRepeated) {
+    for (const int repeat : {1, 2, 3}) {
+        const std::vector<AxisTap> taps = AxisTaps(400, repeat, 400 * repeat);
+        for (int i = 0; i < 400 * repeat; ++i)
+            ASSERT_EQ(taps[static_cast<std::size_t>(i)], (AxisTap{i / repeat, 0})) << repeat << "x, pixel " << i;
+    }
+}
+
+struct EvenCase {
+    const char* name;
+    int dots, output;
+};
+
+class SharpScaling : public ::testing::TestWithParam<EvenCase> {};
+
+TEST_P(SharpScaling, GivesEveryDotTheSameShareToWithinOnePixel) {
+    const EvenCase& c = GetParam();
+    const int repeat = std::max(1, c.output / c.dots);
+    const std::vector<double> share = DotShares(AxisTaps(c.dots, repeat, c.output), c.dots);
+    const auto [least, most] = std::minmax_element(share.begin(), share.end());
+    EXPECT_LT(*most - *least, 1.0) << "dots from " << *least << " to " << *most << " pixels";
+    // And nothing is lost or made up: the shares add up to the output.
+    double total = 0;
+    for (const double s : share) total += s;
+    EXPECT_NEAR(total, c.output, 1e-6);
+    // Each pixel blends at most the two dots next to each other.
+    for (const AxisTap& tap : AxisTaps(c.dots, repeat, c.output)) {
+        EXPECT_GE(tap.weight, 0);
+        EXPECT_LT(tap.weight, 256);
+        EXPECT_LT(tap.first + (tap.weight ? 1 : 0), c.dots);
+    }
+}
+
+// The rows at 1440 x 1080 (400 dots on 1080 pixels: nearest makes them 3, 3, 2
+// pixels tall in turn), at 720 x 540, and the columns of a 1000-pixel-wide picture.
+INSTANTIATE_TEST_SUITE_P(Sizes, SharpScaling,
+                         ::testing::Values(EvenCase{"rowsAt1080", 400, 1080}, EvenCase{"rowsAt540", 400, 540},
+                                           EvenCase{"columnsAt1000", 720, 1000}, EvenCase{"rowsAt1200", 400, 1200}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(ReachedPixels, AreEveryPixelThatBlendsAChangedDot) {
+    const std::vector<AxisTap> taps = AxisTaps(400, 2, 1080);
+    struct Range {
+        int first, last;
+    };
+    for (const Range r : {Range{0, 1}, Range{17, 18}, Range{100, 164}, Range{399, 400}, Range{0, 400}}) {
+        const PixelSpan span = ReachedPixels(taps, r.first, r.last);
+        for (int i = 0; i < 1080; ++i) {
+            const AxisTap& tap = taps[static_cast<std::size_t>(i)];
+            const bool uses = (tap.first >= r.first && tap.first < r.last) ||
+                              (tap.weight > 0 && tap.first + 1 >= r.first && tap.first + 1 < r.last);
+            const bool inside = i >= span.from && i < span.to;
+            EXPECT_TRUE(!uses || inside) << "pixel " << i << " blends dots " << r.first << "-" << r.last;
+        }
+        EXPECT_LE(span.to - span.from, (r.last - r.first) * 1080 / 400 + 4) << "more than the change reaches";
+    }
+}
+
+}  // namespace
+}  // namespace grumwold
