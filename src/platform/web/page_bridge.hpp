@@ -38,6 +38,10 @@ void Tone(int hz, Micros start, Micros length, Micros now);
 // The line input's beep, after the tones still to sound.
 void Beep(int hz, Micros length);
 
+// Tells the page whether a line is being typed at a prompt (the game shows
+// the cursor then and only then), so that it offers the device's keyboard.
+void Typing(bool typing);
+
 // Tells the page where the grid and the picture live, for its test hooks.
 void Attach(const void* screen, const std::uint32_t* pixels);
 

@@ -79,6 +79,7 @@ void WebHost::pauseWhileHidden() {
 bool WebHost::show(const Screen& screen) {
     const Micros now = realNow();
     if (screen.cursorVisible && !cursorWasVisible_) cursorShownAt_ = now;
+    if (screen.cursorVisible != cursorWasVisible_) page::Typing(screen.cursorVisible);
     cursorWasVisible_ = screen.cursorVisible;
     return draw(screen, CursorLit(now - cursorShownAt_));
 }

@@ -1,5 +1,6 @@
-// Keys: the page's keydown events, queued for the game as they came (the
-// game's host turns them into PC keys).
+// Keys: the page's keydown events, and the keys of the on-screen controls and
+// gamepads, queued for the game as they came (the game's host turns them into
+// PC keys).
 /* exported makeKeys */
 'use strict';
 
@@ -33,21 +34,41 @@ function makeKeys(status, waker, sound, picture, isHeld) {
     return Module._grumwold_browser_keeps(modifiersOf(e)) !== 0;
   }
 
+  const physicalKeyListeners = [];
+
   function onKeyDown(e) {
     if (isHeld()) return;
+    // A device keyboard's text still being made (a composition, or a key it
+    // does not name): it arrives as the text field's input.
+    if (e.isComposing || e.key === 'Unidentified' || e.key === 'Process') return;
     sound.startSound();
+    // Not typed into the page's text field: a keyboard of the player's own.
+    if (!(e.target && e.target.id === 'typed')) physicalKeyListeners.forEach((listener) => listener());
     if (e.key === 'F11') {
       e.preventDefault();
       picture.toggleFullScreen();
       return;
     }
-    if (browserKeeps(e) || e.isComposing) return;
+    if (browserKeeps(e)) return;
     e.preventDefault();
-    if (status.state !== 'running' || pendingKeys.length >= kMaxPendingKeys) return;
-    pendingKeys.push({ code: e.code || '', key: e.key || '', modifiers: modifiersOf(e) });
-    waker.wakeUp();
+    queue(e.code || '', e.key || '', modifiersOf(e));
   }
   window.addEventListener('keydown', onKeyDown);
+
+  function queue(code, key, modifiers) {
+    if (status.state !== 'running' || pendingKeys.length >= kMaxPendingKeys) return;
+    pendingKeys.push({ code, key, modifiers });
+    waker.wakeUp();
+  }
+
+  // A key of the on-screen controls or a gamepad: as the keyboard's key of
+  // that place and meaning, through the same path.
+  function press(code, key) {
+    if (isHeld()) return;
+    status.pressed++;
+    sound.startSound();
+    queue(code, key, 0);
+  }
 
   function nextKey() {
     return pendingKeys.length ? pendingKeys.shift() : null;
@@ -55,5 +76,5 @@ function makeKeys(status, waker, sound, picture, isHeld) {
 
   function forget() { pendingKeys.length = 0; }
 
-  return { nextKey, forget };
+  return { nextKey, forget, press, onPhysicalKey: (listener) => physicalKeyListeners.push(listener) };
 }

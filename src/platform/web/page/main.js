@@ -1,13 +1,14 @@
 // The page around the game: its pieces put together and handed to the
 // module as Module.page, the calls the game makes (see page_bridge.cpp).
-/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeRunEnd, makeTestHooks */
+/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeRunEnd, makeTestHooks */
 'use strict';
 
 // Test hooks read this; nothing in the page depends on it.
 // shows: the game's changed rectangles; rectangles: those taken from the
 // module's memory; copies: drawings onto the screen's canvas (one an
-// animation frame that has changes).
-const pageStatus = { state: 'loading', shows: 0, rectangles: 0, copies: 0, firstShowAt: null, tones: 0, sleeps: 0 };
+// animation frame that has changes); pressed: keys of the on-screen controls
+// and gamepads.
+const pageStatus = { state: 'loading', shows: 0, rectangles: 0, copies: 0, firstShowAt: null, tones: 0, sleeps: 0, pressed: 0 };
 
 // The game stands still while the page is hidden or the instructions are open.
 function paused() { return document.hidden || instructions.isOpen(); }
@@ -21,7 +22,8 @@ const waker = makeWaker(pageStatus);
 const sound = makeSound(pageStatus, paused);
 const instructions = makeInstructions(pausedOrGoing);
 const keys = makeKeys(pageStatus, waker, sound, picture, () => instructions.isOpen());
-const runEnd = makeRunEnd(pageStatus, waker, keys);
+const touch = makeTouch(keys, picture, picture.fit);
+const runEnd = makeRunEnd(pageStatus, waker, keys, touch);
 const hooks = makeTestHooks(pageStatus, picture, sound);
 
 // Hidden or shown again, the game looks at once.
@@ -35,6 +37,7 @@ window.Module = {
     show: picture.show,
     tone: sound.tone,
     beep: sound.beep,
+    typing: touch.setTyping,
     attach: hooks.attach,
     ended: runEnd.ended,
     fault: runEnd.fault,

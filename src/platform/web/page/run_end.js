@@ -3,7 +3,7 @@
 /* exported makeRunEnd */
 'use strict';
 
-function makeRunEnd(status, waker, keys) {
+function makeRunEnd(status, waker, keys, touch) {
   const line = document.getElementById('line');
 
   function offerAnotherRun(text) {
@@ -18,6 +18,7 @@ function makeRunEnd(status, waker, keys) {
   function ended() {
     status.state = 'ended';
     keys.forget();
+    touch.setTyping(false);
     offerAnotherRun('The run is over.');
   }
 
