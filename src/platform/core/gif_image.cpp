@@ -1,6 +1,7 @@
 #include "platform/core/gif_image.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 
 namespace grumwold {
@@ -119,6 +120,11 @@ GifWriter::GifWriter(int width, int height, const std::vector<Rgb>& palette) : w
 }
 
 void GifWriter::frame(const std::vector<std::uint8_t>& indices, int x, int y, int w, int h, int hundredths) {
+    // A rectangle reaching outside the picture, or a picture of another size,
+    // would read past the colour numbers.
+    const bool inside = x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= width_ && y + h <= height_;
+    if (!inside || indices.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_))
+        throw std::invalid_argument("GIF frame outside the picture");
     // Graphic control: drawn over what was there, held for its time.
     byte(0x21);
     byte(0xF9);
