@@ -1,6 +1,6 @@
 // The page around the game: its pieces put together and handed to the
 // module as Module.page, the calls the game makes (see page_bridge.cpp).
-/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeRunEnd, makeTestHooks */
+/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makeRunEnd, makeTestHooks */
 'use strict';
 
 // Test hooks read this; nothing in the page depends on it.
@@ -23,6 +23,7 @@ const sound = makeSound(pageStatus, paused);
 const instructions = makeInstructions(pausedOrGoing);
 const keys = makeKeys(pageStatus, waker, sound, picture, () => instructions.isOpen());
 const touch = makeTouch(keys, picture, picture.fit);
+makeGamepads(keys);
 const runEnd = makeRunEnd(pageStatus, waker, keys, touch);
 const hooks = makeTestHooks(pageStatus, picture, sound);
 
