@@ -26,6 +26,10 @@ module.exports = [
       globals: { ...globals.browser, HEAPU8: 'readonly', Module: 'writable' },
     },
   },
+  {
+    files: ['src/platform/web/service_worker.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.serviceworker } },
+  },
   // Node's scripts. The tests and the benchmark also hand functions to the
   // browser (page.evaluate), which see the page's globals.
   {

@@ -29,7 +29,8 @@ async function launch() {
   return chromium.launch({ executablePath: chromiumPath(), args: kChromiumArgs });
 }
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 
 // Serves the build directory on 127.0.0.1; resolves to { url, close, requests }.
 function serve() {

@@ -45,6 +45,11 @@ for (const where of ['file', 'http']) {
     const first = await h.canvasPixels(game.page);
     assert.ok(first.some((byte, i) => i % 4 !== 3 && byte !== 0), 'the first picture shows something');
     await h.waitForGrid(game.page, 'menu', h.showsText('Please Select:'), 20000);
+    // Only the served page has a manifest and a service worker.
+    const offline = await game.page.evaluate(() => [!!document.querySelector('link[rel="manifest"]'),
+      !!(navigator.serviceWorker && navigator.serviceWorker.controller)]);
+    assert.strictEqual(offline[0], where === 'http');
+    if (where === 'file') assert.strictEqual(offline[1], false);
     checkClean(game, where);
     await game.context.close();
   });
@@ -165,5 +170,35 @@ test('the VUB.TXT link under the picture shows the instructions over a game that
   const after = await h.waitForGrid(game.page, 'hero moving again', (rows, cells) => heroColumn(cells) !== stood, 3000);
   assert.ok(Math.abs(heroColumn(after.cells) - stood) <= 2, `hero jumped from ${stood} to ${heroColumn(after.cells)}`);
   checkClean(game, 'file');
+  await game.context.close();
+});
+
+// The width and height of a PNG file, from its header.
+function pngSize(file) {
+  const bytes = require('fs').readFileSync(file);
+  assert.strictEqual(bytes.toString('latin1', 1, 4), 'PNG', `${file} is a PNG`);
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+test('http: the served page has a web app manifest with its icons, and once visited it loads and plays offline', async () => {
+  const game = await h.openGame(browser, server.url);
+  await h.waitForGrid(game.page, 'menu', h.showsText('Please Select:'), 20000);
+  const manifest = await game.page.evaluate(async () => (await fetch(document.querySelector('link[rel="manifest"]').href)).json());
+  assert.strictEqual(manifest.name, 'Grumwold');
+  assert.strictEqual(manifest.display, 'standalone');
+  assert.strictEqual(manifest.background_color, '#000000');
+  for (const size of [192, 512]) {
+    const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+    assert.ok(icon, `an icon of ${size} px`);
+    assert.deepStrictEqual(pngSize(require('path').join(h.buildDir, icon.src)), [size, size]);
+  }
+  // The service worker in charge, its files kept; then no network at all.
+  await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+  await game.context.setOffline(true);
+  await game.page.reload();
+  await h.waitForGrid(game.page, 'menu, offline', h.showsText('Please Select:'), 20000);
+  await game.page.keyboard.press('2');
+  await h.waitForGrid(game.page, 'sound question, offline', h.showsText('Sound (Y/N)'));
+  assert.deepStrictEqual(game.seen.errors, []);
   await game.context.close();
 });

@@ -1,6 +1,6 @@
 // The page around the game: its pieces put together and handed to the
 // module as Module.page, the calls the game makes (see page_bridge.cpp).
-/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makeRunEnd, makeTestHooks */
+/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makeRunEnd, makeTestHooks, makeOffline */
 'use strict';
 
 // Test hooks read this; nothing in the page depends on it.
@@ -48,4 +48,5 @@ window.Module = {
   onAbort: (what) => runEnd.fault(what || 'aborted'),
 };
 
+makeOffline();
 picture.canvas.focus();
