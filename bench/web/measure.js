@@ -1,6 +1,9 @@
 // Figures of the browser build, measured in headless Chromium (not a test):
 //   node bench/web/measure.js [build-web] [native build]
-// - the size of grumwold.html, and gzipped;
+// - the size of grumwold.html, and gzipped (goal: under 300 KB);
+// - on a phone (touch emulation): CPU at the start screen with the on-screen
+//   keys shown, and the time from a tap's pointerdown to the changed picture
+//   on the canvas (median), against a key press;
 // - navigation to the first title picture, opened from file://;
 // - CPU of all the browser's processes at the start screen and in level 1,
 //   above the same browser showing an empty page;
@@ -143,6 +146,50 @@ async function browserFigures() {
   figures.rectanglesPerCopy = (after.rectangles - before.rectangles) / Math.max(1, after.copies - before.copies);
   await game.context.close();
 
+  // A phone: the on-screen keys shown at the start screen, and the time from
+  // a tap to the picture that shows its key (at the sound prompt, the typed
+  // letter and its removal) against the same keys pressed.
+  const phone = await h.openGame(browser, 'file', {
+    context: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  });
+  await h.waitForGrid(phone.page, 'speed menu', h.showsText('Please Select:'));
+  await phone.page.getByRole('button', { name: '2', exact: true }).tap();
+  await h.waitForGrid(phone.page, 'sound question', h.showsText('Sound (Y/N)'));
+  const latency = async (act) => {
+    const times = [];
+    for (let i = 0; i < 12; i++) {
+      for (const step of ['y', 'Backspace']) {
+        await phone.page.evaluate(() => {
+          window.benchFrom = null;
+          for (const type of ['pointerdown', 'keydown']) {
+            window.addEventListener(type, () => { if (window.benchFrom === null) window.benchFrom = performance.now(); },
+              { capture: true, once: true });
+          }
+        });
+        await act(step);
+        await phone.page.waitForFunction(() => window.benchFrom !== null && window.grumwold.status.lastCopyAt > window.benchFrom);
+        times.push(await phone.page.evaluate(() => window.grumwold.status.lastCopyAt - window.benchFrom));
+        await phone.page.waitForTimeout(60);
+      }
+    }
+    times.sort((a, b) => a - b);
+    return times[Math.floor(times.length / 2)];
+  };
+  figures.tapMs = await latency((step) => phone.page.getByRole('button', { name: step === 'y' ? 'Y' : 'Backspace', exact: true }).tap());
+  figures.keyMs = await latency((step) => phone.page.keyboard.press(step));
+  // A key of the keyboard hid the keys: a tap brings them back.
+  await phone.page.getByRole('button', { name: 'N', exact: true }).waitFor({ state: 'hidden' });
+  await phone.page.touchscreen.tap(200, 100);
+  await phone.page.keyboard.insertText('n');
+  await phone.page.getByRole('button', { name: 'Enter', exact: true }).tap();
+  await h.waitForGrid(phone.page, 'start screen', h.showsText('Press SPACE to start'), 40000);
+  await phone.page.getByRole('button', { name: 'SPACE', exact: true }).waitFor({ state: 'visible' });
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  const phoneSleeps = await phone.page.evaluate(() => window.grumwold.status.sleeps);
+  figures.phoneStartCpu = await cpuShare(kCpuSeconds);
+  figures.phoneIdleWakes = (await phone.page.evaluate(() => window.grumwold.status.sleeps)) - phoneSleeps;
+  await phone.context.close();
+
   // The least a page can do at the game's pace: one cell's worth of dots put
   // on a canvas of the same size, shown at the same size, 18 times a second.
   const floor = await browser.newContext({ viewport: { width: 960, height: 760 } });
@@ -199,7 +246,8 @@ function nativeStep() {
 (async () => {
   const f = await browserFigures();
   const native = nativeStep();
-  console.log(`grumwold.html: ${(f.size / 1024).toFixed(1)} KiB (${f.size} bytes), gzip -9: ${(f.gzipSize / 1024).toFixed(1)} KiB`);
+  console.log(`grumwold.html: ${(f.size / 1024).toFixed(1)} KiB (${f.size} bytes), gzip -9: ${(f.gzipSize / 1024).toFixed(1)} KiB` +
+    ' (goal: under 300 KB)');
   console.log(`navigation to the first title picture (file://, median of 5): ${f.firstPictureMs.toFixed(1)} ms`);
   console.log(`CPU of the browser's processes: empty page ${percent(f.emptyCpu)}, start screen ${percent(f.startScreenCpu)}` +
     ` (${percent(f.startScreenCpu - f.emptyCpu)} above), level 1 ${percent(f.level1Cpu)} (${percent(f.level1Cpu - f.emptyCpu)} above)`);
@@ -207,6 +255,11 @@ function nativeStep() {
     ` 18 times a second: ${percent(f.floorCpu)})`);
   const beside = (what, value, goal) => console.log(`${what}: ${value} (goal: ${goal})`);
   beside('wake-ups at the start screen while it waits', String(f.idleWakes), '0');
+  beside('phone, start screen with the on-screen keys shown: CPU',
+    `${percent(f.phoneStartCpu)} (${percent(f.phoneStartCpu - f.emptyCpu)} above the empty page), ${f.phoneIdleWakes} wake-ups`,
+    `no worse than the start screen without them, ${percent(f.startScreenCpu)}; 0 wake-ups`);
+  console.log(`phone, from a tap's pointerdown to the changed picture on the canvas (median of 24): ${f.tapMs.toFixed(1)} ms` +
+    ` (a key press: ${f.keyMs.toFixed(1)} ms)`);
   beside('level 1, canvas copies per game frame',
     f.copiesPerGameFrame === null ? 'not measured' : f.copiesPerGameFrame.toFixed(2), 'at most 1.1');
   console.log(`  (changed rectangles joined in each copy: ${f.rectanglesPerCopy.toFixed(2)})`);

@@ -6,9 +6,11 @@
 // Test hooks read this; nothing in the page depends on it.
 // shows: the game's changed rectangles; rectangles: those taken from the
 // module's memory; copies: drawings onto the screen's canvas (one an
-// animation frame that has changes); pressed: keys of the on-screen controls
-// and gamepads.
-const pageStatus = { state: 'loading', shows: 0, rectangles: 0, copies: 0, firstShowAt: null, tones: 0, sleeps: 0, pressed: 0 };
+// animation frame that has changes), the last at lastCopyAt; pressed: keys of
+// the on-screen controls and gamepads.
+const pageStatus = {
+  state: 'loading', shows: 0, rectangles: 0, copies: 0, firstShowAt: null, lastCopyAt: null, tones: 0, sleeps: 0, pressed: 0,
+};
 
 // The game stands still while the page is hidden or the instructions are open.
 function paused() { return document.hidden || instructions.isOpen(); }

@@ -80,7 +80,8 @@ function makePicture(status) {
     present(pending);
     pending = [];
     status.copies++;
-    if (status.firstShowAt === null) status.firstShowAt = performance.now();
+    status.lastCopyAt = performance.now();
+    if (status.firstShowAt === null) status.firstShowAt = status.lastCopyAt;
   }
 
   // Draws `source` over the whole of `target` in one drawing, only inside the
