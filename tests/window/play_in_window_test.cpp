@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -42,6 +43,9 @@ int HeroColumn(const Shot& shot) {
 std::string TestFile(const std::string& suffix) {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_');
+    // The same tests run in each way of drawing, side by side.
+    const char* drawing = std::getenv("GRUMWOLD_WINDOW_DRAWING");
+    if (drawing) name = std::string(drawing) + "_" + name;
     return std::string(GRUMWOLD_TEST_OUTPUT "/") + name + suffix;
 }
 
@@ -54,11 +58,13 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(display_->ok()) << "Xvfb could not be started";
+        ASSERT_TRUE(display().ok()) << "Xvfb could not be started";
         errFile_ = TestFile(".stderr");
-        pid_ = display_->spawn(GRUMWOLD_WINDOW_EXECUTABLE, errFile_);
+        std::vector<std::string> args{GRUMWOLD_WINDOW_EXECUTABLE};
+        args.insert(args.end(), arguments_.begin(), arguments_.end());
+        pid_ = display().spawn(args, {}, errFile_);
         ASSERT_GT(pid_, 0);
-        const auto window = display_->findWindow("Grumwold", pid_, kDeadline);
+        const auto window = display().findWindow("Grumwold", pid_, kDeadline);
         ASSERT_TRUE(window) << "no window appeared";
         window_ = *window;
     }
@@ -70,8 +76,10 @@ protected:
         }
     }
 
-    XDisplay& x() { return *display_; }
-    Shot shot() { return display_->shot(window_); }
+    // The display the window is on: the one of every test, unless a test brings its own.
+    virtual XDisplay& display() { return *display_; }
+    XDisplay& x() { return display(); }
+    Shot shot() { return display().shot(window_); }
 
     // Waits until the picture shows what `shows` looks for.
     // On a timeout the last shot is written beside the build, to be looked at.
@@ -125,6 +133,7 @@ protected:
     }
 
     static XDisplay* display_;
+    std::vector<std::string> arguments_;  // the program's, set before SetUp
     pid_t pid_ = -1;
     bool exited_ = false;
     unsigned long window_ = 0;
@@ -337,19 +346,75 @@ TEST(NoDisplay, OneLineOnStandardErrorAndStatusOne) {
         {"no display named", {"DISPLAY", "WAYLAND_DISPLAY"}},
         {"empty names", {"DISPLAY=", "WAYLAND_DISPLAY="}},
         {"a display that is not there", {"DISPLAY=:999", "WAYLAND_DISPLAY"}},
+        // The Wayland library says why it cannot connect in a line of its own,
+        // unless it is not asked.
+        {"a Wayland display with no runtime directory", {"DISPLAY", "WAYLAND_DISPLAY=wayland-gone", "XDG_RUNTIME_DIR"}},
+        {"a Wayland display without its socket",
+         {"DISPLAY", "WAYLAND_DISPLAY=wayland-gone", "XDG_RUNTIME_DIR=" GRUMWOLD_TEST_OUTPUT}},
+        {"neither display there", {"DISPLAY=:999", "WAYLAND_DISPLAY=wayland-gone", "XDG_RUNTIME_DIR"}},
     };
     for (const Case& c : cases) {
-        const std::string errFile = GRUMWOLD_TEST_OUTPUT "/no_display.stderr";
+        const std::string errFile = TestFile(".stderr");
         const pid_t pid = SpawnWithEnvironment(GRUMWOLD_WINDOW_EXECUTABLE, c.environment, errFile);
         ASSERT_GT(pid, 0);
         EXPECT_EQ(WaitForExit(pid, kDeadline), 1) << c.name;
         std::ifstream in(errFile);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
-        ASSERT_EQ(lines.size(), 1u) << c.name;
+        ASSERT_EQ(lines.size(), 1u) << c.name << (lines.empty() ? "" : ": " + lines[0]);
         EXPECT_EQ(lines[0].rfind("grumwold-window: ", 0), 0u) << lines[0];
     }
 }
+
+// A display of the test's own, whose connection the test cuts or which it ends.
+struct Loss {
+    const char* name;
+    void (*reach)(PlayInWindow&);
+    bool serverGoes;  // the X server ends; else the window is killed (xdotool windowkill)
+};
+
+class DisplayLost : public PlayInWindow, public ::testing::WithParamInterface<Loss> {
+public:
+    void reachLevelOne() {
+        toStartScreen();
+        EXPECT_GT(toLevelOne(), 0);
+    }
+    void reachSoundPrompt() {
+        ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+        x().type(window_, "1");
+        ASSERT_TRUE(waitForPicture([](const Shot& s) { return FindText(s, 11, "Sound (Y/N)?") == 1; }));
+    }
+
+protected:
+    void SetUp() override {
+        own_ = std::make_unique<XDisplay>();
+        PlayInWindow::SetUp();
+    }
+    XDisplay& display() override { return *own_; }
+    std::unique_ptr<XDisplay> own_;
+};
+
+TEST_P(DisplayLost, EndsWithOneLineOfItsOwnAndStatusOne) {
+    GetParam().reach(*this);
+    const std::string name = own_->name();
+    if (GetParam().serverGoes)
+        own_->stopServer();
+    else
+        own_->kill(window_);
+    EXPECT_EQ(exitStatus(), 1);
+    EXPECT_EQ(standardError(), "grumwold-window: the connection to the display " + name + " was lost\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DisplayLost,
+    ::testing::Values(Loss{"windowKilledAtTheTitle", [](PlayInWindow&) {}, false},
+                      Loss{"windowKilledInLevelOne",
+                           [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachLevelOne(); }, false},
+                      Loss{"serverGoneAtTheSoundPrompt",
+                           [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachSoundPrompt(); }, true},
+                      Loss{"serverGoneInLevelOne",
+                           [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachLevelOne(); }, true}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace grumwold::window_test

@@ -1,5 +1,7 @@
 #include "platform/window/window_host.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -28,6 +30,20 @@ std::string CannotOpen(const std::string& why) {
     return "cannot open a window" + (where.empty() ? std::string() : " on the display " + where) + " (" + why + ")";
 }
 
+// Why the Wayland display `name` cannot be reached, or nothing: its socket is
+// `name` itself when that is a path, else `name` in XDG_RUNTIME_DIR.
+std::string WaylandSocketMissing(const std::string& name) {
+    std::string path = name;
+    if (name.front() != '/') {
+        const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+        if (!runtime || !*runtime) return "XDG_RUNTIME_DIR is not set, so the Wayland display's socket is not known";
+        path = std::string(runtime) + "/" + name;
+    }
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return "no Wayland display's socket at " + path;
+    return std::string();
+}
+
 bool IsModifierOnly(SDL_Scancode scancode) { return scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI; }
 
 }  // namespace
@@ -43,14 +59,22 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent, ScaleMode sc
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Only the displays the environment names: with a wrong one, SDL would go
     // on to try others (the console's, an off-screen one) instead of failing.
+    // A Wayland display is only tried where its socket is (the Wayland
+    // library would otherwise say why it is not, in a line of its own).
     if (!SDL_getenv("SDL_VIDEODRIVER")) {
         std::string drivers;
         const char* x11 = SDL_getenv("DISPLAY");
         const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-        if (wayland && *wayland) drivers = "wayland";
+        std::string whyNotWayland;
+        if (wayland && *wayland) {
+            whyNotWayland = WaylandSocketMissing(wayland);
+            if (whyNotWayland.empty()) drivers = "wayland";
+        }
         if (x11 && *x11) drivers += drivers.empty() ? "x11" : ",x11";
-        if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        if (drivers.empty()) throw NoWindow(CannotOpen(whyNotWayland));
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    PrepareX11Errors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoWindow(CannotOpen(SDL_GetError()));
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kShownWidth, kShownHeight,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
@@ -75,6 +99,9 @@ WindowHost::~WindowHost() { release(); }
 void WindowHost::release() {
     if (released_) return;
     released_ = true;
+    // A display whose connection broke has nothing left to give back: its
+    // window, its textures and SDL's other connection to it are left alone.
+    if (LostX11Connection()) return;
     drawing_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;

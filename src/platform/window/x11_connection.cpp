@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,7 +28,6 @@ X11Window X11Of(SDL_Window* window) {
 }
 
 Display* gWatched = nullptr;
-Uint32 gLostEvent = 0;
 std::atomic<bool> gLost{false};
 std::string gLostName;
 
@@ -43,18 +43,30 @@ int OnConnectionBroken(Display* display) {
     return 0;
 }
 
+std::atomic<bool> gRefused{false};
+std::string gRefusal;
+
+// Xlib's own handler of a refused request prints it and ends the program from
+// inside Xlib. SDL wakes a thread waiting for events by sending an event to the
+// window over a second connection of its own; once the window is gone (closed,
+// or cut off by the X server) that request fails, harmlessly. Any other
+// refusal is recorded, and the host ends the run through its normal end.
+int OnRequestError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    if (!gRefused) {
+        char text[256] = "";
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        gRefusal = text;
+        gRefused = true;
+    }
+    return 0;
+}
+
 // Called after the handler above for the watched connection: returning lets
 // Xlib mark the connection dead instead of ending the program.
 void OnConnectionBrokenExit(Display* display, void*) {
     gLostName = DisplayString(display);
     gLost = true;
-    // An event of its own, so that an event wait that the broken connection
-    // would keep going returns and the host sees it.
-    if (gLostEvent != static_cast<Uint32>(-1)) {
-        SDL_Event event{};
-        event.type = gLostEvent;
-        SDL_PushEvent(&event);
-    }
 }
 
 // Whether the window manager says it answers _NET_REQUEST_FRAME_EXTENTS.
@@ -103,18 +115,29 @@ bool X11ServerWithoutDirectRendering(SDL_Window* window) {
            !XQueryExtension(x.display, "DRI2", &opcode, &event, &error);
 }
 
+void PrepareX11Errors() {
+    XSetIOErrorHandler(OnConnectionBroken);
+    XSetErrorHandler(OnRequestError);
+}
+
 void WatchX11Connection(SDL_Window* window) {
     const X11Window x = X11Of(window);
     if (!x.display) return;
     gWatched = x.display;
-    gLostEvent = SDL_RegisterEvents(1);
-    XSetIOErrorHandler(OnConnectionBroken);
     XSetIOErrorExitHandler(x.display, OnConnectionBrokenExit, nullptr);
 }
 
 std::optional<std::string> LostX11Connection() {
     if (!gLost) return std::nullopt;
     return gLostName;
+}
+
+std::optional<std::string> RefusedX11Request() {
+    if (!gRefused) return std::nullopt;
+    // A request refused because the window was cut off comes just before the
+    // connection's end: a round trip tells.
+    if (gWatched && !gLost) XSync(gWatched, False);
+    return gRefusal;
 }
 
 std::optional<FrameExtents> X11FrameExtents(SDL_Window* window) {

@@ -13,12 +13,19 @@ namespace grumwold {
 // (neither DRI3 nor DRI2): there OpenGL can only rasterise in software.
 bool X11ServerWithoutDirectRendering(SDL_Window* window);
 
-// From now on a connection to the X server that breaks (the window killed, the
+// Before SDL opens its connections: a request that fails only because the
+// window it was sent to has gone (SDL's wake-up of its event wait, sent over a
+// second connection) no longer ends the program from inside Xlib, and a broken
+// connection other than the window's ends it with one line of the game's own.
+void PrepareX11Errors();
+// From now on the window's connection to the X server that breaks (the window killed, the
 // server gone) no longer ends the program from inside Xlib: it is recorded,
 // and the host ends the run through its normal end.
 void WatchX11Connection(SDL_Window* window);
 // The display's name when its connection broke; nothing while it holds.
 std::optional<std::string> LostX11Connection();
+// What the X server refused, when it refused a request; nothing while it has not.
+std::optional<std::string> RefusedX11Request();
 
 // The window manager's frame around the window (left, right, top, bottom),
 // asked for before the window is first shown; nothing when no window manager

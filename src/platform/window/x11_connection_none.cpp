@@ -4,8 +4,10 @@
 namespace grumwold {
 
 bool X11ServerWithoutDirectRendering(SDL_Window*) { return false; }
+void PrepareX11Errors() {}
 void WatchX11Connection(SDL_Window*) {}
 std::optional<std::string> LostX11Connection() { return std::nullopt; }
+std::optional<std::string> RefusedX11Request() { return std::nullopt; }
 std::optional<FrameExtents> X11FrameExtents(SDL_Window*) { return std::nullopt; }
 
 }  // namespace grumwold
