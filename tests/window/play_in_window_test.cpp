@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "console/cp437.hpp"
+#include "picture/font_file.hpp"
 #include "platform/core/png_image.hpp"
 #include "support/golden_files.hpp"
 #include "window/window_picture.hpp"
@@ -30,6 +32,11 @@ const Screen& StartScreen() {
 // Every cell of rows [top, bottom] as the golden start screen has it.
 bool RowsAsOnTheStartScreen(const Shot& shot, int top, int bottom) {
     return RowsShown(shot, StartScreen(), top, bottom);
+}
+
+// Whether dot (x, y) of a cell is lit, by the font file.
+bool CellDotLit(const Cell& cell, int x, int y) {
+    return font_file::Dot(font_file::GlyphFor(Cp437ToUnicode(cell.code))[static_cast<std::size_t>(y)], x);
 }
 
 // The hero, a light magenta "X" on row 4 in level 1: his column, or 0.
@@ -415,6 +422,129 @@ INSTANTIATE_TEST_SUITE_P(
                       Loss{"serverGoneInLevelOne",
                            [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachLevelOne(); }, true}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// A screen of the test's own size, with or without a window manager.
+struct Screenful {
+    const char* name;
+    int width, height;
+    bool windowManager;
+};
+
+class OpeningOn : public PlayInWindow, public ::testing::WithParamInterface<Screenful> {
+protected:
+    void SetUp() override {
+        own_ = std::make_unique<XDisplay>(GetParam().width, GetParam().height, GetParam().windowManager);
+        PlayInWindow::SetUp();
+    }
+    XDisplay& display() override { return *own_; }
+    std::unique_ptr<XDisplay> own_;
+};
+
+TEST_P(OpeningOn, TheLargestWholeMultipleWhoseFrameFitsTheUsableArea) {
+    // Once the window manager has framed it.
+    Rect frame, inner;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            frame = own_->outerFrame(window_);
+            inner = own_->placement(window_);
+            return !GetParam().windowManager || frame.height > inner.height;
+        },
+        kDeadline))
+        << "never framed";
+    const Rect usable = own_->usableArea();
+    EXPECT_TRUE(frame.inside(usable)) << "frame " << frame.x << "," << frame.y << " " << frame.width << " x "
+                                      << frame.height << "; usable " << usable.x << "," << usable.y << " "
+                                      << usable.width << " x " << usable.height;
+    // 720k x 540k, with k the largest whose frame fits.
+    const int borderW = frame.width - inner.width, borderH = frame.height - inner.height;
+    int k = 1;
+    while (720 * (k + 1) + borderW <= usable.width && 540 * (k + 1) + borderH <= usable.height) ++k;
+    EXPECT_EQ(inner.width, 720 * k);
+    EXPECT_EQ(inner.height, 540 * k);
+}
+
+// On 1920 x 1080 a title bar leaves no room for 1440 x 1080; on 1920 x 1200 there is.
+INSTANTIATE_TEST_SUITE_P(Screens, OpeningOn,
+                         ::testing::Values(Screenful{"openbox1920x1080", 1920, 1080, true},
+                                           Screenful{"openbox1920x1200", 1920, 1200, true},
+                                           Screenful{"bare1920x1200", 1920, 1200, false}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+// At 1440 x 1080 (the window's size on a 1920 x 1200 screen) the 400 rows of
+// dots take 2.7 screen rows each.
+class LargeWindow : public PlayInWindow {
+protected:
+    void SetUp() override {
+        own_ = std::make_unique<XDisplay>(1920, 1200);
+        PlayInWindow::SetUp();
+    }
+    XDisplay& display() override { return *own_; }
+    std::unique_ptr<XDisplay> own_;
+};
+
+TEST_F(LargeWindow, EveryRunOfLogoDotsIsAsTallAsItsDotsMakeIt) {
+    ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+    const Shot s = shot();
+    ASSERT_EQ(s.width, 1440);
+    ASSERT_EQ(s.height, 1080);
+    const double perDot = 1080.0 / 400;
+    // Down each column of dots through the logo (rows 5 to 9, light blue on
+    // black), each run of lit dots: its screen rows, the blended ones counted
+    // by how much light blue they hold (the blue channel: 0xFF lit, 0 black).
+    int runs = 0;
+    for (int px = 0; px < 720; ++px) {
+        const int x = 2 * px + 1;
+        int py = 4 * 16;
+        while (py < 9 * 16) {
+            const auto lit = [&](int dotRow) {
+                const Cell& cell = StartScreen().at(dotRow / 16 + 1, px / 9 + 1);
+                return cell.colour == 9 && CellDotLit(cell, px % 9, dotRow % 16);
+            };
+            if (!lit(py)) {
+                ++py;
+                continue;
+            }
+            int end = py;
+            while (end < 9 * 16 && lit(end)) ++end;
+            if (end < 9 * 16 && py > 4 * 16) {  // runs wholly inside the logo's rows
+                double covered = 0;
+                for (int y = static_cast<int>(py * perDot) - 2; y <= static_cast<int>(end * perDot) + 2; ++y)
+                    covered += s.at(x, y).b / 255.0;
+                EXPECT_NEAR(covered, (end - py) * perDot, 0.5) << "dots " << py << " to " << end << " of column " << px;
+                ++runs;
+            }
+            py = end;
+        }
+    }
+    EXPECT_GT(runs, 50) << "the logo's runs were not found";
+}
+
+TEST_F(LargeWindow, WholeMultiplesOnlyDrawEveryDotTwoByTwoOnBlack) {
+    // Restarted with --scale integer. Of the whole multiples that fit 1440 x
+    // 1080 (up to 2 across and 2 down), 2 x 2 is the nearest to 4:3 (1 x 2 is
+    // further off): 1440 x 800, 140 rows of black above and below.
+    kill(pid_, SIGKILL);
+    WaitForExit(pid_, kDeadline);
+    arguments_ = {"--scale", "integer"};
+    PlayInWindow::SetUp();
+    const auto whole = [](const Shot& s) {
+        if (s.width != 1440 || s.height != 1080) return false;
+        for (int y : {0, 139, 940, 1079})
+            for (int x = 0; x < 1440; ++x)
+                if (!(s.at(x, y) == Rgb{0, 0, 0})) return false;
+        // The logo's rows, every dot its colour in all four of its pixels.
+        for (int py = 4 * 16; py < 9 * 16; ++py)
+            for (int px = 0; px < 720; ++px) {
+                const Cell& cell = StartScreen().at(py / 16 + 1, px / 9 + 1);
+                const Rgb dot = CellDotLit(cell, px % 9, py % 16) ? PcColourRgb(cell.colour) : Rgb{0, 0, 0};
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        if (!(s.at(2 * px + dx, 140 + 2 * py + dy) == dot)) return false;
+            }
+        return true;
+    };
+    EXPECT_TRUE(waitForPicture(whole));
+}
 
 }  // namespace
 }  // namespace grumwold::window_test
