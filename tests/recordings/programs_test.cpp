@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,6 +45,8 @@ Ran RunProgram(const std::string& program, const std::vector<std::string>& args)
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     ran.out = Slurp(base + ".out");
     ran.err = Slurp(base + ".err");
+    std::remove((base + ".out").c_str());
+    std::remove((base + ".err").c_str());
     return ran;
 }
 

@@ -1,6 +1,6 @@
 // The page around the game: its pieces put together and handed to the
 // module as Module.page, the calls the game makes (see page_bridge.cpp).
-/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makeRunEnd, makeTestHooks, makeOffline */
+/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makeRunEnd, makeTestHooks, makeOffline, makeRuns */
 'use strict';
 
 // Test hooks read this; nothing in the page depends on it.
@@ -28,6 +28,7 @@ const touch = makeTouch(keys, picture, picture.fit);
 makeGamepads(keys);
 const runEnd = makeRunEnd(pageStatus, waker, keys, touch);
 const hooks = makeTestHooks(pageStatus, picture, sound);
+const runs = makeRuns(pageStatus, sound);
 
 // Hidden or shown again, the game looks at once.
 document.addEventListener('visibilitychange', pausedOrGoing);
@@ -44,6 +45,9 @@ window.Module = {
     attach: hooks.attach,
     ended: runEnd.ended,
     fault: runEnd.fault,
+    chosen: runs.chosen,
+    say: runs.say,
+    recorded: runs.recorded,
   },
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),

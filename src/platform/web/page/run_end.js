@@ -11,7 +11,12 @@ function makeRunEnd(status, waker, keys, touch) {
     const again = document.createElement('a');
     again.href = '';
     again.textContent = 'Play again';
-    again.addEventListener('click', (e) => { e.preventDefault(); location.reload(); });
+    again.addEventListener('click', (e) => {
+      e.preventDefault();
+      // A fresh game, not the replay the page may have been opened on.
+      history.replaceState(null, '', location.pathname + location.search);
+      location.reload();
+    });
     line.appendChild(again);
   }
 

@@ -1,0 +1,53 @@
+#include "platform/web/page_runs.hpp"
+
+#include <emscripten.h>
+
+// The page's script (page/runs.js) reads the link or the file before the game
+// starts; the game waits for it once, then takes its parts.
+EM_ASYNC_JS(int, grumwold_page_await_chosen, (), {
+    Module.page.chosenRun = await Module.page.chosen();
+    if (!Module.page.chosenRun) return 0;
+    return Module.page.chosenRun.demo ? 2 : 1;
+});
+EM_JS(int, grumwold_page_chosen_length, (int part), {
+    const run = Module.page.chosenRun;
+    return lengthBytesUTF8(part ? run.text : run.name);
+});
+EM_JS(void, grumwold_page_chosen_copy, (int part, char* out, int size), {
+    const run = Module.page.chosenRun;
+    stringToUTF8(part ? run.text : run.name, out, size);
+});
+EM_JS(void, grumwold_page_say, (const char* text), { Module.page.say(UTF8ToString(text)); });
+EM_JS(void, grumwold_page_recorded, (const char* text), { Module.page.recorded(UTF8ToString(text)); });
+
+namespace grumwold::page {
+
+namespace {
+
+// A part of the chosen run, byte for byte (a file that is not text keeps its
+// bytes, so that the reader can say so).
+std::string ChosenPart(int part) {
+    const int length = grumwold_page_chosen_length(part);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    grumwold_page_chosen_copy(part, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+}  // namespace
+
+std::optional<ChosenRun> Chosen() {
+    const int kind = grumwold_page_await_chosen();
+    if (kind == 0) return std::nullopt;
+    ChosenRun run;
+    run.demo = kind == 2;
+    run.name = ChosenPart(0);
+    if (!run.demo) run.text = ChosenPart(1);
+    return run;
+}
+
+void Say(const std::string& text) { grumwold_page_say(text.c_str()); }
+
+void Recorded(const std::string& text) { grumwold_page_recorded(text.c_str()); }
+
+}  // namespace grumwold::page

@@ -1,0 +1,133 @@
+// Recordings on the page: a run's recording offered at its end, as a file and
+// as a link; a link opening into its replay, which is the same run again (the
+// replay recorded is the recording); a damaged link or a refused recording said
+// in one line while the game starts as usual; the winning run behind its
+// button; and a run recorded in the terminal replayed here to the headless
+// host's last grid.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const test = require('node:test');
+const assert = require('node:assert');
+const h = require('./harness');
+
+let browser;
+test.before(async () => { browser = await h.launch(); });
+test.after(async () => { await browser.close(); });
+
+// The page, opened afresh on a fragment (as following a link does).
+async function openOn(fragment) {
+  const game = await h.openGame(browser, 'file');
+  await game.page.goto(game.url + fragment);
+  await game.page.reload();
+  return game;
+}
+
+async function lineText(page) {
+  return page.evaluate(() => document.getElementById('line').textContent);
+}
+
+async function ended(page, deadlineMs = 60000) {
+  await page.waitForFunction(() => window.grumwold && window.grumwold.status.link, null, { timeout: deadlineMs });
+  return page.evaluate(() => ({ recording: window.grumwold.status.recording, link: window.grumwold.status.link }));
+}
+
+// The recording made on the page from the break at the multiplier's prompt.
+async function brokenOffRun() {
+  const game = await h.openGame(browser, 'file');
+  await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
+  await game.page.keyboard.press('3');
+  await h.waitForGrid(game.page, 'multiplier prompt', h.showsText('Enter multiplier'));
+  await h.type(game.page, '12');
+  await game.page.keyboard.press('Control+c');
+  await h.waitForGrid(game.page, 'the break', h.showsText('Hit any key to return to system'));
+  await game.page.keyboard.press('q');
+  const run = await ended(game.page);
+  await game.context.close();
+  return run;
+}
+
+test('a run\'s end offers its recording as a file and as a link, and the link replays the same run', async () => {
+  const played = await brokenOffRun();
+  const lines = played.recording.trim().split('\n');
+  assert.match(lines[0], /^grumwold-recording 1 \S+ page$/);
+  assert.deepStrictEqual(lines.slice(1, -1).map((l) => l.split(' ')[1]), ['3', '1', '2', '\\x03', 'q']);
+  assert.match(lines[lines.length - 1], /^\d+ end game$/);
+  // A link of a few hundred characters at most.
+  assert.ok(played.link.length < 400, played.link);
+
+  const replay = await openOn(new URL(played.link).hash);
+  await h.waitForGrid(replay.page, 'the break, replayed', h.showsText('*Break*'));
+  const again = await ended(replay.page);
+  assert.strictEqual(again.recording, played.recording, 'the replay recorded is the same recording');
+  const saved = await replay.page.evaluate(async () => {
+    const file = [...document.querySelectorAll('#line a')].find((a) => a.textContent === 'Save this run');
+    return { name: file.download, text: await (await fetch(file.href)).text() };
+  });
+  assert.strictEqual(saved.name, 'grumwold-run.rec');
+  assert.strictEqual(saved.text, played.recording);
+  await replay.context.close();
+});
+
+test('a damaged link and a refused recording are one line under the picture, and the game starts as usual', async () => {
+  const cases = [
+    { fragment: '#run=this-is-not!a-recording', says: /^The link, line 1: damaged/ },
+    { fragment: '#run=AAAA', says: /^The link, line 1: damaged/ },
+    { fragment: null, text: 'grumwold-recording 1 0.9 page\n200 a\n100 b\n300 end game\n', says: /^the link, line 3: the time goes back/ },
+    { fragment: null, text: 'grumwold-recording 9 5.0 page\n100 end game\n', says: /^the link, line 1: made by a newer grumwold/ },
+  ];
+  const maker = await h.openGame(browser, 'file');
+  for (const c of cases) {
+    const fragment = c.fragment || '#run=' + await maker.page.evaluate(async (text) => {
+      const packed = await new Response(new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer();
+      return btoa(String.fromCharCode(...new Uint8Array(packed))).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    }, c.text);
+    const game = await openOn(fragment);
+    await h.waitForGrid(game.page, 'the title as usual', h.showsText('Quillfen Present...'), 30000);
+    assert.match(await lineText(game.page), c.says);
+    await game.context.close();
+  }
+  await maker.context.close();
+});
+
+test('the button plays the winning run that comes with the game: the prompts answer themselves', async () => {
+  const game = await h.openGame(browser, 'file');
+  await game.page.click('text=Watch a winning run');
+  await game.page.waitForURL(/#demo$/);
+  await h.waitForGrid(game.page, 'the sound question answered by the replay', h.showsText('Sound (Y/N)? y'), 30000);
+  // A key ends the replay, leaving its picture and the line of a run's end.
+  await game.page.keyboard.press('x');
+  await ended(game.page, 10000);
+  assert.match(await lineText(game.page), /The run is over/);
+  await game.context.close();
+});
+
+// The run recorded in the terminal by the tests that replay it everywhere
+// (GRUMWOLD_EVERYWHERE: its recording, and the headless host's last grid).
+const everywhere = process.env.GRUMWOLD_EVERYWHERE;
+test('a run recorded in the terminal replays here to the headless host\'s last grid at the same time', { skip: !everywhere && 'no terminal run given (GRUMWOLD_EVERYWHERE)' }, async () => {
+  const recording = fs.readFileSync(path.join(everywhere, 'run.rec'), 'utf8');
+  const golden = fs.readFileSync(path.join(everywhere, 'last.txt'), 'utf8').split('\n');
+  const maker = await h.openGame(browser, 'file');
+  const packed = await maker.page.evaluate(async (text) => {
+    const bytes = await new Response(new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer();
+    return btoa(String.fromCharCode(...new Uint8Array(bytes))).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }, recording);
+  await maker.context.close();
+  const game = await openOn('#run=' + packed);
+  const again = await ended(game.page, 120000);
+  // The same keys at the same times, and the same end.
+  assert.deepStrictEqual(again.recording.split('\n').slice(1), recording.split('\n').slice(1));
+  // The grid: 25 lines of glyphs in the golden file, the colours after a separator.
+  const cells = await game.page.evaluate(() => window.grumwold.grid());
+  const colours = golden.slice(26, 51);
+  for (let r = 0; r < 25; r++) {
+    for (let c = 0; c < 80; c++) {
+      const [code, colour] = cells[r][c];
+      const want = colours[r][c] || '.';
+      if (want !== '.') assert.strictEqual(colour, parseInt(want, 16), `colour at row ${r + 1}, column ${c + 1}`);
+      if (code >= 33 && code < 127) assert.strictEqual(String.fromCharCode(code), [...golden[r]][c], `row ${r + 1}, column ${c + 1}`);
+    }
+  }
+  await game.context.close();
+});
