@@ -101,6 +101,7 @@ function makeRuns(status, sound) {
     b.tabIndex = -1;
     b.textContent = label;
     b.title = title;
+    b.className = 'runs';  // with the line, left out where the bar has no room (shell.html)
     b.addEventListener('click', click);
     bar.insertBefore(b, bar.querySelector('#scale'));
     return b;
