@@ -91,6 +91,9 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent, ScaleMode sc
     SDL_SetWindowMinimumSize(window_, kShownWidth / 4, kShownHeight / 4);
     fitToScreenAndShow();
     SDL_StartTextInput();
+    // Pads come as SDL's events (and are read only while one is connected);
+    // without the subsystem there are none.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) pads_.emplace();
     startSound(MakeToneOutput());
 }
 
@@ -101,6 +104,10 @@ void WindowHost::release() {
     released_ = true;
     // A display whose connection broke has nothing left to give back: its
     // window, its textures and SDL's other connection to it are left alone.
+    if (pads_) {
+        pads_.reset();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (LostX11Connection()) return;
     drawing_.reset();
     if (window_) SDL_DestroyWindow(window_);
@@ -144,6 +151,9 @@ void WindowHost::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
         case SDL_KEYDOWN: handleKeyDown(event.key); break;
         case SDL_TEXTINPUT: handleText(event.text.text); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN: handlePad(event); break;
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:
             // The textures or their contents may be gone: the whole picture goes up again.
@@ -191,6 +201,16 @@ void WindowHost::handleKeyDown(const SDL_KeyboardEvent& event) {
 void WindowHost::handleText(const char* text) {
     if (ending_ || !TakesTypedText(static_cast<Uint16>(SDL_GetModState()))) return;
     for (const KeyText& key : TypedKeys(text)) pushKey(key);
+}
+
+void WindowHost::handlePad(const SDL_Event& event) {
+    if (!pads_) return;
+    const KeyText key = pads_->handle(event);
+    if (key.empty()) return;
+    if (ending_)
+        endKey_ = true;
+    else
+        pushKey(key);
 }
 
 void WindowHost::endIfAsked() {

@@ -15,6 +15,7 @@
 #include "platform/core/paced_host.hpp"
 #include "platform/core/pc_renderer.hpp"
 #include "platform/window/end_signals.hpp"
+#include "platform/window/game_pads.hpp"
 #include "platform/window/picture_scale.hpp"
 #include "platform/window/window_drawing.hpp"
 
@@ -58,6 +59,7 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKeyDown(const SDL_KeyboardEvent& event);
     void handleText(const char* text);
+    void handlePad(const SDL_Event& event);
     void endIfAsked();
     void pauseWhileHidden();
     void toggleFullScreen();
@@ -72,6 +74,7 @@ private:
     Uint32 signalEvent_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowDrawing> drawing_;
+    std::optional<GamePads> pads_;  // while SDL's game controllers are on
     PcRenderer picture_;
 
     bool litShown_ = true;  // the blink phase of the picture shown

@@ -1,0 +1,37 @@
+#pragma once
+// Game controllers through SDL's game controller API, as the PC's keys: the
+// south button (A, Cross) is SPACE, the west button (X, Square) is "s", Start
+// is Enter, Back (Select) is Esc, the d-pad gives the arrow keys. Pads may
+// come and go at any time; they arrive as SDL's events, and nothing is read
+// while none is connected.
+#include <SDL.h>
+
+#include <vector>
+
+#include "console/keys.hpp"
+
+namespace grumwold {
+
+// The key of a controller button; empty for a button that gives none.
+KeyText PadButtonKey(Uint8 button);
+
+class GamePads {
+public:
+    GamePads() = default;
+    ~GamePads();
+    GamePads(const GamePads&) = delete;
+    GamePads& operator=(const GamePads&) = delete;
+
+    // Whether the event is one of the game controllers'.
+    static bool IsPadEvent(const SDL_Event& event);
+    // Takes a controller event: a pad that comes is opened, one that goes is
+    // closed; the key of a button pressed (empty for anything else).
+    KeyText handle(const SDL_Event& event);
+    // The pads open now.
+    int open() const { return static_cast<int>(pads_.size()); }
+
+private:
+    std::vector<SDL_GameController*> pads_;
+};
+
+}  // namespace grumwold

@@ -1,0 +1,126 @@
+// Game controllers as the PC's keys, through SDL's own virtual game
+// controller: each button pressed as SDL reports it, and pads that come and go.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/window/game_pads.hpp"
+
+namespace grumwold {
+namespace {
+
+// SDL's game controller subsystem with no display and no real device.
+class VirtualPad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); }
+
+    // A pad with every button and axis of a game controller; its device index.
+    int attach() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "test pad";
+        return SDL_JoystickAttachVirtualEx(&desc);
+    }
+
+    // The keys of what SDL reports now, taken by `pads`.
+    std::vector<KeyText> take() {
+        SDL_PumpEvents();
+        std::vector<KeyText> keys;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (!GamePads::IsPadEvent(event)) continue;
+            const KeyText key = pads.handle(event);
+            if (!key.empty()) keys.push_back(key);
+        }
+        return keys;
+    }
+
+    void press(int device, SDL_GameControllerButton button) {
+        SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+        ASSERT_NE(joystick, nullptr) << "the pad is not open";
+        SDL_JoystickSetVirtualButton(joystick, button, SDL_PRESSED);
+        SDL_JoystickUpdate();
+        SDL_JoystickSetVirtualButton(joystick, button, SDL_RELEASED);
+    }
+
+    GamePads pads;
+};
+
+struct ButtonCase {
+    const char* name;
+    SDL_GameControllerButton button;
+    KeyText expected;  // empty: the button gives no key
+};
+
+class PadButton : public VirtualPad, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(PadButton, GivesThePcKey) {
+    const int device = attach();
+    ASSERT_GE(device, 0) << SDL_GetError();
+    take();  // the pad arrives and is opened
+    ASSERT_EQ(pads.open(), 1);
+    press(device, GetParam().button);
+    const std::vector<KeyText> keys = take();
+    if (GetParam().expected.empty()) {
+        EXPECT_TRUE(keys.empty());
+    } else {
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ(keys[0], GetParam().expected);
+    }
+    SDL_JoystickDetachVirtual(device);
+}
+
+// SPACE, "s", Enter (13), Esc (27), and the arrows' scan codes Up 72, Down 80,
+// Left 75, Right 77.
+INSTANTIATE_TEST_SUITE_P(
+    Table, PadButton,
+    ::testing::Values(ButtonCase{"southIsSpace", SDL_CONTROLLER_BUTTON_A, CharKey(' ')},
+                      ButtonCase{"westIsS", SDL_CONTROLLER_BUTTON_X, CharKey('s')},
+                      ButtonCase{"startIsEnter", SDL_CONTROLLER_BUTTON_START, CharKey(13)},
+                      ButtonCase{"backIsEsc", SDL_CONTROLLER_BUTTON_BACK, CharKey(27)},
+                      ButtonCase{"dpadUp", SDL_CONTROLLER_BUTTON_DPAD_UP, ScanKey(72)},
+                      ButtonCase{"dpadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN, ScanKey(80)},
+                      ButtonCase{"dpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, ScanKey(75)},
+                      ButtonCase{"dpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, ScanKey(77)},
+                      ButtonCase{"eastGivesNothing", SDL_CONTROLLER_BUTTON_B, KeyText()},
+                      ButtonCase{"northGivesNothing", SDL_CONTROLLER_BUTTON_Y, KeyText()},
+                      ButtonCase{"shoulderGivesNothing", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyText()}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(VirtualPad, PadsComeAndGoAndTheOneLeftStillPlays) {
+    const int first = attach();
+    ASSERT_GE(first, 0) << SDL_GetError();
+    take();
+    const int second = attach();
+    ASSERT_GE(second, 0) << SDL_GetError();
+    take();
+    EXPECT_EQ(pads.open(), 2);
+    // The first goes mid-game; the second's south button is still SPACE.
+    SDL_JoystickDetachVirtual(first);
+    take();
+    EXPECT_EQ(pads.open(), 1);
+    const int stillThere = SDL_NumJoysticks() - 1;
+    press(stillThere, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(take(), std::vector<KeyText>{CharKey(' ')});
+    // And one that comes back is taken again.
+    const int again = attach();
+    take();
+    EXPECT_EQ(pads.open(), 2);
+    press(again, SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(take(), std::vector<KeyText>{CharKey(13)});
+    SDL_JoystickDetachVirtual(again);
+    SDL_JoystickDetachVirtual(stillThere);
+    take();
+    EXPECT_EQ(pads.open(), 0);
+}
+
+}  // namespace
+}  // namespace grumwold
