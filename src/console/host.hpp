@@ -36,7 +36,8 @@ public:
     virtual void beep() = 0;
 
     // Called once by CloseScreen at the end of the run: the last picture stays
-    // visible and the cursor is shown. Does not block.
+    // visible and the cursor is shown. Blocks at most until the picture shown
+    // before it has had its time.
     virtual void close(const Screen& screen) = 0;
 };
 

@@ -81,22 +81,43 @@ private:
 
 using Calls = std::vector<std::string>;
 
-TEST(PacedHost, ASyncTakesTheNewsThenShowsAndSleepsUntilDue) {
+TEST(PacedHost, AFrameThatDrawsThenWaitsWakesOnceAndEveryPictureIsShownWhenDue) {
     FakeHost host;
     Screen screen;
     KeyQueue keys;
+    // A frame: drawn, a sync at 5 ms (the key poll), the frame's delay to 100 ms.
+    screen.at(1, 1) = Cell{'X', 7};
+    host.waitUntil(5'000, screen, keys);
+    EXPECT_EQ(host.calls, (Calls{"news", "show"}));
+    EXPECT_EQ(host.now_, 0u) << "the picture goes up at once and the game runs on";
     host.waitUntil(100'000, screen, keys);
-    EXPECT_EQ(host.calls, (Calls{"news", "show", "wait"}));
-    EXPECT_GE(host.now_, 100'000);
+    EXPECT_EQ(host.calls, (Calls{"news", "show", "news", "same", "wait"})) << "one sleep for the frame";
+    EXPECT_GE(host.now_, 100'000u);
 
-    // Too little ahead to sleep: the picture last shown 100 ms ago is shown
-    // again, and nothing is waited for; at once after, only the news is taken.
+    // The next frame draws between the two syncs: the sleep put off at the
+    // first is slept before the new picture goes up, so it is not shown early.
+    // (The first frame's sleep ran on into its slack, to 120 ms.)
     host.calls.clear();
-    host.waitUntil(100'500, screen, keys);
-    EXPECT_EQ(host.calls, (Calls{"news", "same"}));
+    screen.at(1, 2) = Cell{'X', 7};
+    host.waitUntil(125'000, screen, keys);
+    EXPECT_EQ(host.calls, (Calls{"news", "show"}));
+    screen.at(1, 1) = Cell{' ', 7};
+    host.waitUntil(130'000, screen, keys);
+    EXPECT_EQ(host.calls, (Calls{"news", "show", "wait", "news", "show"}));
+    EXPECT_GE(host.now_, 125'000u);
+    host.waitUntil(220'000, screen, keys);
+    EXPECT_EQ(host.calls, (Calls{"news", "show", "wait", "news", "show", "news", "same", "wait"}));
+    EXPECT_GE(host.now_, 220'000u);
+
+    // The last picture differs from the one shown: its time comes first.
+    const Micros then = host.now_ + 5'000;
+    screen.at(2, 1) = Cell{'W', 12};
+    host.waitUntil(then, screen, keys);
     host.calls.clear();
-    host.waitUntil(100'600, screen, keys);
-    EXPECT_EQ(host.calls, (Calls{"news"}));
+    screen.at(2, 2) = Cell{'!', 12};
+    host.close(screen);
+    EXPECT_EQ(host.calls, (Calls{"wait"}));
+    EXPECT_GE(host.now_, then);
 }
 
 TEST(PacedHost, KeysComeInOneWayAndAFullQueueDropsTheRest) {
@@ -106,6 +127,7 @@ TEST(PacedHost, KeysComeInOneWayAndAFullQueueDropsTheRest) {
     }
     Screen screen;
     KeyQueue keys;
+    host.waitUntil(80'000, screen, keys);  // the first picture: shown, the sleep put off
     host.waitUntil(80'000, screen, keys);
     ASSERT_EQ(host.pushed.size(), KeyQueue::kCapacity + 2);
     for (std::size_t i = 0; i < host.pushed.size(); ++i) EXPECT_EQ(host.pushed[i], i < KeyQueue::kCapacity) << i;

@@ -186,7 +186,7 @@ TEST(Pacer, FollowingASyncShowsThePictureAndSleepsWithSlackOnlyWhenIdle) {
     constexpr Micros t = 100'000;
     const Case cases[] = {
         {"ahead, nothing new, no tone: sleeps with slack", 0, t, 0, false, Step::Sleep, 1, t + kIdleSlack},
-        {"ahead, something shown: sleeps until t", 0, t, 0, true, Step::Sleep, 1, t},
+        {"ahead, something shown: the sleep is put off", 0, t, 0, true, Step::Sleep, 1, 0},
         {"ahead, a tone sounds past t: sleeps until t", 0, t, t + 1, false, Step::Sleep, 1, t},
         {"ahead, the tone ends at t: slack", 0, t, t, false, Step::Sleep, 1, t + kIdleSlack},
         {"behind, not shown for a while: shows it, no sleep", 30'000, 10'000, 0, false, Step::Present, 1, 30'000},
@@ -206,6 +206,42 @@ TEST(Pacer, FollowingASyncShowsThePictureAndSleepsWithSlackOnlyWhenIdle) {
             << c.name;
         EXPECT_EQ(presents, c.presents) << c.name;
         EXPECT_EQ(m.now, c.realAfter) << c.name;
+        EXPECT_EQ(m.pacer.sleepPutOff(), c.step == Step::Sleep && c.shown) << c.name;
+    }
+}
+
+TEST(Pacer, ASleepPutOffIsSleptWhenKeptAndOneWakeUpWhenDropped) {
+    constexpr Micros t = 100'000;
+    const auto shown = [] { return true; };
+    const auto nothingNew = [] { return false; };
+    {
+        // Kept (something new is to be shown): until t, without slack.
+        Machine m;
+        EXPECT_EQ(m.pacer.follow(t, 0, shown), Step::Sleep);
+        EXPECT_EQ(m.now, 0u);
+        m.pacer.keepPutOffSleep();
+        EXPECT_EQ(m.now, t);
+        EXPECT_EQ(m.waits, std::vector<Micros>{t});
+        EXPECT_FALSE(m.pacer.sleepPutOff());
+        m.pacer.keepPutOffSleep();  // nothing put off any more
+        EXPECT_EQ(m.waits.size(), 1u);
+    }
+    {
+        // Dropped (nothing new until the next sleep): that one sleep alone.
+        Machine m;
+        m.pacer.follow(t, 0, shown);
+        m.pacer.dropPutOffSleep();
+        EXPECT_EQ(m.pacer.follow(2 * t, 0, nothingNew), Step::Sleep);
+        EXPECT_EQ(m.waits, std::vector<Micros>{2 * t + kIdleSlack});
+    }
+    {
+        // Kept once its time is past: no wait at all.
+        Machine m;
+        m.pacer.follow(t, 0, shown);
+        m.now = t + 5'000;
+        m.pacer.keepPutOffSleep();
+        EXPECT_TRUE(m.waits.empty());
+        EXPECT_EQ(m.now, t + 5'000);
     }
 }
 

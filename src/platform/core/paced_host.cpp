@@ -5,10 +5,38 @@ namespace grumwold {
 PacedHost::PacedHost(Pacer::RealClock clock)
     : pacer_(std::move(clock), [this](Micros until) { return waitForPacer(until); }) {}
 
+namespace {
+
+bool LooksTheSame(const Screen& a, const Screen& b) {
+    return a.cells == b.cells && a.cursorRow == b.cursorRow && a.cursorCol == b.cursorCol && a.colour == b.colour &&
+           a.cursorVisible == b.cursorVisible && a.cursorShape == b.cursorShape && a.clears == b.clears;
+}
+
+}  // namespace
+
 void PacedHost::sync(const Screen& screen, KeyQueue& keys) {
     if (!closed_) latest_ = &screen;
     keys_ = &keys;
+    settlePutOffSleep(screen);
     takeNews();
+}
+
+void PacedHost::settlePutOffSleep(const Screen& next) {
+    if (!pacer_.sleepPutOff()) return;
+    // Something new is not shown before its time: the sleep is kept. With
+    // nothing new, this sync's own sleep (or its being late) covers it.
+    if (LooksTheSame(shown_, next)) {
+        pacer_.dropPutOffSleep();
+    } else {
+        pacer_.keepPutOffSleep();
+    }
+}
+
+bool PacedHost::showLatest() {
+    if (latest_ == nullptr) return false;
+    const bool changed = show(*latest_);
+    shown_ = *latest_;
+    return changed;
 }
 
 void PacedHost::follow(Micros t) {
@@ -46,6 +74,7 @@ void PacedHost::tone(int hz, Micros start, Micros length) { tones_.tone(hz, star
 void PacedHost::beep() { tones_.beep(pacer_.virtualNow()); }
 
 void PacedHost::close(const Screen& screen) {
+    settlePutOffSleep(screen);
     closed_ = screen;
     latest_ = &*closed_;
     closed(*closed_);

@@ -23,7 +23,9 @@ public:
     // still to sound (a host with a bell of its own says so).
     void tone(int hz, Micros start, Micros length) override;
     void beep() override;
-    // Keeps the last picture as the latest grid, then the host's closed().
+    // Keeps the last picture as the latest grid, then the host's closed();
+    // when it differs from the picture shown, first sleeps until that one's
+    // time is over.
     void close(const Screen& screen) final;
 
 protected:
@@ -57,7 +59,7 @@ protected:
     // null before the first sync.
     const Screen* latest() const { return latest_; }
     // Shows the latest grid, if there is one; whether anything new was shown.
-    bool showLatest() { return latest_ != nullptr && show(*latest_); }
+    bool showLatest();
 
     Pacer& pacer() { return pacer_; }
     const Pacer& pacer() const { return pacer_; }
@@ -70,6 +72,9 @@ protected:
 
 private:
     void sync(const Screen& screen, KeyQueue& keys);
+    // A sleep the pacer put off at the last sync: slept now when `next` has
+    // something new to show, else let go.
+    void settlePutOffSleep(const Screen& next);
     void follow(Micros t);
     bool waitForPacer(Micros until);
 
@@ -78,6 +83,7 @@ private:
     KeyQueue* keys_ = nullptr;        // the console's queue, as of the latest sync
     const Screen* latest_ = nullptr;  // the console's grid, as of the latest sync
     std::optional<Screen> closed_;    // the last picture, once the run is closed
+    Screen shown_{};                  // the grid last given to show()
     bool keyArrived_ = false;         // since the pacer's wait began
 };
 

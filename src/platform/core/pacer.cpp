@@ -48,17 +48,29 @@ Pacer::Step Pacer::follow(Micros t, Micros tonesUntil, const Present& present) {
     const Step next = step(t);
     switch (next) {
         case Step::Sleep: {
+            // A picture just shown is put on the screen at once and its sleep
+            // put off: the game may come to its next wait without drawing.
+            if (present()) {
+                putOff_ = true;
+                putOffUntil_ = t;
+                break;
+            }
             // With nothing new to show and no tone to keep in step, sleeping a
             // little past t changes nothing the player notices and saves most
             // wake-ups of a game waiting for a key.
-            const bool shown = present();
-            sleep(t, !shown && t >= tonesUntil);
+            sleep(t, t >= tonesUntil);
             break;
         }
         case Step::Present: present(); break;
         case Step::Go: break;
     }
     return next;
+}
+
+void Pacer::keepPutOffSleep() {
+    if (!putOff_) return;
+    putOff_ = false;
+    sleep(putOffUntil_, false);
 }
 
 bool Pacer::blockWhileOnlyPolling(Micros t, Micros tonesUntil, bool keyQueued, const Present& present) {

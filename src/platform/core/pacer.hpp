@@ -66,9 +66,19 @@ public:
     // Shows the picture: returns whether anything new was shown.
     using Present = std::function<bool()>;
     // Called by a host's waitUntil after its input is read: steps to t, presents on
-    // Sleep and Present, sleeps on Sleep (with slack when nothing was shown and no
-    // tone sounds after tonesUntil); returns the step taken.
+    // Sleep and Present; on Sleep, sleeps (with slack when no tone sounds after
+    // tonesUntil) when nothing new was shown, and puts the sleep off when
+    // something was; returns the step taken.
     Step follow(Micros t, Micros tonesUntil, const Present& present);
+
+    // A sleep put off by follow(): the picture just shown is on the screen,
+    // and the game runs on. At the next sync the host either keeps it (there
+    // is something new to show, which must not be shown before its time) or
+    // drops it (nothing new: the sleep of this sync covers it), so that a
+    // frame whose picture stands still while it waits wakes once.
+    bool sleepPutOff() const { return putOff_; }
+    void keepPutOffSleep();
+    void dropPutOffSleep() { putOff_ = false; }
     // Called by a host's waitForKey after its input is read: presents, then blocks
     // (returning true) only when nothing was shown, no key is queued, no tone is
     // left and t is not ahead; false means the host goes on to its waitUntil.
@@ -94,6 +104,8 @@ private:
     int pauses_ = 0;
     Micros lastPresent_ = 0;
     Micros lastInput_ = 0;
+    bool putOff_ = false;
+    Micros putOffUntil_ = 0;  // the virtual time the sleep put off was to sleep until
 };
 
 }  // namespace grumwold

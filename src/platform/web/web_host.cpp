@@ -47,7 +47,7 @@ void WebHost::waitAndTake(Micros until) {
     page::Sleep(end == kNever ? kNever : (end > now ? end - now : 0));
     takeKeys();
     if (page::Hidden()) pauseWhileHidden();
-    if (latest() != nullptr && realNow() >= blinkAt) show(*latest());
+    if (realNow() >= blinkAt) showLatest();
 }
 
 void WebHost::takeKeys() {

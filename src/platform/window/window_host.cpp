@@ -142,7 +142,7 @@ void WindowHost::waitAndTake(Micros until) {
     endIfAsked();
     if (hidden_) pauseWhileHidden();
     // A blink, a resize, an exposure; the grid itself is shown when the pacer says.
-    if (latest() && (redraw_ || (latest()->cursorVisible && litShown_ != CursorLit(realNow())))) show(*latest());
+    if (latest() && (redraw_ || (latest()->cursorVisible && litShown_ != CursorLit(realNow())))) showLatest();
 }
 
 void WindowHost::handle(const SDL_Event& event) {
