@@ -1,12 +1,14 @@
 // When SDL2 comes into the process: at the first tone, not before, and never
-// when the library is missing. This program does not link SDL2 itself, so what
-// is mapped is what the tone output loaded. Each test runs in a process of its
-// own (the library, once loaded, stays).
+// when the library is missing; and when it goes: once the device has rested.
+// This program does not link SDL2 itself, so what is mapped is what the tone
+// output loaded. Each test runs in a process of its own.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/audio/sdl_tone_output.hpp"
 
@@ -38,6 +40,45 @@ TEST(SdlLoading, TheFirstToneLoadsTheLibrary) {
     EXPECT_TRUE(SdlMapped());
     EXPECT_TRUE(output.opened()) << output.failure();
     EXPECT_TRUE(output.audible());
+}
+
+// Waits for the device to rest (a second after its last tone), up to a deadline.
+bool RestsWithin(const SdlToneOutput& output, std::chrono::seconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!output.resting()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+TEST(SdlLoading, TheLibraryGoesWhenTheDeviceRestsAndComesBackForTheNextTone) {
+    ASSERT_FALSE(SdlMapped()) << "SDL2 was there before the test";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlToneOutput output;
+    output.tone(0, 0, 100'000, 0);
+    ASSERT_TRUE(output.opened()) << output.failure();
+    ASSERT_TRUE(RestsWithin(output, std::chrono::seconds(20)));
+    EXPECT_FALSE(SdlMapped()) << "the device was let go, SDL2 still mapped";
+    EXPECT_TRUE(output.audible()) << "a resting device is not a silent one";
+
+    output.tone(0, 0, 100'000, 0);
+    EXPECT_TRUE(SdlMapped());
+    EXPECT_EQ(output.openings(), 2);
+    EXPECT_TRUE(output.audible()) << output.failure();
+    ASSERT_TRUE(RestsWithin(output, std::chrono::seconds(20)));
+    EXPECT_FALSE(SdlMapped());
+}
+
+TEST(SdlLoading, ADeviceThatCannotBeOpenedLetsTheLibraryGo) {
+    ASSERT_FALSE(SdlMapped()) << "SDL2 was there before the test";
+    setenv("SDL_AUDIODRIVER", "grumwold-no-such-driver", 1);
+    SdlToneOutput output;
+    output.tone(440, 0, 100'000, 0);
+    EXPECT_FALSE(output.opened());
+    EXPECT_FALSE(output.audible());
+    EXPECT_NE(output.failure(), "");
+    EXPECT_FALSE(SdlMapped());
 }
 
 TEST(SdlLoading, AMissingLibraryLeavesTheOutputSilent) {

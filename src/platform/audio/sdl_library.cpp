@@ -24,6 +24,10 @@ bool Resolve(void* handle, const char* name, Function& function, std::string& fa
 }  // namespace
 
 std::unique_ptr<SdlLibrary> SdlLibrary::Open(const std::string& name, std::string& failure) {
+    // A program that has SDL2 itself (the window) keeps it running: only
+    // what this opening added is let go again.
+    void* already = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (already != nullptr) dlclose(already);
     void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
@@ -32,6 +36,8 @@ std::unique_ptr<SdlLibrary> SdlLibrary::Open(const std::string& name, std::strin
     }
     std::unique_ptr<SdlLibrary> library(new SdlLibrary);
     SdlLibrary& l = *library;
+    l.handle_ = handle;
+    l.ownLoad_ = already == nullptr;
     const bool complete = Resolve(handle, "SDL_GetError", l.GetError, failure) &&
                           Resolve(handle, "SDL_SetHint", l.SetHint, failure) &&
                           Resolve(handle, "SDL_LogSetOutputFunction", l.LogSetOutputFunction, failure) &&
@@ -40,12 +46,18 @@ std::unique_ptr<SdlLibrary> SdlLibrary::Open(const std::string& name, std::strin
                           Resolve(handle, "SDL_OpenAudioDevice", l.OpenAudioDevice, failure) &&
                           Resolve(handle, "SDL_CloseAudioDevice", l.CloseAudioDevice, failure) &&
                           Resolve(handle, "SDL_PauseAudioDevice", l.PauseAudioDevice, failure) &&
-                          Resolve(handle, "SDL_GetAudioDeviceStatus", l.GetAudioDeviceStatus, failure);
+                          Resolve(handle, "SDL_GetAudioDeviceStatus", l.GetAudioDeviceStatus, failure) &&
+                          Resolve(handle, "SDL_Quit", l.Quit, failure);
     if (!complete) {
-        dlclose(handle);  // nothing of it has run yet
+        l.Quit = nullptr;  // nothing of it has run yet: closed, no more
         return nullptr;
     }
     return library;
+}
+
+SdlLibrary::~SdlLibrary() {
+    if (ownLoad_ && Quit != nullptr) Quit();
+    dlclose(handle_);
 }
 
 }  // namespace grumwold

@@ -16,10 +16,11 @@ public:
     // failure, when the library or one of its functions is missing.
     static std::unique_ptr<SdlLibrary> Open(const std::string& name, std::string& failure);
 
-    // The library stays loaded for the rest of the process: the sound backends
-    // under SDL leave code of theirs behind (atexit handlers, thread-local
-    // destructors) that must still be there when the process ends.
-    ~SdlLibrary() = default;
+    // Lets the library go: SDL quits (when the program did not have SDL2 of
+    // its own before) and the library is closed, so that it and the libraries
+    // under it leave the process, as far as they allow (a library marked not
+    // to be unloaded stays). Nothing of it may run any more.
+    ~SdlLibrary();
     SdlLibrary(const SdlLibrary&) = delete;
     SdlLibrary& operator=(const SdlLibrary&) = delete;
 
@@ -32,9 +33,13 @@ public:
     decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
     decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
     decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus = nullptr;
+    decltype(&SDL_Quit) Quit = nullptr;
 
 private:
     SdlLibrary() = default;
+
+    void* handle_ = nullptr;
+    bool ownLoad_ = false;  // the program had no SDL2 before: this opening loaded it
 };
 
 }  // namespace grumwold

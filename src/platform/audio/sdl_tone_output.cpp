@@ -101,6 +101,7 @@ SdlToneOutput::~SdlToneOutput() {
     }
     std::lock_guard lock(mutex_);
     if (state_ == State::open) closeDevice();
+    sdl_.reset();
 }
 
 bool SdlToneOutput::open() {
@@ -114,6 +115,7 @@ bool SdlToneOutput::open() {
     QuietStandardError quiet;
     if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure_ = sdl_->GetError();
+        sdl_.reset();  // the output stays silent: nothing of SDL is needed any more
         return false;
     }
     auto session = std::make_unique<Session>(keeperCall_, kBufferSamples);
@@ -129,6 +131,7 @@ bool SdlToneOutput::open() {
     if (device_ == 0) {
         failure_ = sdl_->GetError();
         sdl_->QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_.reset();
         return false;
     }
     session->clock = SampleClock(have.samples);
@@ -151,6 +154,8 @@ void SdlToneOutput::closeDevice() {
 void SdlToneOutput::rest() {
     const bool stopped = deviceStopped();
     closeDevice();
+    // The device let go, SDL goes too: the next tone loads it again.
+    sdl_.reset();
     state_ = stopped ? State::failed : State::resting;
     if (stopped) failure_ = "the sound device stopped";
 }

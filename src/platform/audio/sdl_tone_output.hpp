@@ -6,8 +6,8 @@
 // output silent. SDL's log goes nowhere: nothing may print over the game's screen.
 //
 // A device with nothing left to play rests: a second after its last tone it is
-// closed, with the audio subsystem, and the next tone opens it again as a new
-// run. SDL2 calls back (and its thread wakes) every buffer even while a device
+// closed, with the audio subsystem, and SDL2 is unloaded; the next tone loads
+// it and opens the device again as a new run. SDL2 calls back (and its thread wakes) every buffer even while a device
 // is paused, and some of its drivers watch for new devices several times a
 // second; closed, nothing of it wakes while the game waits for a key.
 //
