@@ -1,7 +1,7 @@
-// The picture: the renderer's 720 x 400 dots, copied into a canvas of their
-// own once an animation frame (the changed rectangles of the frame joined),
-// then scaled onto the screen's canvas, which is sized in device pixels and
-// sits on whole device pixels. Scaled "sharp" (nearest to the largest whole
+// The picture: once an animation frame, the rectangles of the renderer's
+// 720 x 400 dots that changed since the last are taken into a canvas of
+// their own, then all of them drawn onto the screen's canvas in one copy.
+// That canvas is sized in device pixels and sits on whole device pixels. Scaled "sharp" (nearest to the largest whole
 // multiple that fits, then smoothly to the exact size), so that every dot has
 // the same size to within one blended screen pixel; or, as the player
 // chooses, in whole multiples only, on black. And the full-screen switch.
