@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/window/window_drawing.hpp"
 
@@ -39,34 +40,36 @@ public:
 
     const char* name() const override { return "window surface"; }
 
-    void show(const PcRenderer& picture, const PictureRect& changed, bool whole) override {
+    // (The changed part is taken row by row from the picture itself.)
+    void show(const PcRenderer& picture, const PictureRect&, bool whole) override {
         SDL_Surface* s = surface();
         if (!s) throw std::runtime_error(std::string("the window's surface was lost: ") + SDL_GetError());
         if (s != surface_ || s->w != width_ || s->h != height_) {
             layOut(s);
             whole = true;
         }
-        PixelRect dirty;
-        if (whole) {
-            dirty = PixelRect{0, 0, width_, height_};
-        } else {
-            if (changed.empty()) return;
-            const PixelSpan xs = ReachedPixels(tapsX_, changed.x, changed.x + changed.width);
-            const PixelSpan ys = ReachedPixels(tapsY_, changed.y, changed.y + changed.height);
-            dirty = PixelRect{fit_.area.x + xs.from, fit_.area.y + ys.from, xs.to - xs.from, ys.to - ys.from};
-            if (dirty.empty()) return;
-        }
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+        std::vector<SDL_Rect> rects;
         if (whole) {
             SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-            dirty = PixelRect{0, 0, width_, height_};
             draw(s, picture, fit_.area);
+            rects.push_back(SDL_Rect{0, 0, width_, height_});
         } else {
-            draw(s, picture, dirty);
+            // Row by row, as the renderer changed them: a frame of play changes
+            // a few cells here and there, not the box around them all.
+            for (int row = 1; row <= kRows; ++row) {
+                const PictureRect part = picture.changedInRow(row);
+                if (part.empty()) continue;
+                const PixelSpan xs = ReachedPixels(tapsX_, part.x, part.x + part.width);
+                const PixelSpan ys = ReachedPixels(tapsY_, part.y, part.y + part.height);
+                const PixelRect dirty{fit_.area.x + xs.from, fit_.area.y + ys.from, xs.to - xs.from, ys.to - ys.from};
+                if (dirty.empty()) continue;
+                draw(s, picture, dirty);
+                rects.push_back(SDL_Rect{dirty.x, dirty.y, dirty.width, dirty.height});
+            }
         }
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-        const SDL_Rect rect{dirty.x, dirty.y, dirty.width, dirty.height};
-        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
 
 private:
