@@ -80,20 +80,20 @@ TEST_P(PadButton, GivesThePcKey) {
 
 // SPACE, "s", Enter (13), Esc (27), and the arrows' scan codes Up 72, Down 80,
 // Left 75, Right 77.
-INSTANTIATE_TEST_SUITE_P(
-    Table, PadButton,
-    ::testing::Values(ButtonCase{"southIsSpace", SDL_CONTROLLER_BUTTON_A, CharKey(' ')},
-                      ButtonCase{"westIsS", SDL_CONTROLLER_BUTTON_X, CharKey('s')},
-                      ButtonCase{"startIsEnter", SDL_CONTROLLER_BUTTON_START, CharKey(13)},
-                      ButtonCase{"backIsEsc", SDL_CONTROLLER_BUTTON_BACK, CharKey(27)},
-                      ButtonCase{"dpadUp", SDL_CONTROLLER_BUTTON_DPAD_UP, ScanKey(72)},
-                      ButtonCase{"dpadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN, ScanKey(80)},
-                      ButtonCase{"dpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, ScanKey(75)},
-                      ButtonCase{"dpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, ScanKey(77)},
-                      ButtonCase{"eastGivesNothing", SDL_CONTROLLER_BUTTON_B, KeyText()},
-                      ButtonCase{"northGivesNothing", SDL_CONTROLLER_BUTTON_Y, KeyText()},
-                      ButtonCase{"shoulderGivesNothing", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyText()}),
-    [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PadButton,
+                         ::testing::Values(ButtonCase{"southIsSpace", SDL_CONTROLLER_BUTTON_A, CharKey(' ')},
+                                           ButtonCase{"westIsS", SDL_CONTROLLER_BUTTON_X, CharKey('s')},
+                                           ButtonCase{"startIsEnter", SDL_CONTROLLER_BUTTON_START, CharKey(13)},
+                                           ButtonCase{"backIsEsc", SDL_CONTROLLER_BUTTON_BACK, CharKey(27)},
+                                           ButtonCase{"dpadUp", SDL_CONTROLLER_BUTTON_DPAD_UP, ScanKey(72)},
+                                           ButtonCase{"dpadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN, ScanKey(80)},
+                                           ButtonCase{"dpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, ScanKey(75)},
+                                           ButtonCase{"dpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, ScanKey(77)},
+                                           ButtonCase{"eastGivesNothing", SDL_CONTROLLER_BUTTON_B, KeyText()},
+                                           ButtonCase{"northGivesNothing", SDL_CONTROLLER_BUTTON_Y, KeyText()},
+                                           ButtonCase{"shoulderGivesNothing", SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                      KeyText()}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(VirtualPad, PadsComeAndGoAndTheOneLeftStillPlays) {
     const int first = attach();
