@@ -75,8 +75,8 @@ Shows HeroAtOrPast(int col) {
 
 // The last picture the terminal host leaves on the normal screen: the lines
 // before the shell's EXIT line (its blank rows at the bottom are not written).
-std::optional<Pane> LastPicture(TmuxSession& tmux) {
-    const auto ended = tmux.waitFor(AnyLineHas("END").holds, 60s, true);
+std::optional<Pane> LastPicture(TmuxSession& tmux, TmuxSession::Seconds deadline = 60s) {
+    const auto ended = tmux.waitFor(AnyLineHas("END").holds, deadline, true);
     if (!ended) return std::nullopt;
     int exitRow = 0;
     for (int row = 1; row <= static_cast<int>(ended->rows.size()); ++row) {
@@ -213,6 +213,35 @@ TEST(OneRunEverywhere, RecordedInTheTerminalReplaysExactlyInTheTerminalTheWindow
         EXPECT_EQ(window_test::WaitForExit(pid, 30s), 0);
         EXPECT_EQ(KeysAndEnd(Slurp(again)), KeysAndEnd(text));
     }
+}
+
+// The demo, replayed at its pace with its tunes, reaches the credits in the
+// terminal and in the window (headless: demo_test.cpp; the page: web_recordings).
+Shows Credits() { return AnyLineHas("CONGRATULATIONS!"); }
+
+TEST(DemoEverywhere, InTheTerminalItReachesTheCredits) {
+    TmuxSession tmux(80, 25, InPane("--demo"));
+    const auto last = LastPicture(tmux, 200s);
+    ASSERT_TRUE(last) << tmux.capture(true).dump();
+    EXPECT_TRUE(Credits().holds(*last)) << last->dump();
+    EXPECT_TRUE(tmux.waitFor(AnyLineHas("EXIT:0").holds, 10s, true));
+}
+
+TEST(DemoEverywhere, InTheWindowItReachesTheCredits) {
+    window_test::XDisplay display;
+    ASSERT_TRUE(display.ok());
+    const pid_t pid = display.spawn({GRUMWOLD_WINDOW_EXECUTABLE, "--demo"}, {}, kDir + "/demo_window.err");
+    const auto window = display.findWindow("Grumwold", pid, 30s);
+    ASSERT_TRUE(window);
+    const auto deadline = std::chrono::steady_clock::now() + 200s;
+    while (display.title(*window).find("press any key") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(200ms);  // polling the title, with a deadline
+    }
+    const window_test::Shot shot = display.shot(*window);
+    EXPECT_EQ(window_test::FindText(shot, 1, "CONGRATULATIONS!"), 1);
+    display.keys(*window, {"space"});
+    EXPECT_EQ(window_test::WaitForExit(pid, 30s), 0);
 }
 
 }  // namespace

@@ -102,6 +102,14 @@ test('the button plays the winning run that comes with the game: the prompts ans
   await game.context.close();
 });
 
+test('the winning run that comes with the game reaches the credits, at its pace', async () => {
+  const game = await openOn('#demo');
+  await h.waitForGrid(game.page, 'the credits', h.showsText('CONGRATULATIONS!'), 200000);
+  const { recording } = await ended(game.page, 10000);
+  assert.match(recording.trim().split('\n').pop(), /^\d+ end game$/);
+  await game.context.close();
+});
+
 // The run recorded in the terminal by the tests that replay it everywhere
 // (GRUMWOLD_EVERYWHERE: its recording, and the headless host's last grid).
 const everywhere = process.env.GRUMWOLD_EVERYWHERE;
