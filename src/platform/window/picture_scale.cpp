@@ -11,7 +11,8 @@ namespace {
 
 // The PC monitor shows the 720 x 400 dots at 4:3: a dot is 1.35 times as tall
 // as it is wide.
-constexpr int kShownHeight = kPictureWidth * 3 / 4;  // 540
+constexpr int kShownHeight = kPictureWidth * 3 / 4;                           // 540
+constexpr double kShape = static_cast<double>(kShownHeight) / kPictureWidth;  // 3 : 4
 
 // The largest 4:3 part of the output, centred.
 PixelRect FourToThree(int width, int height) {
@@ -42,7 +43,7 @@ PictureFit FitPicture(int width, int height, ScaleMode mode) {
         for (int across = 1; across <= width / kPictureWidth; ++across)
             for (int down = 1; down <= height / kPictureHeight; ++down) {
                 const double off =
-                    std::abs(std::log(static_cast<double>(kPictureHeight * down) / (kPictureWidth * across) / 0.75));
+                    std::abs(std::log(static_cast<double>(kPictureHeight * down) / (kPictureWidth * across) / kShape));
                 const bool better = !found ||
                                     (off <= near && (bestOff > near || across * down > best.repeatX * best.repeatY)) ||
                                     (off > near && bestOff > near &&
