@@ -244,5 +244,41 @@ TEST(DemoEverywhere, InTheWindowItReachesTheCredits) {
     EXPECT_EQ(window_test::WaitForExit(pid, 30s), 0);
 }
 
+TEST(ReplayAndRecordEnds, AKeyEndsAReplayInTheTerminalWithStatusZero) {
+    TmuxSession tmux(80, 25, InPane("--demo"));
+    ASSERT_TRUE(terminal_test::WaitFor(tmux, AnyLineHas("Sound (Y/N)? y"), 60s));
+    tmux.type("x");
+    const auto last = LastPicture(tmux, 30s);
+    ASSERT_TRUE(last) << tmux.capture(true).dump();
+    EXPECT_TRUE(AnyLineHas("Sound (Y/N)? y").holds(*last)) << last->dump();
+    EXPECT_TRUE(tmux.waitFor(AnyLineHas("EXIT:0").holds, 10s, true));
+}
+
+TEST(ReplayAndRecordEnds, AClosedWindowEndsItsRecordingCleanlyWithWhatWasPlayed) {
+    window_test::XDisplay display;
+    ASSERT_TRUE(display.ok());
+    mkdir(kDir.c_str(), 0755);
+    const std::string recorded = kDir + "/closed_window.rec";
+    std::remove(recorded.c_str());
+    const pid_t pid = display.spawn({GRUMWOLD_WINDOW_EXECUTABLE, "--record", recorded}, {}, kDir + "/closed.err");
+    const auto window = display.findWindow("Grumwold", pid, 30s);
+    ASSERT_TRUE(window);
+    // The speed menu's key, typed during the title, then the window closed.
+    display.type(*window, "2");
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (Slurp(recorded).find(" 2\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);  // polling the file, with a deadline
+    }
+    display.close(*window);
+    EXPECT_EQ(window_test::WaitForExit(pid, 30s), 0);
+    const std::string text = Slurp(recorded);
+    const RecordingRead read = ParseRecording(text);
+    ASSERT_TRUE(read.recording) << DescribeProblem(recorded, read.problem) << "\n" << text;
+    EXPECT_EQ(read.recording->host, "window");
+    ASSERT_EQ(read.recording->keys.size(), 1u) << text;
+    EXPECT_EQ(read.recording->keys[0].key, "2");
+    EXPECT_EQ(read.recording->endedBy, RunEndedBy::Outside);
+}
+
 }  // namespace
 }  // namespace grumwold
