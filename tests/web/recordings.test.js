@@ -92,13 +92,31 @@ test('a damaged link and a refused recording are one line under the picture, and
 
 test('the button plays the winning run that comes with the game: the prompts answer themselves', async () => {
   const game = await h.openGame(browser, 'file');
+  const replaying = game.page.waitForEvent('load');
   await game.page.click('text=Watch a winning run');
-  await game.page.waitForURL(/#demo$/);
+  await replaying;
+  assert.match(game.page.url(), /#demo$/);
   await h.waitForGrid(game.page, 'the sound question answered by the replay', h.showsText('Sound (Y/N)? y'), 30000);
   // A key ends the replay, leaving its picture and the line of a run's end.
   await game.page.keyboard.press('x');
   await ended(game.page, 10000);
   assert.match(await lineText(game.page), /The run is over/);
+  await game.context.close();
+});
+
+test('a recording chosen with the button is replayed; a file that is not one is one line, and the game goes on', async () => {
+  const demo = fs.readFileSync(path.join(__dirname, '..', '..', 'src', 'platform', 'core', 'demo', 'won_run.rec'));
+  const game = await h.openGame(browser, 'file');
+  const replaying = game.page.waitForEvent('load');
+  await game.page.setInputFiles('#bar input[type=file]', { name: 'won.rec', mimeType: 'text/plain', buffer: demo });
+  await replaying;
+  await h.waitForGrid(game.page, 'the sound question answered by the replay', h.showsText('Sound (Y/N)? y'), 30000);
+  // The page starts afresh on the file.
+  const reloaded = game.page.waitForEvent('load');
+  await game.page.setInputFiles('#bar input[type=file]', { name: 'picture.rec', mimeType: 'image/png', buffer: Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d]) });
+  await reloaded;
+  await h.waitForGrid(game.page, 'the title as usual', h.showsText('Quillfen Present...'), 30000);
+  assert.match(await lineText(game.page), /^picture\.rec, line 1: not a grumwold recording/);
   await game.context.close();
 });
 
