@@ -15,6 +15,7 @@ class VirtualPad : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+        GamePads::BeforeStart();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); }
@@ -32,6 +33,7 @@ protected:
 
     // The keys of what SDL reports now, taken by `pads`.
     std::vector<KeyText> take() {
+        pads.lookForNewPads();
         SDL_PumpEvents();
         std::vector<KeyText> keys;
         SDL_Event event;
@@ -43,12 +45,18 @@ protected:
         return keys;
     }
 
-    void press(int device, SDL_GameControllerButton button) {
+    // Presses a button and lets it go: the keys SDL's events give meanwhile,
+    // read as the host reads them (SDL reads an open pad as it pumps).
+    std::vector<KeyText> press(int device, SDL_GameControllerButton button) {
         SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
-        ASSERT_NE(joystick, nullptr) << "the pad is not open";
+        EXPECT_NE(joystick, nullptr) << "the pad is not open";
+        if (!joystick) return {};
         SDL_JoystickSetVirtualButton(joystick, button, SDL_PRESSED);
-        SDL_JoystickUpdate();
+        std::vector<KeyText> keys = take();
         SDL_JoystickSetVirtualButton(joystick, button, SDL_RELEASED);
+        const std::vector<KeyText> more = take();
+        keys.insert(keys.end(), more.begin(), more.end());
+        return keys;
     }
 
     GamePads pads;
@@ -67,8 +75,7 @@ TEST_P(PadButton, GivesThePcKey) {
     ASSERT_GE(device, 0) << SDL_GetError();
     take();  // the pad arrives and is opened
     ASSERT_EQ(pads.open(), 1);
-    press(device, GetParam().button);
-    const std::vector<KeyText> keys = take();
+    const std::vector<KeyText> keys = press(device, GetParam().button);
     if (GetParam().expected.empty()) {
         EXPECT_TRUE(keys.empty());
     } else {
@@ -103,23 +110,24 @@ TEST_F(VirtualPad, PadsComeAndGoAndTheOneLeftStillPlays) {
     ASSERT_GE(second, 0) << SDL_GetError();
     take();
     EXPECT_EQ(pads.open(), 2);
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_FALSE)) << "open pads are not read";
     // The first goes mid-game; the second's south button is still SPACE.
     SDL_JoystickDetachVirtual(first);
     take();
     EXPECT_EQ(pads.open(), 1);
     const int stillThere = SDL_NumJoysticks() - 1;
-    press(stillThere, SDL_CONTROLLER_BUTTON_A);
-    EXPECT_EQ(take(), std::vector<KeyText>{CharKey(' ')});
+    EXPECT_EQ(press(stillThere, SDL_CONTROLLER_BUTTON_A), std::vector<KeyText>{CharKey(' ')});
     // And one that comes back is taken again.
     const int again = attach();
     take();
     EXPECT_EQ(pads.open(), 2);
-    press(again, SDL_CONTROLLER_BUTTON_START);
-    EXPECT_EQ(take(), std::vector<KeyText>{CharKey(13)});
+    EXPECT_EQ(press(again, SDL_CONTROLLER_BUTTON_START), std::vector<KeyText>{CharKey(13)});
     SDL_JoystickDetachVirtual(again);
     SDL_JoystickDetachVirtual(stillThere);
     take();
     EXPECT_EQ(pads.open(), 0);
+    // With none left, SDL neither reads pads nor wakes to look for new ones.
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_TRUE));
 }
 
 }  // namespace

@@ -20,8 +20,20 @@ KeyText PadButtonKey(Uint8 button) {
     }
 }
 
+void GamePads::readWhileOpen() {
+    // With a pad open SDL reads it as it pumps its events (and its event wait
+    // polls meanwhile); with none, nothing reads.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, pads_.empty() ? "0" : "1");
+}
+
 GamePads::~GamePads() {
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+}
+
+void GamePads::BeforeStart() { SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0"); }
+
+void GamePads::lookForNewPads() {
+    if (pads_.empty()) SDL_JoystickUpdate();
 }
 
 bool GamePads::IsPadEvent(const SDL_Event& event) {
@@ -44,6 +56,7 @@ KeyText GamePads::handle(const SDL_Event& event) {
                 else
                     pads_.push_back(pad);
             }
+            readWhileOpen();
             return KeyText();
         case SDL_CONTROLLERDEVICEREMOVED: {
             const auto gone = std::find_if(pads_.begin(), pads_.end(), [&](SDL_GameController* p) {
@@ -53,6 +66,7 @@ KeyText GamePads::handle(const SDL_Event& event) {
                 SDL_GameControllerClose(*gone);
                 pads_.erase(gone);
             }
+            readWhileOpen();
             return KeyText();
         }
         case SDL_CONTROLLERBUTTONDOWN: return PadButtonKey(event.cbutton.button);

@@ -22,6 +22,13 @@ public:
     GamePads(const GamePads&) = delete;
     GamePads& operator=(const GamePads&) = delete;
 
+    // Before SDL's game controllers start: SDL neither reads pads nor looks
+    // for new ones on its own while none is open (it would wake every three
+    // seconds to look); lookForNewPads() does, whenever the host wakes.
+    static void BeforeStart();
+    // Looks for pads plugged in since, while none is open (with one open, SDL
+    // reads them and notices new ones itself).
+    void lookForNewPads();
     // Whether the event is one of the game controllers'.
     static bool IsPadEvent(const SDL_Event& event);
     // Takes a controller event: a pad that comes is opened, one that goes is
@@ -31,6 +38,7 @@ public:
     int open() const { return static_cast<int>(pads_.size()); }
 
 private:
+    void readWhileOpen();
     std::vector<SDL_GameController*> pads_;
 };
 

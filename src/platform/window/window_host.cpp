@@ -93,6 +93,7 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent, ScaleMode sc
     SDL_StartTextInput();
     // Pads come as SDL's events (and are read only while one is connected);
     // without the subsystem there are none.
+    GamePads::BeforeStart();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) pads_.emplace();
     startSound(MakeToneOutput());
 }
@@ -138,6 +139,7 @@ void WindowHost::waitAndTake(Micros until) {
         got = SDL_PollEvent(&event) != 0;
     }
     if (got) handle(event);
+    if (pads_) pads_->lookForNewPads();
     while (!endStatus_ && SDL_PollEvent(&event)) handle(event);
     endIfAsked();
     if (hidden_) pauseWhileHidden();
