@@ -160,7 +160,9 @@ bool Inside(const std::vector<std::vector<Point>>& contours, double x, double y)
 
 }  // namespace
 
-Rows GlyphFor(char32_t ch) {
+namespace {
+
+Rows ReadGlyph(char32_t ch) {
     static TrueType font = [] {
         std::ifstream in(GRUMWOLD_VGA_FONT, std::ios::binary);
         return TrueType{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
@@ -181,6 +183,18 @@ Rows GlyphFor(char32_t ch) {
         for (int x = 0; x < 9; ++x)
             if (Inside(*contours, (x + 0.5) * kUnitsPerDot, (kAscentDots - y - 0.5) * kUnitsPerDot))
                 rows[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(1u << (8 - x));
+    return rows;
+}
+
+}  // namespace
+
+Rows GlyphFor(char32_t ch) {
+    // The window's tests ask for a glyph at every dot they look at, so each is
+    // read from the file once.
+    static std::map<char32_t, Rows> read;
+    if (const auto known = read.find(ch); known != read.end()) return known->second;
+    const Rows rows = ReadGlyph(ch);
+    if (!::testing::Test::HasFailure()) read.emplace(ch, rows);
     return rows;
 }
 
