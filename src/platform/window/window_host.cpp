@@ -253,6 +253,7 @@ bool WindowHost::show(const Screen& screen) {
     if (changed.empty() && !redraw_) return false;
     const bool whole = redraw_;
     redraw_ = false;
+    endIfDisplayLost();  // nothing drawn onto a display that is gone
     drawing_->show(picture_, changed, whole);
     endIfDisplayLost();
     return !changed.empty();
