@@ -441,8 +441,11 @@ protected:
 };
 
 TEST_P(OpeningOn, TheLargestWholeMultipleWhoseFrameFitsTheUsableArea) {
-    // Once the window manager has framed it.
+    // Once the window manager has framed it, and has placed it: a window
+    // manager that answers late about its frame has the window made to fit
+    // after it is shown.
     Rect frame, inner;
+    const Rect usable = own_->usableArea();
     ASSERT_TRUE(WaitFor(
         [&] {
             frame = own_->outerFrame(window_);
@@ -451,7 +454,13 @@ TEST_P(OpeningOn, TheLargestWholeMultipleWhoseFrameFitsTheUsableArea) {
         },
         kDeadline))
         << "never framed";
-    const Rect usable = own_->usableArea();
+    WaitFor(
+        [&] {
+            frame = own_->outerFrame(window_);
+            inner = own_->placement(window_);
+            return frame.inside(usable);
+        },
+        kDeadline);
     EXPECT_TRUE(frame.inside(usable)) << "frame " << frame.x << "," << frame.y << " " << frame.width << " x "
                                       << frame.height << "; usable " << usable.x << "," << usable.y << " "
                                       << usable.width << " x " << usable.height;

@@ -150,8 +150,10 @@ std::optional<FrameExtents> X11FrameExtents(SDL_Window* window) {
     request.xclient.format = 32;
     XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &request);
-    // The window manager sets the property at once; a moment is allowed for it.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    // The window manager sets the property at once, but on a loaded machine
+    // its answer can take a while: up to a second is allowed for it, since a
+    // window placed without it may have its bottom row pushed off the screen.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     for (;;) {
         XSync(x.display, False);
         if (auto extents = ReadFrameExtents(x.display, x.window)) return extents;
