@@ -33,6 +33,11 @@ PtyGame::PtyGame(const std::string& program, const std::vector<std::string>& env
 
 PtyGame::~PtyGame() { stop(); }
 
+void PtyGame::take(const char* bytes, std::size_t n) {
+    output_.append(bytes, n);
+    arrivals_.push_back({Clock::now(), output_.size()});
+}
+
 bool PtyGame::readUntil(const std::string& text, Seconds wait, std::size_t from) {
     const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(wait);
     for (;;) {
@@ -44,7 +49,7 @@ bool PtyGame::readUntil(const std::string& text, Seconds wait, std::size_t from)
         char buffer[65536];
         const ssize_t n = read(master_, buffer, sizeof buffer);
         if (n <= 0) return false;
-        output_.append(buffer, static_cast<std::size_t>(n));
+        take(buffer, static_cast<std::size_t>(n));
     }
 }
 
@@ -61,7 +66,7 @@ double PtyGame::keyAnswerMs(const std::string& key, Seconds settle) {
     const double answer = std::chrono::duration<double, std::milli>(Clock::now() - typed).count();
     char buffer[65536];
     const ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
+    if (n > 0) take(buffer, static_cast<std::size_t>(n));
     return answer;
 }
 

@@ -25,6 +25,12 @@ public:
     Clock::time_point started() const { return started_; }
     // Everything the program has written so far.
     const std::string& output() const { return output_; }
+    // When each piece of it was read: the output's length after the piece.
+    struct Arrival {
+        Clock::time_point at;
+        std::size_t end = 0;
+    };
+    const std::vector<Arrival>& arrivals() const { return arrivals_; }
 
     // Reads what the program writes for up to `wait`, or until `text` has
     // appeared after position `from`; whether it did (with no text: whether
@@ -38,9 +44,12 @@ public:
     void stop();
 
 private:
+    void take(const char* bytes, std::size_t n);
+
     pid_t pid_ = -1;
     int master_ = -1;
     std::string output_;
+    std::vector<Arrival> arrivals_;
     Clock::time_point started_;
 };
 

@@ -18,17 +18,26 @@
 // on once the title tune is over, with the libraries mapped and the memory
 // before the tune and 3 s after it; the time from a SPACE at the start
 // screen to the first byte of the answer; CPU time, pace and bytes written
-// while level 1 plays at multiplier 1 (frames counted by the hero's moves: each
-// moving frame draws his "X" once), with its wake-ups and system calls per
-// frame, and the
-// write and read calls per frame from /proc/PID/io; the peak memory at the
+// while level 1 plays at multiplier 1, with its wake-ups and system calls per
+// frame, and the write and read calls per frame from /proc/PID/io; the peak
+// memory at the
 // start screen with sound off; the bytes per step of level 2's rock (each step
 // draws its "O" once). Beside them, the getch() program's peak memory, and a
 // plain ncurses program drawing the rock's step: its first picture, bytes per
 // step and peak memory.
+//
+// A frame is a picture that reached the terminal, counted from outside the
+// game: the output is parted into bursts wherever the line stayed quiet for
+// at least 5 ms (a picture is written at once; a frame of level 1 at
+// multiplier 1 lasts about 50-55 ms on the game's clock), and a burst counts
+// when, played through a terminal emulator (libvterm), it changes a character
+// or a colour on the screen. Beside it, for a cross-check, the pictures a
+// second that the pace promises (18 to 20) and the frames that moved the hero
+// (each draws his "X" once: fewer, since he stands still in some).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,12 +65,29 @@ using grumwold::bench::ResidentMiB;
 using grumwold::bench::WakeUps;
 using Game = grumwold::bench::PtyGame;
 
+// Whether a tracer is attached to the process (TracerPid in its status).
+bool Traced(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("TracerPid:", 0) == 0) return std::atol(line.c_str() + 10) != 0;
+    }
+    return false;
+}
+
 // System calls of the game during `window`, counted by strace attached for it
-// alone; -1 when strace cannot be run. The game's output is read meanwhile.
-long long SystemCalls(Game& game, Seconds window) {
+// alone (calls -1 when strace cannot be run), and the part of the output
+// written meanwhile: from once strace is attached until it is told to stop.
+struct SystemCallCount {
+    long long calls = -1;
+    std::size_t from = 0;
+    std::size_t to = 0;
+};
+
+SystemCallCount SystemCalls(Game& game, Seconds window) {
+    SystemCallCount count;
     char log[] = "/tmp/terminal-bench-strace-XXXXXX";
     const int fd = mkstemp(log);
-    if (fd < 0) return -1;
+    if (fd < 0) return count;
     close(fd);
     const pid_t tracer = fork();
     if (tracer == 0) {
@@ -69,23 +95,31 @@ long long SystemCalls(Game& game, Seconds window) {
         execlp("strace", "strace", "-f", "-c", "-q", "-o", log, "-p", pid.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    game.readUntil("", Seconds(0.3));  // attached
+    const auto attachBy = Clock::now() + Seconds(5);
+    while (!Traced(game.pid()) && Clock::now() < attachBy && waitpid(tracer, nullptr, WNOHANG) == 0) {
+        game.readUntil("", Seconds(0.001));
+    }
+    count.from = game.output().size();
     game.readUntil("", window);
+    count.to = game.output().size();
     kill(tracer, SIGINT);
     int status = 0;
     waitpid(tracer, &status, 0);
-    long long calls = -1;
     std::ifstream summary(log);
     std::string line;
     while (std::getline(summary, line)) {
         std::istringstream fields(line);
         std::vector<std::string> words;
         for (std::string w; fields >> w;) words.push_back(w);
-        if (words.size() >= 4 && words.back() == "total") calls = std::atoll(words[3].c_str());
+        if (words.size() >= 4 && words.back() == "total") count.calls = std::atoll(words[3].c_str());
     }
     unlink(log);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return -1;  // no strace
-    return calls < 0 ? 0 : calls;                                    // strace prints no total when nothing was called
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {  // no strace
+        count.calls = -1;
+    } else if (count.calls < 0) {
+        count.calls = 0;  // strace prints no total when nothing was called
+    }
+    return count;
 }
 
 // A field of /proc/PID/io (syscr: read calls, syscw: write calls), or -1.
@@ -109,7 +143,7 @@ void MeasureWaiting(Game& game, const char* where, Seconds window) {
     const double cpu = CpuSeconds(game.pid()) - cpu0;
     const double wakes = static_cast<double>(WakeUps(game.pid()) - wakes0) / window.count();
     const std::size_t bytes = game.output().size() - bytes0;
-    const long long calls = SystemCalls(game, window);
+    const long long calls = SystemCalls(game, window).calls;
     std::printf("  %-13s CPU %.2f%% of a core, %.1f wake-ups/s, ", where, 100.0 * cpu / window.count(), wakes);
     if (calls >= 0) {
         std::printf("%.1f system calls/s, ", static_cast<double>(calls) / window.count());
@@ -140,6 +174,80 @@ double PeakResidentOver(Game& game, Seconds window) {
     if (!(clear << "5" << std::flush)) return -1;
     game.readUntil("", window);
     return PeakResidentMiB(game.pid());
+}
+
+// What a terminal of 80 x 25 shows, for telling whether a burst of output
+// changed it.
+class Emulator {
+public:
+    Emulator() : vt_(vterm_new(25, 80)) {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~Emulator() { vterm_free(vt_); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    void write(const std::string& bytes, std::size_t from, std::size_t to) {
+        if (to > from) vterm_input_write(vt_, bytes.data() + from, to - from);
+    }
+
+    // A character and its colours for each cell.
+    std::vector<std::uint32_t> cells() const {
+        std::vector<std::uint32_t> shown;
+        shown.reserve(25 * 80 * 3);
+        for (int row = 0; row < 25; ++row)
+            for (int col = 0; col < 80; ++col) {
+                VTermScreenCell cell{};
+                vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+                shown.push_back(cell.chars[0]);
+                shown.push_back(Rgb(cell.fg));
+                shown.push_back(Rgb(cell.bg) ^ (cell.attrs.reverse ? 1u << 24 : 0u));
+            }
+        return shown;
+    }
+
+private:
+    std::uint32_t Rgb(VTermColor colour) const {
+        vterm_screen_convert_color_to_rgb(screen_, &colour);
+        return static_cast<std::uint32_t>(colour.rgb.red) << 16 | static_cast<std::uint32_t>(colour.rgb.green) << 8 |
+               colour.rgb.blue;
+    }
+
+    VTerm* vt_;
+    VTermScreen* screen_ = nullptr;
+};
+
+constexpr auto kQuietBetweenPictures = std::chrono::milliseconds(5);
+
+struct Pictures {
+    std::size_t bursts = 0;  // parts of the output between quiet spells
+    std::size_t shown = 0;   // those that changed the screen: the frames
+};
+
+// The pictures among what the game wrote between output positions `from` and `to`.
+Pictures PicturesBetween(const Game& game, std::size_t from, std::size_t to) {
+    const std::string& output = game.output();
+    Emulator terminal;
+    terminal.write(output, 0, from);  // the screen as it stood
+    std::vector<std::uint32_t> before = terminal.cells();
+    Pictures pictures;
+    const auto& arrivals = game.arrivals();
+    std::size_t start = from;
+    for (std::size_t i = 0; i < arrivals.size(); ++i) {
+        if (arrivals[i].end <= from) continue;
+        if (arrivals[i].end > to) break;
+        const bool last = i + 1 == arrivals.size() || arrivals[i + 1].at - arrivals[i].at >= kQuietBetweenPictures;
+        if (!last) continue;
+        terminal.write(output, start, arrivals[i].end);
+        start = arrivals[i].end;
+        ++pictures.bursts;
+        std::vector<std::uint32_t> after = terminal.cells();
+        if (after != before) ++pictures.shown;
+        before = std::move(after);
+    }
+    return pictures;
 }
 
 std::size_t Count(const std::string& text, char c, std::size_t from) {
@@ -243,13 +351,19 @@ bool MeasureGame(const char* program, Seconds window) {
         const double cpu = CpuSeconds(game.pid()) - cpu0;
         const double wakes = static_cast<double>(WakeUps(game.pid()) - wakes0) / elapsed;
         const std::size_t bytes = game.output().size() - bytes0;
-        const std::size_t frames = Count(game.output(), 'X', bytes0);
+        const Pictures pictures = PicturesBetween(game, bytes0, game.output().size());
+        const std::size_t frames = pictures.shown;
         std::printf("  level 1 at multiplier 1, %.1f s%s: CPU %.3f s = %.2f%% of a core, %.1f wake-ups/s\n", elapsed,
                     over ? " (ended in WHOOPS!)" : "", cpu, 100.0 * cpu / elapsed, wakes);
         std::printf(
-            "  level 1 pace: %.1f frames/s drew the hero; output %zu bytes, %.0f bytes/s, %.1f bytes per frame\n",
-            static_cast<double>(frames) / elapsed, bytes, static_cast<double>(bytes) / elapsed,
-            frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0.0);
+            "  level 1 pace: %.1f pictures/s reached the terminal (frames of about 50-55 ms on the game's clock: 18 to "
+            "20), %zu bursts "
+            "of output changed nothing; %.1f frames/s moved the hero\n",
+            static_cast<double>(frames) / elapsed, pictures.bursts - pictures.shown,
+            static_cast<double>(Count(game.output(), 'X', bytes0)) / elapsed);
+        std::printf("  level 1 output: %zu bytes, %.0f bytes/s, %.1f bytes per frame\n", bytes,
+                    static_cast<double>(bytes) / elapsed,
+                    frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0.0);
         if (frames > 0) {
             Figure("level 1 wake-ups per frame",
                    static_cast<double>(WakeUps(game.pid()) - wakes0) / static_cast<double>(frames), "", AtMost(1.1));
@@ -261,12 +375,12 @@ bool MeasureGame(const char* program, Seconds window) {
         }
         if (!over) {
             // Traced, the game runs slower: the calls are given per frame drawn meanwhile.
-            const std::size_t from = game.output().size();
-            const long long calls = SystemCalls(game, Seconds(2));
-            const std::size_t traced = Count(game.output(), 'X', from);
-            if (calls >= 0 && traced > 0) {
+            const SystemCallCount traced = SystemCalls(game, Seconds(3));
+            const std::size_t tracedFrames = PicturesBetween(game, traced.from, traced.to).shown;
+            if (traced.calls >= 0 && tracedFrames > 0) {
                 Figure("level 1 system calls per frame (traced)",
-                       static_cast<double>(calls) / static_cast<double>(traced), "", AtMost(2.1));
+                       static_cast<double>(traced.calls) / static_cast<double>(tracedFrames), "", AtMost(2.1), 2);
+                std::printf("  (%lld system calls over %zu frames)\n", traced.calls, tracedFrames);
             }
         }
         game.stop();
