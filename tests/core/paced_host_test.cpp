@@ -44,11 +44,13 @@ public:
     std::vector<bool> pushed;       // whether the queue took each key
     std::vector<Sent> sent;
     std::vector<Screen> closedWith;
+    std::vector<bool> inputDue;  // at each takeNews: whether the input is to be read there
     Micros now_ = 0;
 
 private:
     void takeNews() override {
         calls.push_back("news");
+        inputDue.push_back(inputDueNow());
         deliver();
     }
     void waitAndTake(Micros until) override {
@@ -118,6 +120,34 @@ TEST(PacedHost, AFrameThatDrawsThenWaitsWakesOnceAndEveryPictureIsShownWhenDue) 
     host.close(screen);
     EXPECT_EQ(host.calls, (Calls{"wait"}));
     EXPECT_GE(host.now_, then);
+}
+
+// The news of a sync reads the input when it has not been read for the
+// input's interval, unless the sync goes on to sleep, and its wait reads it.
+TEST(PacedHost, TheInputIsReadOnceASyncThatSleepsNextLeavesItToTheWait) {
+    struct Case {
+        const char* what;
+        bool drawn;        // the grid changed since the last picture
+        Micros ahead;      // how far the sync's time is ahead of real time
+        bool inputIsRead;  // by the news
+    };
+    for (const Case c : {Case{"nothing new, the frame's sleep next", false, 50'000, false},
+                         Case{"a new picture, shown and the sleep put off", true, 50'000, true},
+                         Case{"behind real time, no sleep", false, 0, true}}) {
+        FakeHost host;
+        Screen screen;
+        KeyQueue keys;
+        screen.at(1, 1) = Cell{'X', 7};
+        host.waitUntil(60'000, screen, keys);  // shown, its sleep put off
+        host.waitUntil(60'000, screen, keys);  // the put-off sleep taken here
+        ASSERT_GE(host.now_, 60'000u) << c.what;
+        host.now_ += 2 * kInputInterval;  // the game worked on without a sync
+        if (c.drawn) screen.at(1, 2) = Cell{'X', 7};
+        host.inputDue.clear();
+        host.waitUntil(host.now_ + c.ahead, screen, keys);
+        ASSERT_EQ(host.inputDue.size(), 1u) << c.what;
+        EXPECT_EQ(host.inputDue[0], c.inputIsRead) << c.what;
+    }
 }
 
 TEST(PacedHost, KeysComeInOneWayAndAFullQueueDropsTheRest) {

@@ -14,11 +14,14 @@ bool LooksTheSame(const Screen& a, const Screen& b) {
 
 }  // namespace
 
-void PacedHost::sync(const Screen& screen, KeyQueue& keys) {
+void PacedHost::sync(const Screen& screen, KeyQueue& keys, std::optional<Micros> stepTo) {
     if (!closed_) latest_ = &screen;
     keys_ = &keys;
     settlePutOffSleep(screen);
+    // Ahead of real time with nothing new to show, the pacer sleeps next.
+    waitFollows_ = stepTo && pacer_.ahead(*stepTo) && LooksTheSame(shown_, screen);
     takeNews();
+    waitFollows_ = false;
 }
 
 void PacedHost::settlePutOffSleep(const Screen& next) {
@@ -46,12 +49,12 @@ void PacedHost::follow(Micros t) {
 }
 
 void PacedHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
-    sync(screen, keys);
+    sync(screen, keys, t);
     follow(t);
 }
 
 void PacedHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
-    sync(screen, keys);
+    sync(screen, keys, std::nullopt);
     // A block sleeps in the host's wait with no time limit until something comes.
     if (!pacer_.blockWhileOnlyPolling(t, tones_.soundsUntil(), !keys.empty(), [this] { return showLatest(); })) {
         follow(t);

@@ -51,6 +51,10 @@ protected:
     // The one way keys enter the console's queue (a full queue drops the key,
     // as the PC's does); whether the queue took it.
     bool pushKey(const KeyText& key);
+    // Whether takeNews() is to read the input now: it is due (a game that syncs
+    // without sleeping has it read every kInputInterval), and this sync does
+    // not go on to a wait, which reads it anyway before the game runs on.
+    bool inputDueNow() const { return pacer_.inputDue() && !waitFollows_; }
     // Something came that is as good as a key for ending a sleep's slack
     // (bytes of a key not yet complete, a key the game does not take).
     void inputArrived() { keyArrived_ = true; }
@@ -71,7 +75,9 @@ protected:
     std::string finishSound() { return tones_.finish(); }
 
 private:
-    void sync(const Screen& screen, KeyQueue& keys);
+    // `stepTo`: the virtual time the sync steps to once it has taken the news,
+    // when it may go on to a sleep there.
+    void sync(const Screen& screen, KeyQueue& keys, std::optional<Micros> stepTo);
     // A sleep the pacer put off at the last sync: slept now when `next` has
     // something new to show, else let go.
     void settlePutOffSleep(const Screen& next);
@@ -85,6 +91,7 @@ private:
     std::optional<Screen> closed_;    // the last picture, once the run is closed
     Screen shown_{};                  // the grid last given to show()
     bool keyArrived_ = false;         // since the pacer's wait began
+    bool waitFollows_ = false;        // while the news is taken: this sync sleeps next
 };
 
 }  // namespace grumwold

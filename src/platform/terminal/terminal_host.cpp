@@ -56,7 +56,7 @@ void TerminalHost::takeNews() {
     checkSignals();
     // A game polling in a tight loop syncs thousands of times a second; the
     // terminal is looked at once a millisecond, and whenever the host sleeps.
-    if (pacer().inputDue()) readInput(false);
+    if (inputDueNow()) readInput(false);
     handleResize();
     if (screen_.tooSmall()) pauseWhileTooSmall();
 }
