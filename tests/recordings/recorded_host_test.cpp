@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <ostream>
+#include <vector>
+
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
 #include "console/console.hpp"
 #include "console/timing.hpp"
 #include "platform/core/run_on_host.hpp"
+#include "platform/headless/golden.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "support/screen_probes.hpp"
 
@@ -177,6 +183,146 @@ TEST(RecordAndReplay, AKeyTypedDuringAReplayEndsItThere) {
     EXPECT_LT(replay.at, 30'100'000u);
     EXPECT_FALSE(replayed.closed());
 }
+
+// What a host around the game saw at one sync: the picture it was given and
+// the keys waiting in the queue when the game went on (nothing when the sync
+// stopped the run).
+struct SyncSeen {
+    Micros at = 0;
+    decltype(Screen::cells) cells{};
+    std::vector<KeyText> queue;
+    bool stopped = false;
+    bool operator==(const SyncSeen&) const = default;
+};
+
+void PrintTo(const SyncSeen& seen, std::ostream* out) {
+    *out << "at " << seen.at << " row 1 '" << RowText(Screen{seen.cells}, 1).substr(0, 8) << "'";
+    if (seen.stopped) {
+        *out << " stopped";
+        return;
+    }
+    *out << " queue [";
+    for (const KeyText& key : seen.queue) *out << EscapeKeyText(key) << " ";
+    *out << "]";
+}
+
+// The outermost host: notes every sync the game makes, then passes it on.
+class SyncLog : public Host {
+public:
+    explicit SyncLog(Host& inner) : inner_(inner) {}
+
+    void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) override {
+        seen(t, screen, keys, [&] { inner_.waitUntil(t, screen, keys); });
+    }
+    void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) override {
+        seen(t, screen, keys, [&] { inner_.waitForKey(t, screen, keys); });
+    }
+    void tone(int hz, Micros start, Micros length) override { inner_.tone(hz, start, length); }
+    void beep() override { inner_.beep(); }
+    void close(const Screen& screen) override { inner_.close(screen); }
+
+    const std::vector<SyncSeen>& syncs() const { return syncs_; }
+
+private:
+    template <typename Wait>
+    void seen(Micros t, const Screen& screen, const KeyQueue& keys, Wait wait) {
+        syncs_.push_back(SyncSeen{t, screen.cells, {}, true});
+        wait();
+        syncs_.back().stopped = false;
+        for (std::size_t i = 0; i < keys.size(); ++i) syncs_.back().queue.push_back(keys.at(i));
+    }
+
+    Host& inner_;
+    std::vector<SyncSeen> syncs_;
+};
+
+// A run that syncs three times at one virtual time, writing between the syncs
+// how many keys wait, then takes the keys and writes them.
+constexpr Micros kOneTime = 1200;
+constexpr int kSyncsAtOneTime = 3;
+
+void SyncsAtOneTime() {
+    Wait(4);  // the first sync at 1200
+    for (int i = 1; i < kSyncsAtOneTime; ++i) {
+        PutChar('0' + static_cast<int>(TheConsole().keys.size()));
+        Sync();
+    }
+    PutChar('0' + static_cast<int>(TheConsole().keys.size()));
+    for (KeyText key = PollKey(); !key.empty(); key = PollKey()) PutChar(static_cast<unsigned char>(key[0]));
+    Wait(4);
+    CloseScreen();
+}
+
+struct SameTimeCase {
+    std::string name;
+    std::map<int, std::string> typedAt;  // the sync at 1200 (from 0) and the keys typed there
+    std::optional<int> stoppedAt;        // the sync at 1200 at which the run is stopped from outside
+};
+
+void PrintTo(const SameTimeCase& c, std::ostream* out) { *out << c.name; }
+
+class KeysBetweenSyncsAtOneTime : public testing::TestWithParam<SameTimeCase> {};
+
+struct Played {
+    int status = 0;
+    Micros endedAt = 0;
+    std::vector<SyncSeen> syncs;
+    std::string recording;
+};
+
+// The run on a host, seen sync by sync and recorded.
+Played Play(Host& host) {
+    Played played;
+    RecordingHost recorder(host, "headless", [&played](const std::string& lines) {
+        played.recording += lines;
+        return true;
+    });
+    SyncLog log(recorder);
+    played.status = RunOnHost(log, SyncsAtOneTime);
+    played.endedAt = TheConsole().now;
+    recorder.finish();
+    played.syncs = log.syncs();
+    return played;
+}
+
+TEST_P(KeysBetweenSyncsAtOneTime, AReplayGivesEachKeyAtTheSyncThatTookIt) {
+    const SameTimeCase& c = GetParam();
+    HeadlessHost player;
+    int nth = 0;
+    player.setPlayer([&](const Screen&, Micros now, KeyQueue& keys) {
+        if (now != kOneTime) return;
+        const int sync = nth++;
+        if (c.stoppedAt == sync) throw RunEnd{128 + 15};
+        const auto typed = c.typedAt.find(sync);
+        if (typed != c.typedAt.end()) {
+            for (const char key : typed->second) keys.push(KeyText(1, key));
+        }
+    });
+    const Played played = Play(player);
+    ASSERT_EQ(nth, c.stoppedAt ? *c.stoppedAt + 1 : kSyncsAtOneTime) << "the run synced otherwise at 1200";
+
+    const RecordingRead read = ParseRecording(played.recording);
+    ASSERT_TRUE(read.recording) << DescribeProblem("the recording", read.problem) << "\n" << played.recording;
+    HeadlessHost host;
+    ReplayHost replay(host, *read.recording);
+    const Played replayed = Play(replay);
+
+    EXPECT_EQ(replayed.syncs, played.syncs) << played.recording;
+    EXPECT_EQ(replayed.recording, played.recording);
+    EXPECT_EQ(replayed.endedAt, played.endedAt);
+    EXPECT_EQ(replayed.status, c.stoppedAt ? 0 : played.status);
+    EXPECT_EQ(host.closed(), !c.stoppedAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeysBetweenSyncsAtOneTime,
+                         testing::Values(SameTimeCase{"KeysAtTheFirstSync", {{0, "ab"}}, std::nullopt},
+                                         SameTimeCase{"AKeyAtTheSecondSync", {{1, "a"}}, std::nullopt},
+                                         SameTimeCase{
+                                             "KeysAtTheSecondAndThirdSyncs", {{1, "a"}, {2, "bc"}}, std::nullopt},
+                                         SameTimeCase{"AKeyAtEachSync", {{0, "a"}, {1, "b"}, {2, "c"}}, std::nullopt},
+                                         SameTimeCase{"StoppedAtTheThirdSyncAfterAKeyAtTheSecond", {{1, "a"}}, 2},
+                                         SameTimeCase{"StoppedAtTheSecondSync", {}, 1}),
+                         [](const testing::TestParamInfo<SameTimeCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace grumwold
