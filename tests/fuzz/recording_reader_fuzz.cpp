@@ -28,13 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Recording& recording = *read.recording;
-    Micros last = 0;
+    SyncPoint last;
     for (const RecordedKey& key : recording.keys) {
-        Check(key.at >= last, "a time goes back");
+        Check(key.point() >= last, "a time goes back");
         Check(IsPcKeyText(key.key), "a key the PC has not got");
-        last = key.at;
+        last = key.point();
     }
-    Check(recording.endAt >= last, "the end before a key");
+    Check(recording.end() >= last, "the end before a key");
     const RecordingRead again = ParseRecording(FormatRecording(recording));
     Check(again.recording && *again.recording == recording, "written out, it reads back otherwise");
     return 0;

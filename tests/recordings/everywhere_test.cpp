@@ -161,7 +161,7 @@ TEST(OneRunEverywhere, RecordedInTheTerminalReplaysExactlyInTheTerminalTheWindow
         ASSERT_TRUE(last) << tmux.capture(true).dump();
 
         const std::string text = Slurp(recorded);
-        ASSERT_EQ(text.rfind("grumwold-recording 1 ", 0), 0u) << text;
+        ASSERT_EQ(text.rfind("grumwold-recording 2 ", 0), 0u) << text;
         EXPECT_NE(text.find(" terminal\n"), std::string::npos);
         EXPECT_NE(text.find(" end stop\n"), std::string::npos) << text;
 

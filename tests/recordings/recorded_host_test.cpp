@@ -89,7 +89,7 @@ TEST(RecordAndReplay, AReplayEndsOnTheSamePictureAtTheSameTimeWithTheSameTones) 
     const Recorded recorded = Record(played);
     ASSERT_TRUE(script.done());
     ASSERT_TRUE(played.closed());
-    EXPECT_EQ(recorded.text.rfind("grumwold-recording 1 ", 0), 0u);
+    EXPECT_EQ(recorded.text.rfind("grumwold-recording 2 ", 0), 0u);
     EXPECT_NE(recorded.text.find(" headless\n"), std::string::npos);
 
     HeadlessHost replayed;
@@ -137,7 +137,7 @@ TEST(RecordAndReplay, OnlyTheKeysTheQueueTookAreRecordedAtTheTimeItTookThem) {
     });
     std::string lines;
     for (const char c : std::string("abcdefghijklmno")) lines += "1200 " + std::string(1, c) + "\n";
-    EXPECT_EQ(recorded.text, "grumwold-recording 1 " GRUMWOLD_PROJECT_VERSION " headless\n" + lines +
+    EXPECT_EQ(recorded.text, "grumwold-recording 2 " GRUMWOLD_PROJECT_VERSION " headless\n" + lines +
                                  "3000 u\n"
                                  "9000 end game\n");
 }

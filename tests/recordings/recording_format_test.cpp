@@ -16,6 +16,7 @@ namespace grumwold {
 namespace {
 
 const std::string kHeader = "grumwold-recording 1 0.9 terminal\n";
+const std::string kHeader2 = "grumwold-recording 2 0.9 terminal\n";
 
 // Every key text a PC keyboard can put in its buffer.
 std::vector<KeyText> EveryPcKey() {
@@ -44,19 +45,36 @@ TEST(RecordingFormat, EveryPcKeyStaysOnItsLineAndReadsBackTheSame) {
 
 TEST(RecordingFormat, TheFileIsTheDocumentedText) {
     Recording recording{"0.9", "window", {}, 0, RunEndedBy::Outside};
-    recording.keys = {{2771100, "2"},         {4318500, " "},          {4318500, "\\"},      {5000000, CharKey(13)},
-                      {6000000, ScanKey(72)}, {7000000, CharKey(200)}, {7000300, ScanKey(0)}};
+    recording.keys = {{2771100, "2"},         {4318500, " "},         {4318500, "\\"},         {4318500, "y", 2},
+                      {5000000, CharKey(13)}, {6000000, ScanKey(72)}, {7000000, CharKey(200)}, {7000300, ScanKey(0)}};
     recording.endAt = 9000000;
+    recording.endStep = 1;
     EXPECT_EQ(FormatRecording(recording),
-              "grumwold-recording 1 0.9 window\n"
+              "grumwold-recording 2 0.9 window\n"
               "2771100 2\n"
               "4318500 \\x20\n"
               "4318500 \\x5C\n"
+              "4318500+2 y\n"
               "5000000 \\x0D\n"
               "6000000 \\x00\\x48\n"
               "7000000 \\xC8\n"
               "7000300 \\x00\\x00\n"
-              "9000000 end stop\n");
+              "9000000+1 end stop\n");
+}
+
+// Format 1 had no later syncs of one time: its keys are all at the first.
+TEST(RecordingFormat, ReadsTheSyncOfATimeFromFormat2AndEveryKeyOfFormat1AtTheFirst) {
+    const RecordingRead two = ParseRecording(kHeader2 + "100 a\n100+1 b\n100+12 c\n200 d\n200+3 end stop\n");
+    ASSERT_TRUE(two.recording) << DescribeProblem("text", two.problem);
+    const std::vector<RecordedKey> keys = {{100, "a", 0}, {100, "b", 1}, {100, "c", 12}, {200, "d", 0}};
+    EXPECT_EQ(two.recording->keys, keys);
+    EXPECT_EQ(two.recording->end(), (SyncPoint{200, 3}));
+
+    const RecordingRead one = ParseRecording(kHeader + "100 a\n100 b\n200 end stop\n");
+    ASSERT_TRUE(one.recording) << DescribeProblem("text", one.problem);
+    const std::vector<RecordedKey> first = {{100, "a", 0}, {100, "b", 0}};
+    EXPECT_EQ(one.recording->keys, first);
+    EXPECT_EQ(one.recording->end(), (SyncPoint{200, 0}));
 }
 
 TEST(RecordingFormat, ReadsLowerCaseHexAndLinesEndedTheWindowsWay) {
@@ -94,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                             10),
                 1, "binary data"},
         BadCase{"binaryAmongTheKeys", kHeader + "100 a\n200 b\x01\n300 end game\n", 3, "binary data (a byte 0x01)"},
-        BadCase{"newerFormat", "grumwold-recording 2 1.4 terminal\n100 a\n200 end game\n", 1,
-                "newer grumwold (format 2; this one reads format 1)"},
+        BadCase{"newerFormat", "grumwold-recording 3 1.4 terminal\n100 a\n200 end game\n", 1,
+                "newer grumwold (format 3; this one reads format 2)"},
         BadCase{"formatNotANumber", "grumwold-recording one 0.9 terminal\n", 1, "format version"},
         BadCase{"firstLineIncomplete", "grumwold-recording 1 0.9\n", 1, "first line"},
         BadCase{"onlyTheFirstLine", "grumwold-recording 1 0.9 terminal", 1, "cut short"},
@@ -106,6 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"timeNotANumber", kHeader + "1e5 a\n", 2, "time in microseconds"},
         BadCase{"timeTooLarge", kHeader + "99999999999999999999 a\n", 2, "time in microseconds"},
         BadCase{"timeWithLeadingZero", kHeader + "0100 a\n", 2, "time in microseconds"},
+        BadCase{"laterSyncInFormat1", kHeader + "100 a\n100+1 b\n300 end game\n", 3, "time in microseconds"},
+        BadCase{"laterSyncInFormat1End", kHeader + "100 a\n100+1 end stop\n", 3, "time in microseconds"},
+        BadCase{"laterSyncZero", kHeader2 + "100+0 a\n", 2, "time in microseconds"},
+        BadCase{"laterSyncWithLeadingZero", kHeader2 + "100+01 a\n", 2, "time in microseconds"},
+        BadCase{"laterSyncEmpty", kHeader2 + "100+ a\n", 2, "time in microseconds"},
+        BadCase{"laterSyncAlone", kHeader2 + "+1 a\n", 2, "time in microseconds"},
+        BadCase{"laterSyncTwice", kHeader2 + "100+1+1 a\n", 2, "time in microseconds"},
+        BadCase{"laterSyncNotANumber", kHeader2 + "100+x a\n", 2, "time in microseconds"},
+        BadCase{"syncsGoingBack", kHeader2 + "100+2 a\n100+1 b\n300 end game\n", 3, "goes back (100+1 after 100+2)"},
+        BadCase{"firstSyncAfterALaterOne", kHeader2 + "100+1 a\n100 b\n300 end game\n", 3,
+                "goes back (100 after 100+1)"},
+        BadCase{"stopBeforeTheLastKey", kHeader2 + "100+2 a\n100+1 end stop\n", 3, "goes back"},
         BadCase{"twoKeysOnALine", kHeader + "100 ab\n", 2, "'ab' is not a key"},
         BadCase{"rawBlankAsAKey", kHeader + "100  \n", 2, "a time, a blank and one key"},
         BadCase{"scanCodeOfNoKey", kHeader + "100 \\x00\\x02\n", 2, "not a key"},

@@ -50,7 +50,7 @@ async function brokenOffRun() {
 test('a run\'s end offers its recording as a file and as a link, and the link replays the same run', async () => {
   const played = await brokenOffRun();
   const lines = played.recording.trim().split('\n');
-  assert.match(lines[0], /^grumwold-recording 1 \S+ page$/);
+  assert.match(lines[0], /^grumwold-recording 2 \S+ page$/);
   assert.deepStrictEqual(lines.slice(1, -1).map((l) => l.split(' ')[1]), ['3', '1', '2', '\\x03', 'q']);
   assert.match(lines[lines.length - 1], /^\d+ end game$/);
   // A link of a few hundred characters at most.

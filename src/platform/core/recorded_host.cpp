@@ -12,12 +12,12 @@ RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink
 
 template <typename Wait>
 void RecordingHost::through(Micros t, KeyQueue& keys, Wait wait) {
-    lastSync_ = t;
+    const SyncPoint now = syncs_.next(t);
     // The host only adds keys during a sync; the ones behind those already
     // waiting are the ones the queue took now.
     const std::size_t before = keys.size();
     wait();
-    for (std::size_t i = before; i < keys.size(); ++i) write(RecordingKeyLine(RecordedKey{t, keys.at(i)}));
+    for (std::size_t i = before; i < keys.size(); ++i) write(RecordingKeyLine(RecordedKey{t, keys.at(i), now.step}));
 }
 
 void RecordingHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
@@ -39,7 +39,8 @@ void RecordingHost::finish() {
     finished_ = true;
     // A run the game did not close was stopped at its last sync (a signal, a
     // closed window, a fault).
-    write(closed_ ? RecordingEndLine(closedAt_, RunEndedBy::Game) : RecordingEndLine(lastSync_, RunEndedBy::Outside));
+    write(closed_ ? RecordingEndLine({closedAt_, 0}, RunEndedBy::Game)
+                  : RecordingEndLine(syncs_.last(), RunEndedBy::Outside));
 }
 
 void RecordingHost::write(const std::string& lines) {
@@ -48,23 +49,26 @@ void RecordingHost::write(const std::string& lines) {
 
 ReplayHost::ReplayHost(Host& inner, Recording recording) : inner_(inner), recording_(std::move(recording)) {}
 
-void ReplayHost::deliver(Micros t, KeyQueue& keys) {
-    while (next_ < recording_.keys.size() && recording_.keys[next_].at <= t) keys.push(recording_.keys[next_++].key);
+void ReplayHost::deliver(SyncPoint now, KeyQueue& keys) {
+    while (next_ < recording_.keys.size() && recording_.keys[next_].point() <= now) {
+        keys.push(recording_.keys[next_++].key);
+    }
     // Past its end the recording has nothing more to say: a run stopped from
     // outside stops here, with the picture it stopped on; a game that should
     // have ended by now (a recording of another version) is stopped too.
-    const bool stopped = recording_.endedBy == RunEndedBy::Outside && t >= recording_.endAt;
-    if (stopped || t > recording_.endAt) throw RunEnd{0};
+    const bool stopped = recording_.endedBy == RunEndedBy::Outside && now >= recording_.end();
+    if (stopped || now.at > recording_.endAt) throw RunEnd{0};
 }
 
 void ReplayHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
+    const SyncPoint now = syncs_.next(t);
     const std::size_t before = keys.size();
     inner_.waitUntil(t, screen, keys);
     if (keys.size() > before) {
         endedByKey_ = true;
         throw RunEnd{0};
     }
-    deliver(t, keys);
+    deliver(now, keys);
 }
 
 void ReplayHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {

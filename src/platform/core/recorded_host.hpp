@@ -2,7 +2,9 @@
 // Recording and replay as hosts around a host: whatever host runs the game
 // (terminal, window, page, headless), a recording takes the keys its key
 // queue takes at each sync, and a replay hands the recorded keys to the queue
-// at the syncs of their times, while the host shows, sounds and paces as ever.
+// at the very syncs that took them, while the host shows, sounds and paces as
+// ever.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -10,6 +12,22 @@
 #include "platform/core/recording.hpp"
 
 namespace grumwold {
+
+// Tells each sync of a run where it falls: its time, and how many syncs came
+// before it at that time.
+class SyncSteps {
+public:
+    SyncPoint next(Micros t) {
+        point_ = {t, synced_ && t == point_.at ? point_.step + 1 : 0};
+        synced_ = true;
+        return point_;
+    }
+    SyncPoint last() const { return point_; }
+
+private:
+    bool synced_ = false;
+    SyncPoint point_;
+};
 
 // Writes the run as it is played: the first line at once, each key as it is
 // taken, the end line by finish().
@@ -38,7 +56,7 @@ private:
 
     Host& inner_;
     Sink sink_;
-    Micros lastSync_ = 0;
+    SyncSteps syncs_;
     bool closed_ = false;
     Micros closedAt_ = 0;
     bool finished_ = false;
@@ -46,7 +64,8 @@ private:
 };
 
 // Plays a recording: each key enters the queue at the first sync at or after
-// its time; a key typed on the host ends the replay, and so does the end of a
+// its sync point, which in a run of this game is the very sync that took it; a
+// key typed on the host ends the replay, and so does the end of a
 // run that was stopped from outside (RunEnd with status 0, the last picture
 // shown). The game is never left blocked on a poll while keys are to come.
 class ReplayHost : public Host {
@@ -63,10 +82,11 @@ public:
     bool endedByKey() const { return endedByKey_; }
 
 private:
-    void deliver(Micros t, KeyQueue& keys);
+    void deliver(SyncPoint now, KeyQueue& keys);
 
     Host& inner_;
     Recording recording_;
+    SyncSteps syncs_;
     std::size_t next_ = 0;
     bool endedByKey_ = false;
 };

@@ -35,12 +35,28 @@ std::vector<std::string_view> Fields(std::string_view line) {
     return fields;
 }
 
-std::optional<Micros> TimeOf(std::string_view field) {
-    Micros value = 0;
+std::optional<std::uint64_t> NumberOf(std::string_view field) {
+    std::uint64_t value = 0;
     if (field.empty() || field.size() > 20 || (field.size() > 1 && field[0] == '0')) return std::nullopt;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
     return value;
+}
+
+// A line's time: the microseconds alone, or (from format 2) followed by +N for
+// the N-th sync after the first at that time.
+std::optional<SyncPoint> SyncPointOf(std::string_view field, bool withSteps) {
+    const std::size_t plus = withSteps ? field.find('+') : std::string_view::npos;
+    const auto at = NumberOf(field.substr(0, plus));
+    if (!at) return std::nullopt;
+    if (plus == std::string_view::npos) return SyncPoint{*at, 0};
+    const auto step = NumberOf(field.substr(plus + 1));
+    if (!step || *step == 0) return std::nullopt;
+    return SyncPoint{*at, *step};
+}
+
+std::string Written(SyncPoint point) {
+    return std::to_string(point.at) + (point.step == 0 ? "" : "+" + std::to_string(point.step));
 }
 
 bool IsWord(std::string_view field, bool versionChars) {
@@ -59,13 +75,13 @@ RecordingRead Refused(std::size_t line, std::string what) {
 
 std::string ShownByte(unsigned char byte) { return std::string("0x") + kHex[byte >> 4] + kHex[byte & 15]; }
 
-std::optional<RecordingProblem> CheckHeader(std::string_view line, Recording& recording) {
+std::optional<RecordingProblem> CheckHeader(std::string_view line, Recording& recording, std::uint64_t& format) {
     const auto fields = Fields(line);
     if (fields[0] != kRecordingMagic) return RecordingProblem{1, "not a grumwold recording"};
     if (fields.size() != 4) return RecordingProblem{1, "the first line is not a recording's first line"};
-    const auto format = TimeOf(fields[1]);
-    if (!format || *format == 0) return RecordingProblem{1, "the format version is not a number"};
-    if (*format > static_cast<Micros>(kRecordingFormat)) {
+    const auto number = NumberOf(fields[1]);
+    if (!number || *number == 0) return RecordingProblem{1, "the format version is not a number"};
+    if (*number > static_cast<std::uint64_t>(kRecordingFormat)) {
         return RecordingProblem{1, "made by a newer grumwold (format " + std::string(fields[1]) +
                                        "; this one reads format " + std::to_string(kRecordingFormat) + ")"};
     }
@@ -73,6 +89,7 @@ std::optional<RecordingProblem> CheckHeader(std::string_view line, Recording& re
     if (!IsWord(fields[3], false)) return RecordingProblem{1, "the host is not a host's name"};
     recording.gameVersion = fields[2];
     recording.host = fields[3];
+    format = *number;
     return std::nullopt;
 }
 
@@ -120,17 +137,17 @@ std::string RecordingHeader(const std::string& gameVersion, const std::string& h
 }
 
 std::string RecordingKeyLine(const RecordedKey& key) {
-    return std::to_string(key.at) + " " + EscapeKeyText(key.key) + "\n";
+    return Written(key.point()) + " " + EscapeKeyText(key.key) + "\n";
 }
 
-std::string RecordingEndLine(Micros at, RunEndedBy endedBy) {
-    return std::to_string(at) + " end " + (endedBy == RunEndedBy::Game ? "game" : "stop") + "\n";
+std::string RecordingEndLine(SyncPoint at, RunEndedBy endedBy) {
+    return Written(at) + " end " + (endedBy == RunEndedBy::Game ? "game" : "stop") + "\n";
 }
 
 std::string FormatRecording(const Recording& recording) {
     std::string text = RecordingHeader(recording.gameVersion, recording.host);
     for (const RecordedKey& key : recording.keys) text += RecordingKeyLine(key);
-    return text + RecordingEndLine(recording.endAt, recording.endedBy);
+    return text + RecordingEndLine(recording.end(), recording.endedBy);
 }
 
 RecordingRead ParseRecording(std::string_view text) {
@@ -138,7 +155,8 @@ RecordingRead ParseRecording(std::string_view text) {
     Recording recording;
     std::size_t number = 0;
     bool ended = false;
-    Micros last = 0;
+    std::uint64_t format = 0;
+    SyncPoint last;
     for (std::size_t at = 0; at < text.size();) {
         ++number;
         const std::size_t newline = text.find('\n', at);
@@ -157,24 +175,24 @@ RecordingRead ParseRecording(std::string_view text) {
             }
         }
         if (number == 1) {
-            if (auto problem = CheckHeader(line, recording)) return RecordingRead{std::nullopt, *problem};
+            if (auto problem = CheckHeader(line, recording, format)) return RecordingRead{std::nullopt, *problem};
             if (cutShort) return Refused(number, "the recording stops after its first line (cut short?)");
             continue;
         }
         if (ended) return Refused(number, "more follows the end of the run");
         if (cutShort) return Refused(number, "the line is cut short (the file ends inside it)");
         const auto fields = Fields(line);
-        const auto time = TimeOf(fields[0]);
+        const auto time = SyncPointOf(fields[0], format >= 2);
         if (!time) return Refused(number, "the line does not start with a time in microseconds");
         if (*time < last) {
-            return Refused(number,
-                           "the time goes back (" + std::to_string(*time) + " after " + std::to_string(last) + ")");
+            return Refused(number, "the time goes back (" + Written(*time) + " after " + Written(last) + ")");
         }
         last = *time;
         if (fields.size() == 3 && fields[1] == "end") {
             if (fields[2] != "game" && fields[2] != "stop")
                 return Refused(number, "the end says neither game nor stop");
-            recording.endAt = *time;
+            recording.endAt = time->at;
+            recording.endStep = time->step;
             recording.endedBy = fields[2] == "game" ? RunEndedBy::Game : RunEndedBy::Outside;
             ended = true;
             continue;
@@ -184,7 +202,7 @@ RecordingRead ParseRecording(std::string_view text) {
         if (!key || !IsPcKeyText(*key)) {
             return Refused(number, "'" + std::string(fields[1]) + "' is not a key of the PC's keyboard");
         }
-        recording.keys.push_back(RecordedKey{*time, *key});
+        recording.keys.push_back(RecordedKey{time->at, *key, time->step});
     }
     if (!ended) return Refused(number, "the recording stops before the end of its run (cut short?)");
     return RecordingRead{std::move(recording), {}};

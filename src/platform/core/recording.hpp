@@ -6,20 +6,26 @@
 //
 // On disk it is text (docs/recording.md):
 //
-//   grumwold-recording 1 0.9 terminal
+//   grumwold-recording 2 0.9 terminal
 //   2771100 2
 //   4318500 y
-//   4525800 \x0D
+//   4318500+1 \x0D
 //   ...
 //   183260400 end game
 //
 // The first line names the format and its version, the game's version and the
-// host it was played on. Each key line is the time in whole microseconds, a
-// blank and the key text: a character ! to ~ (but \) as it is, any other as
-// \xHH, and a key without a character as \x00 and its scan code (Up is
-// \x00\x48). The last line is the end: its time, and "game" when the game
-// ended the run itself or "stop" when it was stopped from outside.
+// host it was played on. Each key line is the time in whole microseconds of the
+// sync that took the key, a blank and the key text: a character ! to ~ (but \)
+// as it is, any other as \xHH, and a key without a character as \x00 and its
+// scan code (Up is \x00\x48). The clock can stand still across syncs, so a
+// time is followed by +N when the key was taken at a later sync of that time
+// than the first: N syncs came before it at that time. The last line is the
+// end: its time, and "game" when the game ended the run itself or "stop" when
+// it was stopped from outside (at the sync it names). Format 1 was the same
+// without the +N.
+#include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,16 +36,27 @@
 
 namespace grumwold {
 
-inline constexpr int kRecordingFormat = 1;
+inline constexpr int kRecordingFormat = 2;
 inline constexpr std::string_view kRecordingMagic = "grumwold-recording";
 // A won run takes a few kilobytes and an hour of frantic typing a few
 // megabytes; anything longer is not read at all.
 inline constexpr std::size_t kMaxRecordingBytes = 8u << 20;
 inline constexpr std::size_t kMaxRecordingLine = 200;
 
+// Where a sync falls in a run: its virtual time, and how many syncs the game
+// made at that same time before it (the clock can stand still across syncs:
+// a tune's first note starts at the moment of the sync before it).
+struct SyncPoint {
+    Micros at = 0;
+    std::uint64_t step = 0;
+    auto operator<=>(const SyncPoint&) const = default;
+};
+
 struct RecordedKey {
     Micros at = 0;
     KeyText key;
+    std::uint64_t step = 0;  // the sync at `at` that took it, from 0
+    SyncPoint point() const { return {at, step}; }
     bool operator==(const RecordedKey&) const = default;
 };
 
@@ -54,13 +71,15 @@ struct Recording {
     std::vector<RecordedKey> keys;  // in time order
     Micros endAt = 0;
     RunEndedBy endedBy = RunEndedBy::Game;
+    std::uint64_t endStep = 0;  // the sync at endAt that a run stopped from outside stopped at
+    SyncPoint end() const { return {endAt, endStep}; }
     bool operator==(const Recording&) const = default;
 };
 
 // The lines of the file, each with its line end.
 std::string RecordingHeader(const std::string& gameVersion, const std::string& host);
 std::string RecordingKeyLine(const RecordedKey& key);
-std::string RecordingEndLine(Micros at, RunEndedBy endedBy);
+std::string RecordingEndLine(SyncPoint at, RunEndedBy endedBy);
 std::string FormatRecording(const Recording& recording);
 
 // A key text as the file writes it, and back (nothing for a text that is not
