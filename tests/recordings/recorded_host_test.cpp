@@ -314,6 +314,21 @@ TEST_P(KeysBetweenSyncsAtOneTime, AReplayGivesEachKeyAtTheSyncThatTookIt) {
     EXPECT_EQ(host.closed(), !c.stoppedAt);
 }
 
+// Format 1 did not tell the syncs of one time apart: its keys come at the
+// first, as they always did.
+TEST(RecordAndReplay, AFormat1RecordingGivesEachKeyAtTheFirstSyncOfItsTime) {
+    const RecordingRead read = ParseRecording("grumwold-recording 1 0.9 terminal\n1200 a\n1200 b\n3600 end game\n");
+    ASSERT_TRUE(read.recording) << DescribeProblem("the recording", read.problem);
+    HeadlessHost host;
+    ReplayHost replay(host, *read.recording);
+    const Played replayed = Play(replay);
+    ASSERT_FALSE(replayed.syncs.empty());
+    EXPECT_EQ(replayed.syncs[0].at, kOneTime);
+    EXPECT_EQ(replayed.syncs[0].queue, (std::vector<KeyText>{"a", "b"}));
+    ASSERT_TRUE(host.closed());
+    EXPECT_EQ(RowText(host.closedScreen(), 1).substr(0, 5), "222ab");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, KeysBetweenSyncsAtOneTime,
                          testing::Values(SameTimeCase{"KeysAtTheFirstSync", {{0, "ab"}}, std::nullopt},
                                          SameTimeCase{"AKeyAtTheSecondSync", {{1, "a"}}, std::nullopt},
