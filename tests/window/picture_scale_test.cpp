@@ -113,5 +113,64 @@ TEST(ReachedPixels, AreEveryPixelThatBlendsAChangedDot) {
     }
 }
 
+// Whether output pixel i of an axis blends one of the dots [first, last).
+bool Blends(const AxisTap& tap, int first, int last) {
+    return (tap.first >= first && tap.first < last) ||
+           (tap.weight > 0 && tap.first + 1 >= first && tap.first + 1 < last);
+}
+
+struct PlacementCase {
+    const char* name;
+    int width, height;
+    ScaleMode mode;
+};
+
+class Placement : public ::testing::TestWithParam<PlacementCase> {};
+
+// Where the dots of a changed part land in the window: every window pixel
+// that blends one of them, inside the picture's area (never on a bar), found
+// afresh here from the area and the taps of each axis.
+TEST_P(Placement, ReachesEveryWindowPixelThatBlendsAChangedDot) {
+    const PlacementCase& c = GetParam();
+    const PicturePlacement placement(c.width, c.height, c.mode);
+    EXPECT_TRUE(placement.isFor(c.width, c.height));
+    EXPECT_FALSE(placement.isFor(c.width + 1, c.height));
+    const PixelRect area = FitPicture(c.width, c.height, c.mode).area;
+    EXPECT_EQ(placement.area(), area);
+    EXPECT_EQ(placement.reached(PictureRect{0, 0, 720, 400}), area) << "the whole picture";
+    const auto tapsX = AxisTaps(720, placement.fit().repeatX, area.width);
+    const auto tapsY = AxisTaps(400, placement.fit().repeatY, area.height);
+    // A cell at each corner, one in the middle, a row of cells and a single dot.
+    for (const PictureRect part :
+         {PictureRect{0, 0, 9, 16}, PictureRect{711, 384, 9, 16}, PictureRect{0, 384, 9, 16},
+          PictureRect{360, 192, 9, 16}, PictureRect{0, 48, 720, 16}, PictureRect{100, 7, 1, 1}}) {
+        const PixelRect r = placement.reached(part);
+        const std::string what = std::to_string(part.x) + "," + std::to_string(part.y) + " " +
+                                 std::to_string(part.width) + " x " + std::to_string(part.height);
+        EXPECT_GE(r.x, area.x) << what;
+        EXPECT_GE(r.y, area.y) << what;
+        EXPECT_LE(r.x + r.width, area.x + area.width) << what;
+        EXPECT_LE(r.y + r.height, area.y + area.height) << what;
+        for (int i = 0; i < area.width; ++i) {
+            const bool inside = area.x + i >= r.x && area.x + i < r.x + r.width;
+            EXPECT_TRUE(!Blends(tapsX[static_cast<std::size_t>(i)], part.x, part.x + part.width) || inside)
+                << what << ": column " << area.x + i;
+        }
+        for (int i = 0; i < area.height; ++i) {
+            const bool inside = area.y + i >= r.y && area.y + i < r.y + r.height;
+            EXPECT_TRUE(!Blends(tapsY[static_cast<std::size_t>(i)], part.y, part.y + part.height) || inside)
+                << what << ": row " << area.y + i;
+        }
+    }
+}
+
+// Bars to the left and right, above and below, whole multiples between bars.
+INSTANTIATE_TEST_SUITE_P(Windows, Placement,
+                         ::testing::Values(PlacementCase{"sharpWide", 1200, 600, ScaleMode::kSharp},
+                                           PlacementCase{"sharpTall", 800, 900, ScaleMode::kSharp},
+                                           PlacementCase{"sharp1440x1080", 1440, 1080, ScaleMode::kSharp},
+                                           PlacementCase{"integerWide", 2000, 1000, ScaleMode::kInteger}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
 }  // namespace
 }  // namespace grumwold

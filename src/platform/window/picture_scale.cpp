@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/pc_renderer.hpp"
-
 namespace grumwold {
 
 namespace {
@@ -110,6 +108,19 @@ PixelSpan ReachedPixels(const std::vector<AxisTap>& taps, int first, int last) {
     }
     if (span.to <= span.from) return PixelSpan{0, 0};
     return span;
+}
+
+PicturePlacement::PicturePlacement(int width, int height, ScaleMode mode)
+    : width_(width),
+      height_(height),
+      fit_(FitPicture(width, height, mode)),
+      tapsX_(AxisTaps(kPictureWidth, fit_.repeatX, fit_.area.width)),
+      tapsY_(AxisTaps(kPictureHeight, fit_.repeatY, fit_.area.height)) {}
+
+PixelRect PicturePlacement::reached(const PictureRect& part) const {
+    const PixelSpan xs = ReachedPixels(tapsX_, part.x, part.x + part.width);
+    const PixelSpan ys = ReachedPixels(tapsY_, part.y, part.y + part.height);
+    return PixelRect{fit_.area.x + xs.from, fit_.area.y + ys.from, xs.to - xs.from, ys.to - ys.from};
 }
 
 }  // namespace grumwold

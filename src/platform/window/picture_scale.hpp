@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/pc_renderer.hpp"
+
 namespace grumwold {
 
 enum class ScaleMode { kSharp, kInteger };
@@ -52,5 +54,31 @@ struct PixelSpan {
     int to = 0;
 };
 PixelSpan ReachedPixels(const std::vector<AxisTap>& taps, int first, int last);
+
+// The picture laid onto an output of one size, worked out once for that size:
+// where it stands, and the taps of the output's columns and rows across it.
+class PicturePlacement {
+public:
+    PicturePlacement() = default;
+    PicturePlacement(int width, int height, ScaleMode mode);
+
+    // Whether it was laid out for an output of this size.
+    bool isFor(int width, int height) const { return width == width_ && height == height_; }
+    const PictureFit& fit() const { return fit_; }
+    const PixelRect& area() const { return fit_.area; }
+    // The taps of the area's columns and rows (index 0: the area's first).
+    const std::vector<AxisTap>& tapsX() const { return tapsX_; }
+    const std::vector<AxisTap>& tapsY() const { return tapsY_; }
+    // The output pixels that the dots `part` of the picture reach (every
+    // pixel that blends one of them), inside the area.
+    PixelRect reached(const PictureRect& part) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    PictureFit fit_;
+    std::vector<AxisTap> tapsX_;
+    std::vector<AxisTap> tapsY_;
+};
 
 }  // namespace grumwold

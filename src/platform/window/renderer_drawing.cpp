@@ -42,7 +42,7 @@ public:
     void show(const PcRenderer& picture, const PictureRect& changed, bool whole) override {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-        if (!dots_ || w != width_ || h != height_) {
+        if (!dots_ || !placement_.isFor(w, h)) {
             layOut(w, h);
             whole = true;
         }
@@ -54,8 +54,9 @@ public:
         SDL_UpdateTexture(dots_, &source, first, kPictureWidth * static_cast<int>(sizeof(std::uint32_t)));
         // The dots repeated: nearest, into the same place times the multiples.
         SDL_SetRenderTarget(renderer_, repeated_);
-        const SDL_Rect repeated{part.x * fit_.repeatX, part.y * fit_.repeatY, part.width * fit_.repeatX,
-                                part.height * fit_.repeatY};
+        const PictureFit& fit = placement_.fit();
+        const SDL_Rect repeated{part.x * fit.repeatX, part.y * fit.repeatY, part.width * fit.repeatX,
+                                part.height * fit.repeatY};
         SDL_RenderCopy(renderer_, dots_, &source, &repeated);
         // Scaled smoothly into the window's picture, only where the change reaches.
         SDL_SetRenderTarget(renderer_, scaled_);
@@ -63,19 +64,15 @@ public:
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
         }
-        const PixelSpan xs = ReachedPixels(tapsX_, part.x, part.x + part.width);
-        const PixelSpan ys = ReachedPixels(tapsY_, part.y, part.y + part.height);
         // Only the pixels the change reaches, as a quad of the window's
         // picture whose corners take the repeated picture where the whole
         // picture's would: the same samples as drawing all of it.
-        const float left = static_cast<float>(fit_.area.x + xs.from), right = static_cast<float>(fit_.area.x + xs.to);
-        const float top = static_cast<float>(fit_.area.y + ys.from), bottom = static_cast<float>(fit_.area.y + ys.to);
-        const auto u = [&](float x) {
-            return (x - static_cast<float>(fit_.area.x)) / static_cast<float>(fit_.area.width);
-        };
-        const auto v = [&](float y) {
-            return (y - static_cast<float>(fit_.area.y)) / static_cast<float>(fit_.area.height);
-        };
+        const PixelRect reached = placement_.reached(part);
+        const PixelRect& area = fit.area;
+        const float left = static_cast<float>(reached.x), right = static_cast<float>(reached.x + reached.width);
+        const float top = static_cast<float>(reached.y), bottom = static_cast<float>(reached.y + reached.height);
+        const auto u = [&](float x) { return (x - static_cast<float>(area.x)) / static_cast<float>(area.width); };
+        const auto v = [&](float y) { return (y - static_cast<float>(area.y)) / static_cast<float>(area.height); };
         const SDL_Color white{255, 255, 255, 255};
         const SDL_Vertex corners[4] = {{{left, top}, white, {u(left), v(top)}},
                                        {{right, top}, white, {u(right), v(top)}},
@@ -110,13 +107,10 @@ private:
 
     void layOut(int w, int h) {
         destroyTextures();
-        width_ = w;
-        height_ = h;
-        fit_ = FitPicture(w, h, mode_);
-        tapsX_ = AxisTaps(kPictureWidth, fit_.repeatX, fit_.area.width);
-        tapsY_ = AxisTaps(kPictureHeight, fit_.repeatY, fit_.area.height);
+        placement_ = PicturePlacement(w, h, mode_);
+        const PictureFit& fit = placement_.fit();
         dots_ = texture(SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight, SDL_ScaleModeNearest);
-        repeated_ = texture(SDL_TEXTUREACCESS_TARGET, kPictureWidth * fit_.repeatX, kPictureHeight * fit_.repeatY,
+        repeated_ = texture(SDL_TEXTUREACCESS_TARGET, kPictureWidth * fit.repeatX, kPictureHeight * fit.repeatY,
                             SDL_ScaleModeLinear);
         scaled_ = texture(SDL_TEXTUREACCESS_TARGET, w, h, SDL_ScaleModeNearest);
     }
@@ -126,11 +120,7 @@ private:
     SDL_Texture* dots_ = nullptr;
     SDL_Texture* repeated_ = nullptr;
     SDL_Texture* scaled_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
-    PictureFit fit_;
-    std::vector<AxisTap> tapsX_;
-    std::vector<AxisTap> tapsY_;
+    PicturePlacement placement_;
 };
 
 }  // namespace

@@ -44,7 +44,7 @@ public:
     void show(const PcRenderer& picture, const PictureRect&, bool whole) override {
         SDL_Surface* s = surface();
         if (!s) throw std::runtime_error(std::string("the window's surface was lost: ") + SDL_GetError());
-        if (s != surface_ || s->w != width_ || s->h != height_) {
+        if (s != surface_ || !placement_.isFor(s->w, s->h)) {
             layOut(s);
             whole = true;
         }
@@ -52,17 +52,15 @@ public:
         std::vector<SDL_Rect> rects;
         if (whole) {
             SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-            draw(s, picture, fit_.area);
-            rects.push_back(SDL_Rect{0, 0, width_, height_});
+            draw(s, picture, placement_.area());
+            rects.push_back(SDL_Rect{0, 0, s->w, s->h});
         } else {
             // Row by row, as the renderer changed them: a frame of play changes
             // a few cells here and there, not the box around them all.
             for (int row = 1; row <= kRows; ++row) {
                 const PictureRect part = picture.changedInRow(row);
                 if (part.empty()) continue;
-                const PixelSpan xs = ReachedPixels(tapsX_, part.x, part.x + part.width);
-                const PixelSpan ys = ReachedPixels(tapsY_, part.y, part.y + part.height);
-                const PixelRect dirty{fit_.area.x + xs.from, fit_.area.y + ys.from, xs.to - xs.from, ys.to - ys.from};
+                const PixelRect dirty = placement_.reached(part);
                 if (dirty.empty()) continue;
                 draw(s, picture, dirty);
                 rects.push_back(SDL_Rect{dirty.x, dirty.y, dirty.width, dirty.height});
@@ -84,11 +82,7 @@ private:
 
     void layOut(SDL_Surface* s) {
         surface_ = s;
-        width_ = s->w;
-        height_ = s->h;
-        fit_ = FitPicture(width_, height_, mode_);
-        tapsX_ = AxisTaps(kPictureWidth, fit_.repeatX, fit_.area.width);
-        tapsY_ = AxisTaps(kPictureHeight, fit_.repeatY, fit_.area.height);
+        placement_ = PicturePlacement(s->w, s->h, mode_);
     }
 
     // Writes the window pixels of `rect` (inside the picture's area) from the
@@ -96,6 +90,9 @@ private:
     // blend of two of them, and a window row like the one above copied.
     void draw(SDL_Surface* s, const PcRenderer& picture, const PixelRect& rect) {
         const SDL_PixelFormat& f = *s->format;
+        const PixelRect& area = placement_.area();
+        const std::vector<AxisTap>& tapsX = placement_.tapsX();
+        const std::vector<AxisTap>& tapsY = placement_.tapsY();
         const bool native = f.Rshift == 16 && f.Gshift == 8 && f.Bshift == 0 && f.Amask == 0;
         const std::size_t width = static_cast<std::size_t>(rect.width);
         across_[0].resize(width);
@@ -111,7 +108,7 @@ private:
             std::vector<std::uint32_t>& out = across_[slot];
             const std::uint32_t* dots = picture.pixels().data() + static_cast<std::size_t>(row) * kPictureWidth;
             for (std::size_t i = 0; i < width; ++i) {
-                const AxisTap tx = tapsX_[static_cast<std::size_t>(rect.x - fit_.area.x) + i];
+                const AxisTap tx = tapsX[static_cast<std::size_t>(rect.x - area.x) + i];
                 const std::uint32_t a = Packed(dots[tx.first]);
                 out[i] = tx.weight ? Mix(a, Packed(dots[tx.first + 1]), tx.weight) : a;
             }
@@ -120,7 +117,7 @@ private:
         const AxisTap* previous = nullptr;
         Uint32* previousOut = nullptr;
         for (int y = rect.y; y < rect.y + rect.height; ++y) {
-            const AxisTap& ty = tapsY_[static_cast<std::size_t>(y - fit_.area.y)];
+            const AxisTap& ty = tapsY[static_cast<std::size_t>(y - area.y)];
             auto* out = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(s->pixels) +
                                                   static_cast<std::ptrdiff_t>(y) * s->pitch) +
                         rect.x;
@@ -149,11 +146,7 @@ private:
     SDL_Window* window_;
     ScaleMode mode_;
     SDL_Surface* surface_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
-    PictureFit fit_;
-    std::vector<AxisTap> tapsX_;
-    std::vector<AxisTap> tapsY_;
+    PicturePlacement placement_;
     std::vector<std::uint32_t> across_[2];  // source rows scaled across
     std::vector<std::uint32_t> line_;
 };
