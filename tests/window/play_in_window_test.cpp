@@ -423,18 +423,28 @@ INSTANTIATE_TEST_SUITE_P(
                            [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachLevelOne(); }, true}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
-// A screen of the test's own size, with or without a window manager.
+// A screen of the test's own size, with or without a window manager; one that
+// starts after the window is shown stands for a window manager that is too
+// busy to answer about its frame in time.
+enum class WindowManager { none, fromTheStart, afterTheWindow };
 struct Screenful {
     const char* name;
     int width, height;
-    bool windowManager;
+    WindowManager windowManager;
 };
 
 class OpeningOn : public PlayInWindow, public ::testing::WithParamInterface<Screenful> {
 protected:
     void SetUp() override {
-        own_ = std::make_unique<XDisplay>(GetParam().width, GetParam().height, GetParam().windowManager);
+        own_ = std::make_unique<XDisplay>(GetParam().width, GetParam().height,
+                                          GetParam().windowManager == WindowManager::fromTheStart);
         PlayInWindow::SetUp();
+        if (GetParam().windowManager != WindowManager::afterTheWindow) return;
+        // Shown and drawn before the window manager comes.
+        ASSERT_TRUE(waitForPicture([](const Shot& s) {
+            return std::any_of(s.dots.begin(), s.dots.end(), [](const Rgb& dot) { return dot != Rgb{}; });
+        }));
+        ASSERT_TRUE(own_->startWindowManager()) << "openbox did not start";
     }
     XDisplay& display() override { return *own_; }
     std::unique_ptr<XDisplay> own_;
@@ -450,7 +460,7 @@ TEST_P(OpeningOn, TheLargestWholeMultipleWhoseFrameFitsTheUsableArea) {
         [&] {
             frame = own_->outerFrame(window_);
             inner = own_->placement(window_);
-            return !GetParam().windowManager || frame.height > inner.height;
+            return GetParam().windowManager == WindowManager::none || frame.height > inner.height;
         },
         kDeadline))
         << "never framed";
@@ -474,9 +484,10 @@ TEST_P(OpeningOn, TheLargestWholeMultipleWhoseFrameFitsTheUsableArea) {
 
 // On 1920 x 1080 a title bar leaves no room for 1440 x 1080; on 1920 x 1200 there is.
 INSTANTIATE_TEST_SUITE_P(Screens, OpeningOn,
-                         ::testing::Values(Screenful{"openbox1920x1080", 1920, 1080, true},
-                                           Screenful{"openbox1920x1200", 1920, 1200, true},
-                                           Screenful{"bare1920x1200", 1920, 1200, false}),
+                         ::testing::Values(Screenful{"openbox1920x1080", 1920, 1080, WindowManager::fromTheStart},
+                                           Screenful{"openbox1920x1200", 1920, 1200, WindowManager::fromTheStart},
+                                           Screenful{"lateOpenbox1920x1080", 1920, 1080, WindowManager::afterTheWindow},
+                                           Screenful{"bare1920x1200", 1920, 1200, WindowManager::none}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 // At 1440 x 1080 (the window's size on a 1920 x 1200 screen) the 400 rows of

@@ -102,31 +102,32 @@ XDisplay::XDisplay(int width, int height, bool windowManager) {
     name_ = ":" + number;
     XSetErrorHandler(IgnoreXErrors);
     display_ = XOpenDisplay(name_.c_str());
-    if (display_ && windowManager) {
-        const int quiet = open("/dev/null", O_WRONLY);
-        windowManager_ = Spawn({"openbox"}, {"DISPLAY=" + name_}, quiet, quiet);
-        if (quiet >= 0) ::close(quiet);
-        // Running once it has said so on the root window.
-        Display* d = Dpy(display_);
-        const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-        const bool running = WaitFor(
-            [&] {
-                Atom type = 0;
-                int format = 0;
-                unsigned long count = 0, after = 0;
-                unsigned char* data = nullptr;
-                const bool set = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
-                                                    &format, &count, &after, &data) == Success &&
-                                 count == 1;
-                if (data) XFree(data);
-                return set;
-            },
-            Seconds(20));
-        if (!running) {
-            XCloseDisplay(d);
-            display_ = nullptr;
-        }
+    if (display_ && windowManager && !startWindowManager()) {
+        XCloseDisplay(Dpy(display_));
+        display_ = nullptr;
     }
+}
+
+bool XDisplay::startWindowManager() {
+    const int quiet = open("/dev/null", O_WRONLY);
+    windowManager_ = Spawn({"openbox"}, {"DISPLAY=" + name_}, quiet, quiet);
+    if (quiet >= 0) ::close(quiet);
+    // Running once it has said so on the root window.
+    Display* d = Dpy(display_);
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    return WaitFor(
+        [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool set = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                                &count, &after, &data) == Success &&
+                             count == 1;
+            if (data) XFree(data);
+            return set;
+        },
+        Seconds(20));
 }
 
 XDisplay::~XDisplay() {

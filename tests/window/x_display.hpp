@@ -43,6 +43,9 @@ public:
     XDisplay& operator=(const XDisplay&) = delete;
 
     bool ok() const { return display_ != nullptr; }
+    // Starts openbox on the display, framing the windows already there too;
+    // whether it came up.
+    bool startWindowManager();
     const std::string& name() const { return name_; }
 
     // Runs a program with DISPLAY set to this display; its standard error goes

@@ -169,6 +169,9 @@ void WindowHost::handle(const SDL_Event& event) {
 }
 
 void WindowHost::handleWindowEvent(const SDL_WindowEvent& event) {
+    // A window manager busy when the window was shown frames it later (it
+    // moves, is shown or exposed then): only then can it be made to fit.
+    fitOnceFramed();
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: endStatus_ = 0; break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -236,6 +239,7 @@ void WindowHost::pauseWhileHidden() {
 void WindowHost::toggleFullScreen() {
     if (SDL_SetWindowFullscreen(window_, fullScreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
     fullScreen_ = !fullScreen_;
+    awaitedFrame_.reset();  // the player has chosen the window's size
     // The game takes no mouse: no pointer over the full-screen picture.
     SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE);
     redraw_ = true;
@@ -267,28 +271,40 @@ void WindowHost::fitToScreenAndShow() {
         return;
     }
     // The frame the window manager puts around it, known before it is shown
-    // where the window manager tells; else once it is shown.
-    const auto place = [&](const FrameExtents& frame) {
-        const int across = (usable.w - frame.left - frame.right) / kShownWidth;
-        const int down = (usable.h - frame.top - frame.bottom) / kShownHeight;
-        const int scale = std::max(1, std::min(across, down));
-        const int w = kShownWidth * scale, h = kShownHeight * scale;
-        int x = 0, y = 0, oldW = 0, oldH = 0;
-        SDL_GetWindowSize(window_, &oldW, &oldH);
-        if (w != oldW || h != oldH) SDL_SetWindowSize(window_, w, h);
-        SDL_GetWindowPosition(window_, &x, &y);
-        const int left = usable.x + std::max(0, (usable.w - w - frame.left - frame.right) / 2) + frame.left;
-        const int top = usable.y + std::max(0, (usable.h - h - frame.top - frame.bottom) / 2) + frame.top;
-        if (x != left || y != top) SDL_SetWindowPosition(window_, left, top);
-    };
+    // where the window manager tells in time; else once it has framed it.
     const std::optional<FrameExtents> known = X11FrameExtents(window_);
-    place(known.value_or(FrameExtents{}));
+    fitInside(usable, known.value_or(FrameExtents{}));
     SDL_ShowWindow(window_);
     if (known) return;
-    FrameExtents frame;
-    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
-        (frame.top || frame.left || frame.bottom || frame.right))
-        place(frame);
+    awaitedFrame_ = usable;
+    fitOnceFramed();
+}
+
+void WindowHost::fitOnceFramed() {
+    if (!awaitedFrame_) return;
+    std::optional<FrameExtents> frame = X11FrameExtentsSoFar(window_);
+    FrameExtents borders;
+    if (!frame &&
+        SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0 &&
+        (borders.top || borders.left || borders.bottom || borders.right))
+        frame = borders;
+    if (!frame) return;
+    fitInside(*awaitedFrame_, *frame);
+    awaitedFrame_.reset();
+}
+
+void WindowHost::fitInside(const SDL_Rect& usable, const FrameExtents& frame) {
+    const int across = (usable.w - frame.left - frame.right) / kShownWidth;
+    const int down = (usable.h - frame.top - frame.bottom) / kShownHeight;
+    const int scale = std::max(1, std::min(across, down));
+    const int w = kShownWidth * scale, h = kShownHeight * scale;
+    int x = 0, y = 0, oldW = 0, oldH = 0;
+    SDL_GetWindowSize(window_, &oldW, &oldH);
+    if (w != oldW || h != oldH) SDL_SetWindowSize(window_, w, h);
+    SDL_GetWindowPosition(window_, &x, &y);
+    const int left = usable.x + std::max(0, (usable.w - w - frame.left - frame.right) / 2) + frame.left;
+    const int top = usable.y + std::max(0, (usable.h - h - frame.top - frame.bottom) / 2) + frame.top;
+    if (x != left || y != top) SDL_SetWindowPosition(window_, left, top);
 }
 
 void WindowHost::endIfDisplayLost() {

@@ -18,6 +18,7 @@
 #include "platform/window/game_pads.hpp"
 #include "platform/window/picture_scale.hpp"
 #include "platform/window/window_drawing.hpp"
+#include "platform/window/x11_connection.hpp"
 
 namespace grumwold {
 
@@ -66,6 +67,10 @@ private:
     // The window at the largest whole multiple of the 4:3 picture whose frame
     // fits the usable part of the screen, centred there, then shown.
     void fitToScreenAndShow();
+    // Made to fit once the window manager's frame is known, when it was not
+    // before the window was shown.
+    void fitOnceFramed();
+    void fitInside(const SDL_Rect& usable, const FrameExtents& frame);
     // A display whose connection broke ends the run, as a fault of its own.
     void endIfDisplayLost();
     // The real time at which the cursor next blinks; kNever when it is not shown.
@@ -84,7 +89,8 @@ private:
     bool fullScreen_ = false;
     bool ending_ = false;  // the run is over: any key ends the program
     bool endKey_ = false;
-    std::optional<int> endStatus_;  // set when the window is closed or a signal comes
+    std::optional<int> endStatus_;          // set when the window is closed or a signal comes
+    std::optional<SDL_Rect> awaitedFrame_;  // the usable area, while the frame is not known
 };
 
 }  // namespace grumwold

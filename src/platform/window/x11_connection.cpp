@@ -162,4 +162,10 @@ std::optional<FrameExtents> X11FrameExtents(SDL_Window* window) {
     }
 }
 
+std::optional<FrameExtents> X11FrameExtentsSoFar(SDL_Window* window) {
+    const X11Window x = X11Of(window);
+    if (!x.display) return std::nullopt;
+    return ReadFrameExtents(x.display, x.window);
+}
+
 }  // namespace grumwold

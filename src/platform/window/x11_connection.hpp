@@ -34,5 +34,7 @@ struct FrameExtents {
     int left = 0, right = 0, top = 0, bottom = 0;
 };
 std::optional<FrameExtents> X11FrameExtents(SDL_Window* window);
+// The frame as the window manager has set it by now, without asking or waiting.
+std::optional<FrameExtents> X11FrameExtentsSoFar(SDL_Window* window);
 
 }  // namespace grumwold

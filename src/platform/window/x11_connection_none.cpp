@@ -9,5 +9,6 @@ void WatchX11Connection(SDL_Window*) {}
 std::optional<std::string> LostX11Connection() { return std::nullopt; }
 std::optional<std::string> RefusedX11Request() { return std::nullopt; }
 std::optional<FrameExtents> X11FrameExtents(SDL_Window*) { return std::nullopt; }
+std::optional<FrameExtents> X11FrameExtentsSoFar(SDL_Window*) { return std::nullopt; }
 
 }  // namespace grumwold
