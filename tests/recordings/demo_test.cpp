@@ -30,19 +30,11 @@ TEST(Demo, ReplayedHeadlessItReachesTheCredits) {
 // A change of the game that changes the winning run shows here: record_demo
 // makes the demo afresh.
 TEST(Demo, IsWhatTheDemoPlayerPlaysNow) {
-    HeadlessHost host;
-    host.setPlayer(DemoPlayer());
-    std::string text;
-    RecordingHost recorder(host, "headless", [&text](const std::string& lines) {
-        text += lines;
-        return true;
-    });
-    GameState game;
-    RunOnHost(recorder, [&game] { RunGame(game); });
-    recorder.finish();
+    const RecordedRun run = RecordDemoRun();
+    EXPECT_TRUE(run.won()) << (run.closed ? ScreenToGolden(*run.closed) : "the screen was not closed");
     // The keys and the end; the first line names the version that recorded it.
     const std::string demo = DemoRecordingText();
-    EXPECT_EQ(text.substr(text.find('\n')), demo.substr(demo.find('\n')))
+    EXPECT_EQ(run.text.substr(run.text.find('\n')), demo.substr(demo.find('\n')))
         << "the demo is not the run the demo player wins now; "
            "record_demo src/platform/core/demo/won_run.rec makes it afresh";
 }

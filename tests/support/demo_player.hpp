@@ -1,14 +1,37 @@
 #pragma once
+// The players of won runs, and a run recorded as the programs record it.
+//
 // The player of the demo run the game comes with: through the front end with
 // the tunes on, level 1 played by the scripted level-1 player, and in level 2
 // one jump for each rock, when it is a few columns from the hero. It types
 // only what the screens call for, so the recording stays a few kilobytes.
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "app/run_game.hpp"
+#include "common/game_state.hpp"
+#include "platform/core/recorded_host.hpp"
+#include "platform/core/run_on_host.hpp"
+#include "platform/headless/golden.hpp"
 #include "support/level1_player.hpp"
 #include "support/screen_probes.hpp"
 
 namespace grumwold {
+
+// The answers of a won run through the front end, the tunes on: each typed
+// once, when its screen first shows.
+inline probe::Script WonRunAnswers() {
+    probe::Script script;
+    script.then(probe::kSpeedMenu, "2")
+        .then(probe::kSoundQuestion, "y\r")
+        .then(probe::kStartScreen, " ")
+        .then(probe::kLevel1Card, " ")
+        .then(probe::kPressSpace, " ")
+        .then(probe::kLevel2Card, " ");
+    return script;
+}
 
 namespace demo_player {
 
@@ -17,7 +40,7 @@ namespace demo_player {
 constexpr int kJumpAtRockCol = 8;
 
 struct State {
-    probe::Script script;
+    probe::Script script = WonRunAnswers();
     HeadlessHost::Player level1 = Level1Player();
     int lastRockCol = -1;
 };
@@ -35,13 +58,34 @@ inline void See(State& st, const Screen& screen, Micros now, KeyQueue& keys) {
 
 inline HeadlessHost::Player DemoPlayer() {
     auto state = std::make_shared<demo_player::State>();
-    state->script.then(probe::kSpeedMenu, "2")
-        .then(probe::kSoundQuestion, "y\r")
-        .then(probe::kStartScreen, " ")
-        .then(probe::kLevel1Card, " ")
-        .then(probe::kPressSpace, " ")
-        .then(probe::kLevel2Card, " ");
     return [state](const Screen& screen, Micros now, KeyQueue& keys) { demo_player::See(*state, screen, now, keys); };
 }
+
+// A run of the game on the headless host, played by a player and recorded as
+// the programs record it.
+struct RecordedRun {
+    std::string text;              // the recording
+    int status = 0;                // the run's exit status
+    std::optional<Screen> closed;  // the last picture, when the game closed its screen
+    bool won() const { return status == 0 && closed && RowText(*closed, 1).rfind("CONGRATULATIONS!", 0) == 0; }
+};
+
+inline RecordedRun RecordRun(HeadlessHost::Player player) {
+    HeadlessHost host;
+    host.setPlayer(std::move(player));
+    RecordedRun run;
+    RecordingHost recorder(host, "headless", [&run](const std::string& lines) {
+        run.text += lines;
+        return true;
+    });
+    GameState game;
+    run.status = RunOnHost(recorder, [&game] { RunGame(game); });
+    recorder.finish();
+    if (host.closed()) run.closed = host.closedScreen();
+    return run;
+}
+
+// The demo run as the demo player plays it on this game.
+inline RecordedRun RecordDemoRun() { return RecordRun(DemoPlayer()); }
 
 }  // namespace grumwold
