@@ -11,25 +11,13 @@
 #include "app/run_game.hpp"
 #include "console/console.hpp"
 #include "platform/headless/headless_host.hpp"
-#include "support/level1_player.hpp"
+#include "support/demo_player.hpp"
 #include "support/screen_probes.hpp"
 
 namespace grumwold {
 namespace {
 
 using namespace probe;
-
-// The answers of a won run: each typed once, when its screen first shows.
-Script WonRunScript() {
-    Script script;
-    script.then(kSpeedMenu, "2")
-        .then(kSoundQuestion, "y\r")
-        .then(kStartScreen, " ")
-        .then(kLevel1Card, " ")
-        .then(kPressSpace, " ")
-        .then(kLevel2Card, " ");
-    return script;
-}
 
 struct Observed {
     Micros titleEnd = 0;   // the speed menu's first poll
@@ -41,16 +29,13 @@ struct Observed {
 
 HeadlessRun WonRun(Observed* observed) {
     HeadlessHost host;
-    Script script = WonRunScript();
-    HeadlessHost::Player level1 = Level1Player();
+    HeadlessHost::Player winner = SpaceEveryPollPlayer();
     Level2Watcher level2;
     host.setPlayer([&](const Screen& screen, Micros now, KeyQueue& keys) {
-        const bool atTheMenu = script.stepsTaken() == 0;
-        script.play(screen, keys);
-        if (observed != nullptr && atTheMenu && script.stepsTaken() == 1) observed->titleEnd = now;
-        level1(screen, now, keys);
-        KeepSpaceWaiting(screen, keys);
-        if (observed != nullptr) level2.see(screen, now);
+        winner(screen, now, keys);
+        if (observed == nullptr) return;
+        if (observed->titleEnd == 0 && kSpeedMenu(screen)) observed->titleEnd = now;
+        level2.see(screen, now);
     });
     const HeadlessRun run = RunOnHeadless(host, [] {
         GameState game;

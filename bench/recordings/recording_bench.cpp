@@ -8,50 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/run_game.hpp"
-#include "platform/core/recorded_host.hpp"
-#include "platform/core/run_on_host.hpp"
 #include "platform/core/run_plan.hpp"
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"
-#include "support/level1_player.hpp"
-#include "support/screen_probes.hpp"
+#include "support/demo_player.hpp"
 
 namespace grumwold {
 namespace {
-
-using namespace probe;
-
-// The whole-run tests' winner: a SPACE waiting at every poll of level 2,
-// thousands of keys where the demo's player types one a rock.
-std::string RecordedSpaceEveryFrameRun() {
-    HeadlessHost host;
-    Script script;
-    script.then(kSpeedMenu, "2")
-        .then(kSoundQuestion, "y\r")
-        .then(kStartScreen, " ")
-        .then(kLevel1Card, " ")
-        .then(kPressSpace, " ")
-        .then(kLevel2Card, " ");
-    HeadlessHost::Player level1 = Level1Player();
-    host.setPlayer([&](const Screen& screen, Micros now, KeyQueue& keys) {
-        script.play(screen, keys);
-        level1(screen, now, keys);
-        KeepSpaceWaiting(screen, keys);
-    });
-    std::string text;
-    RecordingHost recorder(host, "headless", [&text](const std::string& lines) {
-        text += lines;
-        return true;
-    });
-    RunOnHost(recorder, [] {
-        GameState game;
-        RunGame(game);
-    });
-    recorder.finish();
-    return text;
-}
 
 std::size_t LinkLength(const std::string& text) {
     z_stream z{};
@@ -77,7 +41,9 @@ void Sizes(benchmark::State& state, const std::string& text) {
 void BM_DemoRecordingSize(benchmark::State& state) { Sizes(state, DemoRecordingText()); }
 BENCHMARK(BM_DemoRecordingSize)->Iterations(1);
 
-void BM_SpaceEveryFrameRecordingSize(benchmark::State& state) { Sizes(state, RecordedSpaceEveryFrameRun()); }
+// The whole-run tests' winner, thousands of keys where the demo's player types
+// one a rock.
+void BM_SpaceEveryFrameRecordingSize(benchmark::State& state) { Sizes(state, RecordRun(SpaceEveryPollPlayer()).text); }
 BENCHMARK(BM_SpaceEveryFrameRecordingSize)->Iterations(1);
 
 Recording Demo() { return *ParseRecording(DemoRecordingText()).recording; }

@@ -61,6 +61,22 @@ inline HeadlessHost::Player DemoPlayer() {
     return [state](const Screen& screen, Micros now, KeyQueue& keys) { demo_player::See(*state, screen, now, keys); };
 }
 
+// The whole-run tests' winner: the same answers and level-1 player, and a
+// SPACE waiting at every poll of level 2, thousands of keys where the demo
+// player types one a rock.
+inline HeadlessHost::Player SpaceEveryPollPlayer() {
+    struct State {
+        probe::Script script = WonRunAnswers();
+        HeadlessHost::Player level1 = Level1Player();
+    };
+    auto state = std::make_shared<State>();
+    return [state](const Screen& screen, Micros now, KeyQueue& keys) {
+        state->script.play(screen, keys);
+        state->level1(screen, now, keys);
+        probe::KeepSpaceWaiting(screen, keys);
+    };
+}
+
 // A run of the game on the headless host, played by a player and recorded as
 // the programs record it.
 struct RecordedRun {
