@@ -168,8 +168,10 @@ void SdlToneOutput::keepDevice() {
         std::lock_guard lock(mutex_);
         // A tone handed over since the callback asked keeps the device open.
         if (state_ == State::open &&
-            session_->taken.load(std::memory_order_acquire) >= session_->scheduledUntil + kRestAfterSamples)
+            session_->taken.load(std::memory_order_acquire) >= session_->scheduledUntil + kRestAfterSamples) {
             rest();
+            if (whenRested_) whenRested_(state_ == State::resting);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 // output; it destroys the output before it quits SDL.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,6 +63,11 @@ public:
     // Runs of tones placed so far (each with a fresh anchor).
     int runs() const;
 
+    // Called on the output's own thread each time the device has rested (or
+    // was found stopped as it was to rest), with whether the tones are still
+    // heard; it may not call the output. Set before the first tone.
+    void whenRested(std::function<void(bool audible)> call) { whenRested_ = std::move(call); }
+
 private:
     enum class State { closed, open, resting, failed };
     struct Session;
@@ -83,6 +89,7 @@ private:
     std::uint64_t scheduledUntil_ = 0;
     int runsBefore_ = 0;
     int openings_ = 0;
+    std::function<void(bool audible)> whenRested_;
 
     // Closes a device that has rested long enough, when its callback asks:
     // the callback may not close its own device. Waits without a timeout.
