@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "audio/device_clock_host.hpp"
+#include "audio/played_tones.hpp"
 #include "audio/reference_music.hpp"
 #include "audio/sdl_fixture.hpp"
 #include "audio/wave_analysis.hpp"
@@ -26,26 +27,6 @@ std::vector<std::string_view> Joined(std::initializer_list<std::vector<std::stri
     std::vector<std::string_view> strings;
     for (const auto& tune : tunes) strings.insert(strings.end(), tune.begin(), tune.end());
     return strings;
-}
-
-// Holds the tones of a recording against the expected ones: the pitch, the
-// length, and the start of each, to the sample, counted from the first tone.
-// The tones found, for further checks.
-std::vector<Segment> ExpectPlayedAsScheduled(const std::vector<std::int16_t>& samples,
-                                             const std::vector<ExpectedTone>& expected, const char* what) {
-    const auto tones = FindTones(samples);
-    EXPECT_EQ(tones.size(), expected.size()) << what;
-    if (tones.size() != expected.size()) return {};
-    const Micros first = expected.front().start;
-    for (std::size_t i = 0; i < tones.size(); ++i) {
-        const double hz = MeasureHz(samples, tones[i].first, tones[i].last);
-        EXPECT_NEAR(hz, expected[i].hz, expected[i].hz * 0.01) << what << ", tone " << i;
-        // 7/8 of the note sounds; its start keeps to the schedule, so every gap is
-        // the note's last eighth (and the rests). A wave may end on a zero sample.
-        EXPECT_NEAR(double(tones[i].length()), double(SamplesFor(expected[i].length)), 2) << what << ", tone " << i;
-        EXPECT_EQ(tones[i].first - tones[0].first, SamplesFor(expected[i].start - first)) << what << ", tone " << i;
-    }
-    return tones;
 }
 
 // The title tune: its eleven strings last 19 s from its first tone to the end of

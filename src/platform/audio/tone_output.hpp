@@ -26,4 +26,10 @@ public:
 // The SDL2 output where the game was built with SDL2, otherwise a silent one.
 std::unique_ptr<ToneOutput> MakeToneOutput();
 
+// The same for a program without SDL2 of its own: the tones are played by a
+// process of their own, started from this program's file, so that the
+// program never maps SDL2 (platform/audio/spawned_tone_output.hpp). Its
+// main() hands a call IsTonePlayerCall() knows to RunTonePlayer() first thing.
+std::unique_ptr<ToneOutput> MakeSpawnedToneOutput();
+
 }  // namespace grumwold

@@ -1,0 +1,13 @@
+#include "platform/audio/tone_link.hpp"
+
+#include <time.h>
+
+namespace grumwold {
+
+std::int64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+}  // namespace grumwold

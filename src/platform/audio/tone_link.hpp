@@ -1,0 +1,37 @@
+#pragma once
+// What a program and the tone player it starts say to each other over their
+// socket (a Unix socket of packets, one message to a packet): the tones one
+// way, the state of the device the other. Both ends are the same build, so a
+// message goes as it lies in memory.
+#include <cstdint>
+
+#include "console/clock.hpp"
+
+namespace grumwold {
+
+// The player's name in the list of processes; a program started under this
+// name, with a socket as its standard input, is the player.
+inline constexpr const char* kTonePlayerName = "grumwold-tones";
+
+struct ToneMessage {
+    std::int32_t hz = 0;
+    Micros start = 0;
+    Micros length = 0;
+    Micros now = 0;           // the virtual time of the moment it was sent
+    std::int64_t sentAt = 0;  // that moment on the monotonic clock, in nanoseconds
+};
+
+struct PlayerMessage {
+    enum Kind : std::int32_t {
+        kAudible,  // the device plays
+        kSilent,   // no device could be opened, or it stopped: the tones go unheard
+        kRested,   // the device was let go after a silence: the player may end
+    };
+    Kind kind = kAudible;
+    std::uint64_t handled = 0;  // tones the player had taken when it said so
+};
+
+// The monotonic clock in nanoseconds, as both ends read it.
+std::int64_t MonotonicNanoseconds();
+
+}  // namespace grumwold
