@@ -5,7 +5,11 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 
+#include <thread>
+
+#include "support/processes.hpp"
 #include "terminal/pty_game.hpp"
 #include "terminal/tmux_session.hpp"
 
@@ -166,6 +170,42 @@ TEST(TerminalFaults, EverySignalThatWouldKillTheGameFirstGivesTheTerminalBack) {
         }
         EXPECT_EQ(game.output().find("$<"), std::string::npos) << "padding written as text";
     }
+}
+
+// The title tune on a device that plays to nowhere at a sound card's pace
+// (SDL's dummy driver) is played by a process of the game's own, which holds
+// nothing of the terminal's, while the game itself never maps SDL2; a game
+// killed while it plays leaves no player behind.
+TEST(TerminalFaults, TheTunesPlayInAProcessOfTheirOwnThatAKilledGameTakesAlong) {
+    PtyOptions options;
+    options.environment = {"SDL_AUDIODRIVER=dummy"};
+    PtyGame game(options);
+    game.type("1");
+    ASSERT_TRUE(game.readUntil("Sound (Y/N)", kTitle)) << Tail(game.output());
+    game.type("y\r");
+    pid_t player = -1;
+    const auto lookUntil = std::chrono::steady_clock::now() + 20s;
+    while (player < 0 && std::chrono::steady_clock::now() < lookUntil) {
+        game.readUntil("", 20ms);
+        for (const pid_t child : test::ChildrenOf(game.pid())) {
+            if (test::StartedAs(child) == "grumwold-tones") player = child;
+        }
+    }
+    ASSERT_GT(player, 0) << "no tone player while the title tune plays";
+    EXPECT_FALSE(test::MapsLibrary(game.pid(), "libSDL2")) << "the game has SDL2 mapped itself";
+    for (const auto& [fd, target] : test::DescriptorsOf(player)) {
+        EXPECT_NE(target.rfind("/dev/pts/", 0), 0u) << "the player has the terminal as descriptor " << fd;
+        EXPECT_NE(target, "/dev/tty") << "descriptor " << fd;
+    }
+    EXPECT_EQ(getpgid(player), getpgid(game.pid())) << "the player is not in the game's job";
+
+    ASSERT_EQ(kill(game.pid(), SIGKILL), 0);
+    ASSERT_NE(game.waitForEnd(kEnd), -1);
+    const auto endUntil = std::chrono::steady_clock::now() + kEnd;
+    while (test::StillRunning(player) && std::chrono::steady_clock::now() < endUntil) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_FALSE(test::StillRunning(player)) << "the tone player outlived the game";
 }
 
 TEST(TerminalFaults, WithoutAFullScreenModeTheLastPictureReplacesTheGamesAndHasNoPadding) {

@@ -42,6 +42,7 @@ PtyGame::PtyGame(const PtyOptions& options) {
         setenv("LANG", "C.UTF-8", 1);
         setenv("LC_ALL", "C.UTF-8", 1);
         unsetenv("COLORTERM");
+        for (const std::string& entry : options.environment) putenv(const_cast<char*>(entry.c_str()));
         execl(GRUMWOLD_EXECUTABLE, "grumwold", static_cast<char*>(nullptr));
         _exit(127);
     }

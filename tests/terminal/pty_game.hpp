@@ -16,6 +16,7 @@ struct PtyOptions {
     std::string term = "xterm-256color";
     bool closeStderr = false;  // started as with 2>&-
     int rows = 25, cols = 80;
+    std::vector<std::string> environment = {};  // "NAME=value" entries set for the game
 };
 
 class PtyGame {

@@ -5,6 +5,7 @@
 
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
+#include "platform/audio/tone_player.hpp"
 #include "platform/core/command_line.hpp"
 #include "platform/core/run_on_host.hpp"
 #include "platform/core/run_plan.hpp"
@@ -13,6 +14,8 @@
 
 int main(int argc, char** argv) {
     using namespace grumwold;
+    // The same file plays the tunes in a process of their own.
+    if (IsTonePlayerCall(argc, argv)) return RunTonePlayer(argc, argv);
     EnsureStandardDescriptors();
 
     RunOptions options;

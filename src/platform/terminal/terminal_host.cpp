@@ -41,7 +41,7 @@ TerminalHost::TerminalHost(Clock::time_point start)
       unicode_(PrepareTerminal()),
       screen_(unicode_),
       input_(unicode_) {
-    startSound(MakeToneOutput());  // after the session: the sound system may write to standard error
+    startSound(MakeSpawnedToneOutput());
     const auto [rows, cols] = TerminalSize();
     screen_.resize(rows, cols);
 }
