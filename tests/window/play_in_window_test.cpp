@@ -77,7 +77,7 @@ protected:
     }
 
     void TearDown() override {
-        if (pid_ > 0 && !exited_) {
+        if (pid_ > 0 && !status_) {
             kill(pid_, SIGKILL);
             WaitForExit(pid_, kDeadline);
         }
@@ -95,7 +95,12 @@ protected:
         if (WaitFor([&] { return shows(last = shot()); }, deadline)) return true;
         const std::string path = TestFile(".png");
         grumwold::WriteFileBytes(path, grumwold::EncodePng(grumwold::RgbImage{last.width, last.height, last.dots}));
-        ADD_FAILURE() << "the picture never showed what was waited for; the last one is in " << path;
+        // Whether the program is still there to show it, and what it said.
+        if (!status_) status_ = WaitForExit(pid_, Seconds(0));
+        ADD_FAILURE() << "the picture never showed what was waited for; the last one is in " << path << " ("
+                      << (status_ ? "the program had ended with status " + std::to_string(*status_)
+                                  : std::string("the program was still running"))
+                      << "; its standard error: \"" << standardError() << "\")";
         return false;
     }
     bool waitForText(int row, int col, const std::string& text, int colour) {
@@ -104,9 +109,8 @@ protected:
 
     // The run's end: the process exits with its status.
     std::optional<int> exitStatus() {
-        const auto status = WaitForExit(pid_, kDeadline);
-        exited_ = status.has_value();
-        return status;
+        if (!status_) status_ = WaitForExit(pid_, kDeadline);
+        return status_;
     }
 
     std::string standardError() const {
@@ -142,7 +146,7 @@ protected:
     static XDisplay* display_;
     std::vector<std::string> arguments_;  // the program's, set before SetUp
     pid_t pid_ = -1;
-    bool exited_ = false;
+    std::optional<int> status_;  // once the program has ended
     unsigned long window_ = 0;
     std::string errFile_;
 };
