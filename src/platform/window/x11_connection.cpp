@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/extensions/Xext.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -69,6 +70,18 @@ void OnConnectionBrokenExit(Display* display, void*) {
     gLost = true;
 }
 
+XextErrorHandler gDefaultExtensionError = nullptr;
+
+// An extension asked for on a connection that has broken is "missing", and
+// the X extension library prints a line of its own for each request: Mesa's
+// software OpenGL, cut off in the middle of a present, still detaches and
+// puts its shared-memory image. On the watched connection, once it is lost,
+// that says nothing the game's own line does not; elsewhere the line stays.
+int OnExtensionError(Display* display, const char* name, const char* reason) {
+    if (display == gWatched && gLost) return 0;
+    return gDefaultExtensionError ? gDefaultExtensionError(display, name, reason) : 0;
+}
+
 // Whether the window manager says it answers _NET_REQUEST_FRAME_EXTENTS.
 bool AnswersFrameRequests(Display* d) {
     const Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
@@ -118,6 +131,7 @@ bool X11ServerWithoutDirectRendering(SDL_Window* window) {
 void PrepareX11Errors() {
     XSetIOErrorHandler(OnConnectionBroken);
     XSetErrorHandler(OnRequestError);
+    gDefaultExtensionError = XSetExtensionErrorHandler(OnExtensionError);
 }
 
 void WatchX11Connection(SDL_Window* window) {

@@ -15,8 +15,10 @@ bool X11ServerWithoutDirectRendering(SDL_Window* window);
 
 // Before SDL opens its connections: a request that fails only because the
 // window it was sent to has gone (SDL's wake-up of its event wait, sent over a
-// second connection) no longer ends the program from inside Xlib, and a broken
-// connection other than the window's ends it with one line of the game's own.
+// second connection) no longer ends the program from inside Xlib, a broken
+// connection other than the window's ends it with one line of the game's own,
+// and the window's connection, once broken, has no "extension missing" lines
+// of the X extension library's.
 void PrepareX11Errors();
 // From now on the window's connection to the X server that breaks (the window killed, the
 // server gone) no longer ends the program from inside Xlib: it is recorded,
