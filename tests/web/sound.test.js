@@ -110,6 +110,35 @@ test('a page hidden during the tune holds it, sound and game, and it goes on in 
   });
 });
 
+// A tune whose first tones come late (the game held up on a loaded machine
+// as the tune began) sounds whole, in its own spacing, however late.
+for (const late of [0.1, 0.4]) {
+  test(`a tune begun ${late} s late keeps its spacing`, async () => {
+    const tune = tonesOf(kTitleTune.slice(0, 1));
+    const game = await h.openGame(browser, 'file', { initScript: kVisibilityHooks });
+    await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
+    await game.page.keyboard.press('2');  // the key that makes the audio context
+    await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
+    // The tones as the game hands them over: in one go, at virtual times from
+    // 10 s on, the first `late` seconds past.
+    const log = await game.page.evaluate(([tones, lateBy]) => {
+      const origin = 10e6;
+      for (const { hz, start, length } of tones) Module.page.tone(hz, origin + start * 1e6, length * 1e6, origin + lateBy * 1e6);
+      return window.grumwoldToneLog;
+    }, [tune.tones, late]);
+    assert.strictEqual(log.length, tune.tones.length, 'tones scheduled');
+    const kTolerance = 1e-6;
+    log.forEach((tone, i) => {
+      const want = tune.tones[i];
+      assert.strictEqual(tone.hz, want.hz, `tone ${i + 1}: frequency`);
+      assert.ok(Math.abs(tone.when - log[0].when - want.start) < kTolerance, `tone ${i + 1}: starts at ${tone.when - log[0].when} s, not ${want.start} s`);
+      assert.ok(Math.abs(tone.end - tone.when - want.length) < kTolerance, `tone ${i + 1}: sounds ${tone.end - tone.when} s, not ${want.length} s`);
+    });
+    assert.deepStrictEqual(game.seen.errors, []);
+    await game.context.close();
+  });
+}
+
 test('a key the line refuses beeps: 800 Hz for 125 ms', async () => {
   const game = await h.openGame(browser, 'file', { initScript: kVisibilityHooks });
   await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));

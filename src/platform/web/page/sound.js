@@ -76,15 +76,20 @@ function makeSound(status, isHeld) {
     if (!audio || audio.state === 'closed' || !(hz > 0) || !(length > 0)) return;
     try {
       if (audio.state === 'suspended' && !isHeld()) audio.resume().catch(() => {});
-      // Where the tone belongs by this moment, and where the tune's first
-      // tone puts it: the second keeps the tune's spacing exact.
-      const ideal = audio.currentTime + kLead + Math.max(0, start - now) / 1e6;
+      // Where the tone belongs by this moment (in the past when the game is
+      // behind), the soonest it can start, and where the tune's first tone
+      // puts it: the last keeps the tune's spacing exact.
+      const inStep = audio.currentTime + kLead + (start - now) / 1e6;
+      const ideal = Math.max(inStep, audio.currentTime + kLead);
       const seconds = length / 1e6;
       let when = anchor ? anchor.audio + (start - anchor.virtual) / 1e6 : -1;
-      if (!anchor || when + seconds <= audio.currentTime || when > ideal + kMaxAhead) {
+      // A tune started late (the game behind when it began) sounds whole, that
+      // much behind its place; the lag let go since counts off it.
+      if (anchor) anchor.behind = Math.min(anchor.behind, Math.max(0, when - inStep));
+      if (!anchor || when + seconds <= audio.currentTime || when > inStep + anchor.behind + kMaxAhead) {
         // A new tune, one too late to sound at all, or one after the context
         // stood still: the clocks are put in step again.
-        anchor = { virtual: start, audio: ideal };
+        anchor = { virtual: start, audio: ideal, behind: ideal - inStep };
         when = ideal;
       }
       // A tone a little late sounds the rest of its length, and the tune stays in step.
