@@ -5,8 +5,12 @@
 //   keys shown, and the time from a tap's pointerdown to the changed picture
 //   on the canvas (median), against a key press;
 // - navigation to the first title picture, opened from file://;
-// - CPU of all the browser's processes at the start screen and in level 1,
-//   above the same browser showing an empty page;
+// - CPU of all the browser's processes (every thread) at the start screen and
+//   in level 1, above the same browser showing an empty page; and level 1
+//   against a page that puts one cell on a canvas 18 times a second, the two
+//   side by side (each in a browser of its own, over the same seconds, so
+//   that both see the same load), in rounds, with the spread, each split into
+//   the browser's own process, the page's renderer and the GPU process;
 // - level 1's pace: the hero's steps along row 4 (one a frame) per second in
 //   the page, against the native game in a terminal (tmux) when it is built.
 'use strict';
@@ -23,49 +27,97 @@ const h = require(path.join(root, 'tests', 'web', 'harness.js'));
 
 const kCpuSeconds = 10;
 const kTicks = 100;  // clock ticks a second of /proc's times (USER_HZ)
+const kRounds = 5;   // rounds of level 1 beside the one-cell page
+const kRoundSeconds = 2;
 
-// CPU seconds used so far by a process and all its descendants.
-function treeCpu(rootPid) {
-  let total = 0;
-  const children = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    let stat;
-    try { stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8'); } catch (e) { continue; }
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    const ppid = Number(fields[1]);
-    if (!children.has(ppid)) children.set(ppid, []);
-    children.get(ppid).push({ pid: Number(entry), cpu: (Number(fields[11]) + Number(fields[12])) / kTicks });
-  }
-  const stack = [rootPid];
-  const seen = new Set();
-  // The root's own time.
+// CPU seconds a process has used, all its threads: to the nanosecond from
+// each thread's schedstat where the kernel keeps it, else in clock ticks.
+function processCpu(pid) {
   try {
-    const stat = fs.readFileSync(`/proc/${rootPid}/stat`, 'utf8');
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    total += (Number(fields[11]) + Number(fields[12])) / kTicks;
-  } catch (e) { /* gone */ }
-  while (stack.length) {
-    const pid = stack.pop();
-    for (const child of children.get(pid) || []) {
-      if (seen.has(child.pid)) continue;
-      seen.add(child.pid);
-      total += child.cpu;
-      stack.push(child.pid);
+    let total = 0;
+    for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+      total += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]) / 1e9;
+    }
+    return total;
+  } catch (e) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      return (Number(fields[11]) + Number(fields[12])) / kTicks;
+    } catch (gone) {
+      return 0;
     }
   }
-  return total;
+}
+
+// Every process now: pid -> { ppid, kind } (kind: Chromium's --type, or
+// 'browser' for a process without one).
+function processTable() {
+  const table = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      // Chromium writes its arguments over its command line, with spaces.
+      const args = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8').split(/[\0 ]/);
+      const type = args.find((arg) => arg.startsWith('--type='));
+      table.set(Number(entry), { ppid, kind: type ? type.slice('--type='.length) : 'browser' });
+    } catch (e) { /* gone */ }
+  }
+  return table;
+}
+
+// A process and all its descendants: [pid, kind].
+function tree(rootPid, table = processTable()) {
+  const found = [[rootPid, table.has(rootPid) ? table.get(rootPid).kind : 'browser']];
+  for (let i = 0; i < found.length; i++) {
+    for (const [pid, entry] of table) if (entry.ppid === found[i][0]) found.push([pid, entry.kind]);
+  }
+  return found;
+}
+
+// CPU seconds used so far by a process and all its descendants, by kind.
+function treeCpuByKind(rootPid) {
+  const byKind = { total: 0 };
+  for (const [pid, kind] of tree(rootPid)) {
+    const cpu = processCpu(pid);
+    byKind[kind] = (byKind[kind] || 0) + cpu;
+    byKind.total += cpu;
+  }
+  return byKind;
 }
 
 // The share of a core that the browser's processes (this script's
 // descendants) used over a time.
 async function cpuShare(seconds) {
   const own = () => { const u = process.cpuUsage(); return (u.user + u.system) / 1e6; };
-  const before = treeCpu(process.pid) - own();
+  const before = treeCpuByKind(process.pid).total - own();
   const started = process.hrtime.bigint();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const elapsed = Number(process.hrtime.bigint() - started) / 1e9;
-  return (treeCpu(process.pid) - own() - before) / elapsed;
+  return (treeCpuByKind(process.pid).total - own() - before) / elapsed;
+}
+
+// The shares of a core, by kind of process, that each of some browsers
+// (their root processes) used over the same time.
+async function cpuSharesSideBySide(rootPids, seconds) {
+  const before = rootPids.map(treeCpuByKind);
+  const started = process.hrtime.bigint();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const after = rootPids.map(treeCpuByKind);
+  const elapsed = Number(process.hrtime.bigint() - started) / 1e9;
+  return after.map((byKind, i) => Object.fromEntries(Object.entries(byKind).map(([kind, cpu]) => [kind, (cpu - (before[i][kind] || 0)) / elapsed])));
+}
+
+// Launches a browser and tells its root process apart (a new child of this script).
+async function launchOwned() {
+  const children = () => new Set([...processTable()].filter(([, entry]) => entry.ppid === process.pid).map(([pid]) => pid));
+  const earlier = children();
+  const browser = await h.launch();
+  const fresh = [...children()].filter((pid) => !earlier.has(pid));
+  if (fresh.length !== 1) throw new Error(`cannot tell the browser's process apart (${fresh.length} new processes)`);
+  return { browser, pid: fresh[0] };
 }
 
 const percent = (share) => (share * 100).toFixed(2) + '%';
@@ -89,7 +141,8 @@ async function browserFigures() {
   figures.size = page.length;
   figures.gzipSize = zlib.gzipSync(page, { level: 9 }).length;
 
-  const browser = await h.launch();
+  const main = await launchOwned();
+  const { browser } = main;
 
   // Navigation to the first picture: the page's own clock counts from the
   // navigation; the first copy to the canvas is the first title picture.
@@ -118,6 +171,18 @@ async function browserFigures() {
   figures.startScreenCpu = await cpuShare(kCpuSeconds);
   figures.idleWakes = (await game.page.evaluate(() => window.grumwold.status.sleeps)) - idleSleeps;
 
+  // The least a page can do at the game's pace: one cell's worth of dots put
+  // on a canvas of the same size, shown at the same size, 18 times a second;
+  // in a browser of its own, to be measured beside level 1.
+  const floor = await launchOwned();
+  const floorContext = await floor.browser.newContext({ viewport: { width: 960, height: 760 } });
+  const floorPage = await floorContext.newPage();
+  await floorPage.setContent(`<body style="margin:0;background:#000"><canvas id="c" width="720" height="400"
+    style="width:960px;height:720px;image-rendering:pixelated"></canvas><script>
+    const c = document.getElementById('c').getContext('2d'), dots = c.createImageData(9, 16); let n = 0;
+    setInterval(() => { n++; dots.data.fill(n * 37 & 255); c.putImageData(dots, (n % 80) * 9, 48); }, 55);
+    </script></body>`);
+
   await game.page.keyboard.press('Space');
   await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
   await game.page.keyboard.press('Space');
@@ -136,9 +201,19 @@ async function browserFigures() {
     return { sleeps, copies, rectangles, t: performance.now() / 1000 };
   });
   const before = await counts();
-  figures.level1Cpu = await cpuShare(kCpuSeconds / 2);
+  const rounds = [];
+  for (let i = 0; i < kRounds; i++) rounds.push(await cpuSharesSideBySide([main.pid, floor.pid], kRoundSeconds));
   const after = await counts();
   const seconds = after.t - before.t;
+  if ((after.copies - before.copies) / seconds < 10) throw new Error('level 1 stopped moving while it was measured');
+  await floor.browser.close();
+  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+  const meanByKind = (which) => Object.fromEntries(['total', 'browser', 'renderer', 'gpu-process']
+    .map((kind) => [kind, mean(rounds.map((round) => round[which][kind] || 0))]));
+  figures.level1 = meanByKind(0);
+  figures.floor = meanByKind(1);
+  figures.level1Cpu = figures.level1.total;
+  figures.ratios = rounds.map((round) => round[0].total / round[1].total).sort((a, b) => a - b);
   figures.level1Wakes = (after.sleeps - before.sleeps) / seconds;
   // Copies onto the screen's canvas for each of the game's frames (one a
   // hero's step), and the changed rectangles each copy carries.
@@ -190,18 +265,6 @@ async function browserFigures() {
   figures.phoneIdleWakes = (await phone.page.evaluate(() => window.grumwold.status.sleeps)) - phoneSleeps;
   await phone.context.close();
 
-  // The least a page can do at the game's pace: one cell's worth of dots put
-  // on a canvas of the same size, shown at the same size, 18 times a second.
-  const floor = await browser.newContext({ viewport: { width: 960, height: 760 } });
-  const floorPage = await floor.newPage();
-  await floorPage.setContent(`<body style="margin:0;background:#000"><canvas id="c" width="720" height="400"
-    style="width:960px;height:720px;image-rendering:pixelated"></canvas><script>
-    const c = document.getElementById('c').getContext('2d'), dots = c.createImageData(9, 16); let n = 0;
-    setInterval(() => { n++; dots.data.fill(n * 37 & 255); c.putImageData(dots, (n % 80) * 9, 48); }, 55);
-    </script></body>`);
-  await new Promise((resolve) => setTimeout(resolve, 1000));
-  figures.floorCpu = await cpuShare(kCpuSeconds / 2);
-  await floor.close();
   await browser.close();
   return figures;
 }
@@ -251,8 +314,9 @@ function nativeStep() {
   console.log(`navigation to the first title picture (file://, median of 5): ${f.firstPictureMs.toFixed(1)} ms`);
   console.log(`CPU of the browser's processes: empty page ${percent(f.emptyCpu)}, start screen ${percent(f.startScreenCpu)}` +
     ` (${percent(f.startScreenCpu - f.emptyCpu)} above), level 1 ${percent(f.level1Cpu)} (${percent(f.level1Cpu - f.emptyCpu)} above)`);
-  console.log(`  (level 1: ${f.level1Wakes.toFixed(1)} wake-ups a second; the same browser putting one cell on a canvas` +
-    ` 18 times a second: ${percent(f.floorCpu)})`);
+  const split = (cpu) => `browser ${percent(cpu.browser)}, renderer ${percent(cpu.renderer)}, GPU ${percent(cpu['gpu-process'])}`;
+  console.log(`  (level 1: ${f.level1Wakes.toFixed(1)} wake-ups a second; ${split(f.level1)};` +
+    ` beside it a browser putting one cell on a canvas 18 times a second: ${percent(f.floor.total)}, ${split(f.floor)})`);
   const beside = (what, value, goal) => console.log(`${what}: ${value} (goal: ${goal})`);
   beside('wake-ups at the start screen while it waits', String(f.idleWakes), '0');
   beside('phone, start screen with the on-screen keys shown: CPU',
@@ -263,7 +327,9 @@ function nativeStep() {
   beside('level 1, canvas copies per game frame',
     f.copiesPerGameFrame === null ? 'not measured' : f.copiesPerGameFrame.toFixed(2), 'at most 1.1');
   console.log(`  (changed rectangles joined in each copy: ${f.rectanglesPerCopy.toFixed(2)})`);
-  beside('level 1, CPU against the one-cell page', (f.level1Cpu / f.floorCpu).toFixed(2) + 'x', 'at most 1.15x');
+  const median = f.ratios[Math.floor(f.ratios.length / 2)];
+  beside(`level 1, CPU against the one-cell page (median of ${f.ratios.length} rounds of ${kRoundSeconds} s side by side)`,
+    `${median.toFixed(2)}x (${f.ratios[0].toFixed(2)}x to ${f.ratios[f.ratios.length - 1].toFixed(2)}x)`, 'at most 1.15x');
   const fps = (step) => (step ? (1 / step).toFixed(2) + ' frames/s' : 'not measured');
   console.log(`level 1: page ${fps(f.browserStep)}, native in tmux ${fps(native)}` +
     (native && f.browserStep ? `, page/native ${((native / f.browserStep) * 100).toFixed(1)}%` : ''));
