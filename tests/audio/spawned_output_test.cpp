@@ -65,7 +65,9 @@ TEST(SpawnedToneOutput, PlaysATuneAsScheduledAndThePlayerEndsOnceItsDeviceRests)
     Play(tones, tune);
     const pid_t player = tones.player();
     const bool audible = tones.audible();
-    const bool rested = Within(60s, [&] { return tones.resting() && !StillRunning(player); });
+    // Once let go, its end is waited for (and the process reaped).
+    const bool rested = Within(60s, [&] { return tones.resting() && tones.player() == -1; });
+    const bool playerEnded = !StillRunning(player);
     const auto children = ChildrenOf(getpid());
     const bool audibleWhileResting = tones.audible();
 
@@ -78,7 +80,8 @@ TEST(SpawnedToneOutput, PlaysATuneAsScheduledAndThePlayerEndsOnceItsDeviceRests)
 
     ASSERT_GT(player, 0);
     EXPECT_TRUE(audible);
-    EXPECT_TRUE(rested) << "the player still runs after its device rested";
+    EXPECT_TRUE(rested) << "the player was not let go after its device rested";
+    EXPECT_TRUE(playerEnded);
     EXPECT_TRUE(children.empty()) << "the player was not waited for";
     EXPECT_TRUE(audibleWhileResting) << "a resting device counts as silent";
     EXPECT_GT(secondPlayer, 0);
