@@ -3,7 +3,9 @@
 // each replay recorded is the recording again (the same keys at the same
 // virtual times, the same end), and each ends on the headless host's last
 // grid. The recording and that grid are left in GRUMWOLD_EVERYWHERE_DIR for
-// the page's test, which replays the same run in the browser.
+// the page's test, which replays the same run in the browser; so is a run
+// whose keys were taken at later syncs of one virtual time, which every host
+// replays at those very syncs.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,6 +26,7 @@
 #include "platform/core/run_on_host.hpp"
 #include "platform/headless/golden.hpp"
 #include "platform/headless/headless_host.hpp"
+#include "support/screen_probes.hpp"
 #include "terminal/tmux_routes.hpp"
 #include "terminal/tmux_session.hpp"
 #include "window/window_picture.hpp"
@@ -213,6 +217,76 @@ TEST(OneRunEverywhere, RecordedInTheTerminalReplaysExactlyInTheTerminalTheWindow
         EXPECT_EQ(window_test::WaitForExit(pid, 30s), 0);
         EXPECT_EQ(KeysAndEnd(Slurp(again)), KeysAndEnd(text));
     }
+}
+
+// A run with keys taken at later syncs of one virtual time (a note of the
+// title tune starts at the moment of the sync before it), played on the
+// headless host and stopped from outside soon after; left in
+// GRUMWOLD_EVERYWHERE_DIR for the page's test too.
+std::string RunWithKeysAtLaterSyncsOfOneTime() {
+    HeadlessHost host;
+    probe::Script script;
+    script.then(probe::kSpeedMenu, "2").then(probe::kSoundQuestion, "y\r");
+    std::optional<Micros> lastSync, stopAt;
+    host.setPlayer([&](const Screen& screen, Micros now, KeyQueue& keys) {
+        script.play(screen, keys);
+        if (stopAt && now >= *stopAt) throw RunEnd{128 + 15};  // as a host throws for SIGTERM
+        if (script.done() && now == lastSync && keys.size() < 3) {
+            keys.push("x");
+            if (!stopAt) stopAt = now + 2'000'000;
+        }
+        lastSync = now;
+    });
+    std::string text;
+    RecordingHost recorder(host, "headless", [&text](const std::string& lines) {
+        text += lines;
+        return true;
+    });
+    RunOnHost(recorder, [] {
+        GameState game;
+        RunGame(game);
+    });
+    recorder.finish();
+    return text;
+}
+
+TEST(OneRunEverywhere, KeysTakenAtLaterSyncsOfOneTimeAreReplayedThereInTheTerminalAndTheWindow) {
+    mkdir(kDir.c_str(), 0755);
+    const std::string recorded = kDir + "/later_syncs.rec";
+    const std::string text = RunWithKeysAtLaterSyncsOfOneTime();
+    std::ofstream(recorded) << text;
+    const RecordingRead read = ParseRecording(text);
+    ASSERT_TRUE(read.recording) << DescribeProblem(recorded, read.problem) << "\n" << text;
+    ASSERT_TRUE(std::any_of(read.recording->keys.begin(), read.recording->keys.end(), [](const RecordedKey& key) {
+        return key.step > 0;
+    })) << text;
+    ASSERT_EQ(read.recording->endedBy, RunEndedBy::Outside) << text;
+    EXPECT_EQ(ReplayHeadless(text).at, read.recording->endAt);
+
+    // Both at once, each recorded again.
+    const std::string inTerminal = kDir + "/later_syncs_tmux.rec";
+    const std::string inWindow = kDir + "/later_syncs_window.rec";
+    window_test::XDisplay display;
+    ASSERT_TRUE(display.ok());
+    const pid_t pid = display.spawn({GRUMWOLD_WINDOW_EXECUTABLE, "--replay", recorded, "--record", inWindow}, {},
+                                    kDir + "/later_syncs_window.err");
+    TmuxSession tmux(80, 25, InPane("--replay " + recorded + " --record " + inTerminal));
+    const auto window = display.findWindow("Grumwold", pid, 30s);
+    ASSERT_TRUE(window);
+
+    ASSERT_TRUE(LastPicture(tmux)) << tmux.capture(true).dump();
+    EXPECT_EQ(KeysAndEnd(Slurp(inTerminal)), KeysAndEnd(text));
+
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (display.title(*window).find("press any key") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);  // polling the title, with a deadline
+    }
+    ASSERT_NE(display.title(*window).find("press any key"), std::string::npos)
+        << Slurp(kDir + "/later_syncs_window.err");
+    display.keys(*window, {"space"});
+    EXPECT_EQ(window_test::WaitForExit(pid, 30s), 0);
+    EXPECT_EQ(KeysAndEnd(Slurp(inWindow)), KeysAndEnd(text));
 }
 
 // The demo, replayed at its pace with its tunes, reaches the credits in the

@@ -2,8 +2,8 @@
 // as a link; a link opening into its replay, which is the same run again (the
 // replay recorded is the recording); a damaged link or a refused recording said
 // in one line while the game starts as usual; the winning run behind its
-// button; and a run recorded in the terminal replayed here to the headless
-// host's last grid.
+// button; a run recorded in the terminal replayed here to the headless host's
+// last grid; and keys taken at later syncs of one time replayed at those syncs.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -131,9 +131,11 @@ test('the winning run that comes with the game reaches the credits, at its pace'
 // The run recorded in the terminal by the tests that replay it everywhere
 // (GRUMWOLD_EVERYWHERE: its recording, and the headless host's last grid).
 const everywhere = process.env.GRUMWOLD_EVERYWHERE;
-test('a run recorded in the terminal replays here to the headless host\'s last grid at the same time', { skip: !everywhere && 'no terminal run given (GRUMWOLD_EVERYWHERE)' }, async () => {
-  const recording = fs.readFileSync(path.join(everywhere, 'run.rec'), 'utf8');
-  const golden = fs.readFileSync(path.join(everywhere, 'last.txt'), 'utf8').split('\n');
+const noEverywhere = !everywhere && 'no terminal run given (GRUMWOLD_EVERYWHERE)';
+
+// A recording opened through its link, replayed to its end; the replay
+// recorded again.
+async function replayedThroughItsLink(recording) {
   const maker = await h.openGame(browser, 'file');
   const packed = await maker.page.evaluate(async (text) => {
     const bytes = await new Response(new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer();
@@ -142,6 +144,13 @@ test('a run recorded in the terminal replays here to the headless host\'s last g
   await maker.context.close();
   const game = await openOn('#run=' + packed);
   const again = await ended(game.page, 120000);
+  return { game, again };
+}
+
+test('a run recorded in the terminal replays here to the headless host\'s last grid at the same time', { skip: noEverywhere }, async () => {
+  const recording = fs.readFileSync(path.join(everywhere, 'run.rec'), 'utf8');
+  const golden = fs.readFileSync(path.join(everywhere, 'last.txt'), 'utf8').split('\n');
+  const { game, again } = await replayedThroughItsLink(recording);
   // The same keys at the same times, and the same end.
   assert.deepStrictEqual(again.recording.split('\n').slice(1), recording.split('\n').slice(1));
   // The grid: 25 lines of glyphs in the golden file, the colours after a separator.
@@ -155,5 +164,15 @@ test('a run recorded in the terminal replays here to the headless host\'s last g
       if (code >= 33 && code < 127) assert.strictEqual(String.fromCharCode(code), [...golden[r]][c], `row ${r + 1}, column ${c + 1}`);
     }
   }
+  await game.context.close();
+});
+
+// Keys taken at later syncs of one virtual time (written TIME+N) come at those
+// very syncs here too: the replay recorded is the recording again.
+test('keys taken at later syncs of one time are replayed at those syncs', { skip: noEverywhere }, async () => {
+  const recording = fs.readFileSync(path.join(everywhere, 'later_syncs.rec'), 'utf8');
+  assert.match(recording, /^\d+\+\d+ /m, 'the run has a key at a later sync of its time');
+  const { game, again } = await replayedThroughItsLink(recording);
+  assert.deepStrictEqual(again.recording.split('\n').slice(1), recording.split('\n').slice(1));
   await game.context.close();
 });
