@@ -170,8 +170,9 @@ TEST_F(PlayInWindow, TitleLogoRisesInLightBlueAtFourToThree) {
 
 TEST_F(PlayInWindow, StartScreenTextsInTheirColours) {
     toStartScreen();
+    // Its lines are written one after another: the first may show before the rest.
+    EXPECT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 1, 25); }));
     const Shot s = shot();
-    EXPECT_TRUE(RowsAsOnTheStartScreen(s, 1, 25));
     // The three lines of the start screen, each in its colour.
     EXPECT_TRUE(TextShown(s, 14, 30, "Press SPACE to start", 14));
     EXPECT_TRUE(TextShown(s, 15, 30, "Press P for password", 13));
