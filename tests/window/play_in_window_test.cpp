@@ -296,6 +296,21 @@ TEST_F(PlayInWindow, CtrlPauseAtAPromptBreaks) {
     EXPECT_EQ(exitStatus(), 0);
 }
 
+// Keys that come while the program is busy (here: stopped) reach it at once
+// when it looks again, each as it was typed: digits typed before Ctrl went
+// down are digits, though Ctrl is still held when they are looked at.
+TEST_F(PlayInWindow, KeysThatComeTogetherAreTakenAsTheyWereTyped) {
+    ASSERT_TRUE(waitForText(12, 18, "1. 8086/8088/186", 15)) << "no speed menu";
+    kill(pid_, SIGSTOP);
+    x().type(window_, "3");
+    x().type(window_, "12");
+    x().keyDown(window_, "ctrl");
+    x().keys(window_, {"Pause"});
+    kill(pid_, SIGCONT);
+    EXPECT_TRUE(waitForText(16, 1, "Enter multiplier (1=286/386): 12*Break*", 15));
+    x().keyUp(window_, "ctrl");
+}
+
 struct Stage {
     const char* name;
     // Brings the game to the stage.

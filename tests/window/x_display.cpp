@@ -258,6 +258,16 @@ void XDisplay::type(unsigned long window, const std::string& text, int delayMs) 
     xdotool({"type", "--delay", std::to_string(delayMs), text});
 }
 
+void XDisplay::keyDown(unsigned long window, const std::string& name) {
+    xdotool({"windowfocus", "--sync", std::to_string(window)});
+    xdotool({"keydown", name});
+}
+
+void XDisplay::keyUp(unsigned long window, const std::string& name) {
+    xdotool({"windowfocus", "--sync", std::to_string(window)});
+    xdotool({"keyup", name});
+}
+
 void XDisplay::hide(unsigned long window) { xdotool({"windowunmap", "--sync", std::to_string(window)}); }
 
 void XDisplay::show(unsigned long window) { xdotool({"windowmap", "--sync", std::to_string(window)}); }

@@ -76,6 +76,9 @@ public:
     // Keys by xdotool's names ("Return", "ctrl+Pause"), into the window.
     void keys(unsigned long window, const std::vector<std::string>& names);
     void type(unsigned long window, const std::string& text, int delayMs = 30);
+    // A key pressed and held, and let go (a modifier held across other keys).
+    void keyDown(unsigned long window, const std::string& name);
+    void keyUp(unsigned long window, const std::string& name);
     // Unmaps and maps the window again, as minimising and restoring do.
     void hide(unsigned long window);
     void show(unsigned long window);

@@ -151,7 +151,11 @@ void WindowHost::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: endStatus_ = 0; break;
         case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
-        case SDL_KEYDOWN: handleKeyDown(event.key); break;
+        case SDL_KEYDOWN:
+            keyMod_ = event.key.keysym.mod;
+            handleKeyDown(event.key);
+            break;
+        case SDL_KEYUP: keyMod_ = event.key.keysym.mod; break;
         case SDL_TEXTINPUT: handleText(event.text.text); break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -204,7 +208,10 @@ void WindowHost::handleKeyDown(const SDL_KeyboardEvent& event) {
 }
 
 void WindowHost::handleText(const char* text) {
-    if (ending_ || !TakesTypedText(static_cast<Uint16>(SDL_GetModState()))) return;
+    // Judged by the modifiers as they were at the key that typed it: events
+    // that came together are taken after SDL has read them all, and the
+    // modifiers then are those of the last (Ctrl pressed after the text).
+    if (ending_ || !TakesTypedText(keyMod_)) return;
     for (const KeyText& key : TypedKeys(text)) pushKey(key);
 }
 
