@@ -174,9 +174,20 @@ TEST(TerminalFaults, EverySignalThatWouldKillTheGameFirstGivesTheTerminalBack) {
 
 // The title tune on a device that plays to nowhere at a sound card's pace
 // (SDL's dummy driver) is played by a process of the game's own, which holds
-// nothing of the terminal's, while the game itself never maps SDL2; a game
-// killed while it plays leaves no player behind.
-TEST(TerminalFaults, TheTunesPlayInAProcessOfTheirOwnThatAKilledGameTakesAlong) {
+// nothing of the terminal's, in the game's job, while the game itself never
+// maps SDL2. However the game ends while the tune plays, it leaves no player
+// behind; a signal to the whole job is the game's to honour, so the tunes did
+// not go silent.
+struct EndCase {
+    const char* name;
+    int sig;
+    bool toTheJob;  // to the game's process group, else to the game alone
+};
+
+class TunePlayer : public testing::TestWithParam<EndCase> {};
+
+TEST_P(TunePlayer, PlaysInAProcessOfItsOwnThatEndsWithTheGame) {
+    const EndCase c = GetParam();
     PtyOptions options;
     options.environment = {"SDL_AUDIODRIVER=dummy"};
     PtyGame game(options);
@@ -199,14 +210,25 @@ TEST(TerminalFaults, TheTunesPlayInAProcessOfTheirOwnThatAKilledGameTakesAlong) 
     }
     EXPECT_EQ(getpgid(player), getpgid(game.pid())) << "the player is not in the game's job";
 
-    ASSERT_EQ(kill(game.pid(), SIGKILL), 0);
-    ASSERT_NE(game.waitForEnd(kEnd), -1);
+    ASSERT_EQ(kill(c.toTheJob ? -getpgid(game.pid()) : game.pid(), c.sig), 0);
+    const int status = game.waitForEnd(kEnd);
+    game.readToEnd(1s);
+    ASSERT_NE(status, -1);
     const auto endUntil = std::chrono::steady_clock::now() + kEnd;
     while (test::StillRunning(player) && std::chrono::steady_clock::now() < endUntil) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_FALSE(test::StillRunning(player)) << "the tone player outlived the game";
+    if (c.toTheJob) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.sig) << "status " << status;
+        EXPECT_EQ(game.output().find("the tunes went silent"), std::string::npos) << Tail(game.output());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, TunePlayer,
+                         ::testing::Values(EndCase{"gameKilled", SIGKILL, false},
+                                           EndCase{"jobInterrupted", SIGINT, true}, EndCase{"jobHungUp", SIGHUP, true}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(TerminalFaults, WithoutAFullScreenModeTheLastPictureReplacesTheGamesAndHasNoPadding) {
     for (const std::string term : {"vt100", "vt102"}) {

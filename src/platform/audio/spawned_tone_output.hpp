@@ -11,11 +11,13 @@
 // SDL2 or without a player, the output goes silent and keeps no one waiting.
 //
 // The player holds no descriptor of the program's but its socket (standard
-// output and error go nowhere: nothing it prints reaches the screen), takes
-// the default action of every signal in the program's process group, and
-// ends when the program does, or dies: its socket is closed then, and it is
-// killed along with the thread that started it (so tones come from the one
-// thread that lives as long as the output, the game's).
+// output and error go nowhere: nothing it prints reaches the screen). It is
+// in the program's process group, so that it stops and goes on with the job,
+// but leaves the signals that end the job (interrupt, quit, hang-up,
+// terminate) to the program, and ends when the program does, or dies: its
+// socket is closed then, and it is killed along with the thread that started
+// it (so tones come from the one thread that lives as long as the output,
+// the game's).
 #include <sys/types.h>
 
 #include <condition_variable>

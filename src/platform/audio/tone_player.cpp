@@ -38,6 +38,9 @@ int RunTonePlayer(int, char** argv) {
     const long starter = std::strtol(argv[1], nullptr, 10);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != starter) return 0;
+    // Stopped and continued with its starter's job, but the signals that end
+    // the job are the starter's to honour: it lets the player go as it ends.
+    for (const int end : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) std::signal(end, SIG_IGN);
 
     std::atomic<std::uint64_t> handled{0};
     SdlToneOutput output;
