@@ -16,7 +16,8 @@
 // threads) and system calls per second (counted by strace in a window of their
 // own, as tracing adds wake-ups of its own), and at the start screen with sound
 // on once the title tune is over, with the libraries mapped and the memory
-// before the tune and 3 s after it; the time from a SPACE at the start
+// before the tune, 2 s into it (with the processes it started to play it) and
+// 3 s after it; the time from a SPACE at the start
 // screen to the first byte of the answer; CPU time, pace and bytes written
 // while level 1 plays at multiplier 1, with its wake-ups and system calls per
 // frame, and the write and read calls per frame from /proc/PID/io; the peak
@@ -165,6 +166,14 @@ int MappedLibraries(pid_t pid) {
         if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
     }
     return static_cast<int>(files.size());
+}
+
+// The processes it started that are still there.
+std::vector<pid_t> Children(pid_t pid) {
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; list >> child;) children.push_back(child);
+    return children;
 }
 
 // The peak of resident memory over `window` from now, in MiB: the peak is
@@ -316,14 +325,30 @@ bool MeasureGame(const char* program, Seconds window) {
         const double residentBefore = ResidentMiB(game.pid());
         const double peakBefore = PeakResidentOver(game, Seconds(1));
         game.type("y\r");
+        // Two seconds into the tune: the game, and whatever it started to play it.
+        game.readUntil("", Seconds(2));
+        const int librariesDuring = MappedLibraries(game.pid());
+        double othersDuring = 0;
+        int others = 0;
+        for (const pid_t child : Children(game.pid())) {
+            othersDuring += ResidentMiB(child);
+            ++others;
+        }
         if (!game.readUntil("VUB.TXT", Seconds(90))) return false;
+        const double peakDuring = PeakResidentMiB(game.pid());  // since the clearing before the tune
         // The device rests a second after the tune's last tone.
         game.readUntil("", Seconds(3));
         const int librariesAfter = MappedLibraries(game.pid());
+        const int childrenAfter = static_cast<int>(Children(game.pid()).size());
         Figure("libraries mapped before the tune", librariesBefore, "", std::nullopt, 0);
+        Figure("libraries mapped 2 s into the tune", librariesDuring, "", std::nullopt, 0);
         Figure("libraries mapped 3 s after the tune", librariesAfter, "", AtMost(librariesBefore), 0);
+        std::printf("  processes it started, 2 s into the tune: %d, their resident memory %.1f MiB\n", others,
+                    othersDuring);
+        Figure("processes it started, 3 s after the tune", childrenAfter, "", AtMost(0), 0);
         Figure("resident memory before the tune", residentBefore, "MiB", std::nullopt, 1);
         Figure("resident memory 3 s after the tune", ResidentMiB(game.pid()), "MiB", AtMost(residentBefore + 0.5), 1);
+        Figure("peak memory from 1 s before the tune to its end", peakDuring, "MiB", std::nullopt, 1);
         Figure("peak memory over 1 s before the tune", peakBefore, "MiB", std::nullopt, 1);
         Figure("peak memory over 1 s from 3 s after the tune", PeakResidentOver(game, Seconds(1)), "MiB",
                AtMost(peakBefore + 0.5), 1);
