@@ -443,6 +443,33 @@ INSTANTIATE_TEST_SUITE_P(
                            [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachLevelOne(); }, true}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
+// Cut off while it opens its window (stopped as soon as the window is made,
+// its connection cut, then let go on): SDL waits for the window to be shown
+// inside Xlib, where a broken connection that Xlib is told to survive would
+// keep it waiting for ever. It ends with one line of its own and status 1.
+TEST(WindowKilledAsItOpens, EndsWithOneLineOfItsOwnAndStatusOne) {
+    XDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
+    const std::string errFile = TestFile(".stderr");
+    const pid_t pid = display.spawn(GRUMWOLD_WINDOW_EXECUTABLE, errFile);
+    ASSERT_GT(pid, 0);
+    const auto window = display.findWindow("Grumwold", pid, kDeadline, false);
+    ASSERT_TRUE(window) << "no window was made";
+    kill(pid, SIGSTOP);
+    display.kill(*window);
+    kill(pid, SIGCONT);
+    const auto status = WaitForExit(pid, kDeadline);
+    if (!status) {
+        kill(pid, SIGKILL);
+        WaitForExit(pid, kDeadline);
+    }
+    EXPECT_EQ(status, 1);
+    std::ifstream in(errFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "grumwold-window: the connection to the display " + display.name() + " was lost\n");
+}
+
 // A screen of the test's own size, with or without a window manager; one that
 // starts after the window is shown stands for a window manager that is too
 // busy to answer about its frame in time.

@@ -62,12 +62,12 @@ pid_t SpawnWithEnvironment(const std::string& program, const std::vector<std::st
     return pid;
 }
 
-bool WaitFor(const std::function<bool()>& ready, Seconds deadline) {
+bool WaitFor(const std::function<bool()>& ready, Seconds deadline, std::chrono::milliseconds interval) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
         if (ready()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(interval);
     }
 }
 
@@ -171,7 +171,8 @@ std::string XDisplay::title(unsigned long window) {
     return text;
 }
 
-std::optional<unsigned long> XDisplay::findWindow(const std::string& title, pid_t pid, Seconds deadline) {
+std::optional<unsigned long> XDisplay::findWindow(const std::string& title, pid_t pid, Seconds deadline,
+                                                  bool shownOnly) {
     const Atom pidAtom = XInternAtom(Dpy(display_), "_NET_WM_PID", False);
     auto ownedBy = [&](Window w) {
         Atom type = 0;
@@ -195,7 +196,8 @@ std::optional<unsigned long> XDisplay::findWindow(const std::string& title, pid_
             if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
             for (unsigned int i = 0; i < count && !found; ++i) {
                 XWindowAttributes attrs{};
-                if (!XGetWindowAttributes(d, children[i], &attrs) || attrs.map_state != IsViewable) continue;
+                if (!XGetWindowAttributes(d, children[i], &attrs) || (shownOnly && attrs.map_state != IsViewable))
+                    continue;
                 // Under a window manager the program's window is a child of the frame.
                 std::vector<Window> candidates{children[i]};
                 Window r = 0, p = 0, *inner = nullptr;
@@ -205,13 +207,13 @@ std::optional<unsigned long> XDisplay::findWindow(const std::string& title, pid_
                 if (inner) XFree(inner);
                 for (const Window w : candidates)
                     if (!found && ownedBy(w) && this->title(w).rfind(title, 0) == 0 &&
-                        XGetWindowAttributes(d, w, &attrs) && attrs.map_state == IsViewable)
+                        XGetWindowAttributes(d, w, &attrs) && (!shownOnly || attrs.map_state == IsViewable))
                         found = w;
             }
             if (children) XFree(children);
             return found.has_value();
         },
-        deadline);
+        deadline, std::chrono::milliseconds(shownOnly ? 20 : 1));
     return found;
 }
 

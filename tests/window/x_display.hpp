@@ -57,8 +57,10 @@ public:
                 const std::string& errFile);
 
     // The top-level window of process `pid` whose title starts with `title`,
-    // waited for (a window of a program that has just ended may still be there).
-    std::optional<unsigned long> findWindow(const std::string& title, pid_t pid, Seconds deadline);
+    // waited for (a window of a program that has just ended may still be there);
+    // with `shownOnly` false, as soon as it is made, before it is shown.
+    std::optional<unsigned long> findWindow(const std::string& title, pid_t pid, Seconds deadline,
+                                            bool shownOnly = true);
     std::string title(unsigned long window);
     // Where the window stands on the screen, and with the window manager's frame.
     Rect placement(unsigned long window);
@@ -108,6 +110,7 @@ pid_t SpawnWithEnvironment(const std::string& program, const std::vector<std::st
 std::optional<int> WaitForExit(pid_t pid, Seconds deadline);
 
 // Polls until `ready` holds, or the deadline passes; whether it held.
-bool WaitFor(const std::function<bool()>& ready, Seconds deadline);
+bool WaitFor(const std::function<bool()>& ready, Seconds deadline,
+             std::chrono::milliseconds interval = std::chrono::milliseconds(20));
 
 }  // namespace grumwold::window_test

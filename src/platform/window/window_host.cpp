@@ -87,9 +87,13 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent, ScaleMode sc
         release();
         throw NoWindow(CannotOpen(e.what()));
     }
-    WatchX11Connection(window_);
     SDL_SetWindowMinimumSize(window_, kShownWidth / 4, kShownHeight / 4);
     fitToScreenAndShow();
+    // Watched only once the window is shown: SDL waits for the window's map
+    // inside Xlib, and on a connection that breaks meanwhile (and that Xlib
+    // were told to survive) that wait would go on for ever, at full speed.
+    // Until then a broken connection ends the program at once, with its line.
+    WatchX11Connection(window_);
     SDL_StartTextInput();
     // Pads come as SDL's events (and are read only while one is connected);
     // without the subsystem there are none.
