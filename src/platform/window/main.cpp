@@ -1,6 +1,7 @@
 // The game in a window of its own. Everything about a run is asked in play;
 // the command line records a run, replays one, shows the demo, and sets how
 // the window draws.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,6 +15,10 @@
 
 int main(int argc, char** argv) {
     using namespace grumwold;
+    // A write to a display connection that has been cut fails instead of
+    // ending the program unannounced: Xlib then sees the connection broken,
+    // and the run ends with the game's line.
+    std::signal(SIGPIPE, SIG_IGN);
     RunOptions options;
     CommandLine line("grumwold-window", "Plays Grumwold in a window of its own; everything else is asked in play.");
     AddRunOptions(line, options);
