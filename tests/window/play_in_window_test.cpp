@@ -393,11 +393,17 @@ TEST(NoDisplay, OneLineOnStandardErrorAndStatusOne) {
     }
 }
 
-// A display of the test's own, whose connection the test cuts or which it ends.
+// A display of the test's own, whose connection the test cuts or which it
+// ends, or on which another program destroys the game's window.
+enum class Cut {
+    windowKilled,     // its connection cut, as xdotool windowkill and xkill do
+    serverGone,       // the X server ends
+    windowDestroyed,  // another program destroys the window itself
+};
 struct Loss {
     const char* name;
     void (*reach)(PlayInWindow&);
-    bool serverGoes;  // the X server ends; else the window is killed (xdotool windowkill)
+    Cut cut;
 };
 
 class DisplayLost : public PlayInWindow, public ::testing::WithParamInterface<Loss> {
@@ -410,6 +416,10 @@ public:
         ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
         x().type(window_, "1");
         ASSERT_TRUE(waitForPicture([](const Shot& s) { return FindText(s, 11, "Sound (Y/N)?") == 1; }));
+    }
+    void minimiseAtTheSoundPrompt() {
+        reachSoundPrompt();
+        x().hide(window_);
     }
 
 protected:
@@ -424,23 +434,34 @@ protected:
 TEST_P(DisplayLost, EndsWithOneLineOfItsOwnAndStatusOne) {
     GetParam().reach(*this);
     const std::string name = own_->name();
-    if (GetParam().serverGoes)
-        own_->stopServer();
-    else
-        own_->kill(window_);
+    switch (GetParam().cut) {
+        case Cut::windowKilled: own_->kill(window_); break;
+        case Cut::serverGone: own_->stopServer(); break;
+        case Cut::windowDestroyed: own_->destroy(window_); break;
+    }
     EXPECT_EQ(exitStatus(), 1);
-    EXPECT_EQ(standardError(), "grumwold-window: the connection to the display " + name + " was lost\n");
+    EXPECT_EQ(standardError(),
+              GetParam().cut == Cut::windowDestroyed
+                  ? "grumwold-window: the window on the display " + name + " was destroyed by another program\n"
+                  : "grumwold-window: the connection to the display " + name + " was lost\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, DisplayLost,
-    ::testing::Values(Loss{"windowKilledAtTheTitle", [](PlayInWindow&) {}, false},
-                      Loss{"windowKilledInLevelOne",
-                           [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachLevelOne(); }, false},
-                      Loss{"serverGoneAtTheSoundPrompt",
-                           [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachSoundPrompt(); }, true},
-                      Loss{"serverGoneInLevelOne",
-                           [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachLevelOne(); }, true}),
+    ::testing::Values(
+        Loss{"windowKilledAtTheTitle", [](PlayInWindow&) {}, Cut::windowKilled},
+        Loss{"windowKilledInLevelOne", [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachLevelOne(); },
+             Cut::windowKilled},
+        Loss{"serverGoneAtTheSoundPrompt",
+             [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachSoundPrompt(); }, Cut::serverGone},
+        Loss{"serverGoneInLevelOne", [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachLevelOne(); },
+             Cut::serverGone},
+        Loss{"windowDestroyedInLevelOne", [](PlayInWindow& game) { static_cast<DisplayLost&>(game).reachLevelOne(); },
+             Cut::windowDestroyed},
+        // Minimised, the game waits for the display's events alone.
+        Loss{"windowDestroyedWhileMinimised",
+             [](PlayInWindow& game) { static_cast<DisplayLost&>(game).minimiseAtTheSoundPrompt(); },
+             Cut::windowDestroyed}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 // Cut off while it opens its window (stopped as soon as the window is made,

@@ -349,6 +349,11 @@ Rect XDisplay::usableArea() {
 
 void XDisplay::kill(unsigned long window) { xdotool({"windowkill", std::to_string(window)}); }
 
+void XDisplay::destroy(unsigned long window) {
+    XDestroyWindow(Dpy(display_), window);
+    XSync(Dpy(display_), False);
+}
+
 void XDisplay::stopServer() {
     if (display_) XCloseDisplay(Dpy(display_));
     display_ = nullptr;

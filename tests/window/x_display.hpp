@@ -89,6 +89,8 @@ public:
     void close(unsigned long window);
     // Cuts the window's client off the display, as xkill does.
     void kill(unsigned long window);
+    // Destroys the window itself, from the test's own connection.
+    void destroy(unsigned long window);
     // Ends the X server itself; the display is gone.
     void stopServer();
 

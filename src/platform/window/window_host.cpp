@@ -94,6 +94,9 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent, ScaleMode sc
     // were told to survive) that wait would go on for ever, at full speed.
     // Until then a broken connection ends the program at once, with its line.
     WatchX11Connection(window_);
+    // The display's own events too, for the one SDL does not pass on: the
+    // window destroyed by another program.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
     // Pads come as SDL's events (and are read only while one is connected);
     // without the subsystem there are none.
@@ -155,6 +158,9 @@ void WindowHost::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: endStatus_ = 0; break;
         case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+        case SDL_SYSWMEVENT:
+            if (const auto display = X11WindowDestroyed(event.syswm.msg, window_)) destroyedOn_ = display;
+            break;
         case SDL_KEYDOWN:
             keyMod_ = event.key.keysym.mod;
             handleKeyDown(event.key);
@@ -239,7 +245,7 @@ void WindowHost::pauseWhileHidden() {
     // Minimised, the game stands still: the time spent here is not counted.
     pacer().pause();
     SDL_Event event;
-    while (hidden_ && !endStatus_ && !EndSignal() && !LostX11Connection()) {
+    while (hidden_ && !endStatus_ && !EndSignal() && !LostX11Connection() && !destroyedOn_) {
         if (SDL_WaitEvent(&event)) handle(event);
     }
     pacer().resume();
@@ -320,6 +326,8 @@ void WindowHost::fitInside(const SDL_Rect& usable, const FrameExtents& frame) {
 
 void WindowHost::endIfDisplayLost() {
     if (const auto lost = LostX11Connection()) throw NoWindow("the connection to the display " + *lost + " was lost");
+    if (destroyedOn_)
+        throw NoWindow("the window on the display " + *destroyedOn_ + " was destroyed by another program");
 }
 
 std::optional<int> WindowHost::keepLastPicture() {

@@ -89,9 +89,10 @@ private:
     bool fullScreen_ = false;
     bool ending_ = false;  // the run is over: any key ends the program
     bool endKey_ = false;
-    Uint16 keyMod_ = 0;                     // the modifiers as of the latest key event taken
-    std::optional<int> endStatus_;          // set when the window is closed or a signal comes
-    std::optional<SDL_Rect> awaitedFrame_;  // the usable area, while the frame is not known
+    Uint16 keyMod_ = 0;                       // the modifiers as of the latest key event taken
+    std::optional<int> endStatus_;            // set when the window is closed or a signal comes
+    std::optional<SDL_Rect> awaitedFrame_;    // the usable area, while the frame is not known
+    std::optional<std::string> destroyedOn_;  // the display, once another program destroyed the window
 };
 
 }  // namespace grumwold

@@ -154,6 +154,15 @@ std::optional<std::string> RefusedX11Request() {
     return gRefusal;
 }
 
+std::optional<std::string> X11WindowDestroyed(const SDL_SysWMmsg* message, SDL_Window* window) {
+    if (!message || message->subsystem != SDL_SYSWM_X11) return std::nullopt;
+    const XEvent& event = message->msg.x11.event;
+    if (event.type != DestroyNotify) return std::nullopt;
+    const X11Window x = X11Of(window);
+    if (!x.display || event.xdestroywindow.window != x.window) return std::nullopt;
+    return std::string(DisplayString(x.display));
+}
+
 std::optional<FrameExtents> X11FrameExtents(SDL_Window* window) {
     const X11Window x = X11Of(window);
     if (!x.display || !AnswersFrameRequests(x.display)) return std::nullopt;

@@ -28,6 +28,10 @@ void WatchX11Connection(SDL_Window* window);
 std::optional<std::string> LostX11Connection();
 // What the X server refused, when it refused a request; nothing while it has not.
 std::optional<std::string> RefusedX11Request();
+// The display's name when the X event behind `message` says that the window
+// was destroyed (by another program: the host destroys it only after its last
+// event); nothing for any other event.
+std::optional<std::string> X11WindowDestroyed(const SDL_SysWMmsg* message, SDL_Window* window);
 
 // The window manager's frame around the window (left, right, top, bottom),
 // asked for before the window is first shown; nothing when no window manager

@@ -8,6 +8,7 @@ void PrepareX11Errors() {}
 void WatchX11Connection(SDL_Window*) {}
 std::optional<std::string> LostX11Connection() { return std::nullopt; }
 std::optional<std::string> RefusedX11Request() { return std::nullopt; }
+std::optional<std::string> X11WindowDestroyed(const SDL_SysWMmsg*, SDL_Window*) { return std::nullopt; }
 std::optional<FrameExtents> X11FrameExtents(SDL_Window*) { return std::nullopt; }
 std::optional<FrameExtents> X11FrameExtentsSoFar(SDL_Window*) { return std::nullopt; }
 
