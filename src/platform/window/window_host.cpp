@@ -328,6 +328,12 @@ void WindowHost::endIfDisplayLost() {
     if (const auto lost = LostX11Connection()) throw NoWindow("the connection to the display " + *lost + " was lost");
     if (destroyedOn_)
         throw NoWindow("the window on the display " + *destroyedOn_ + " was destroyed by another program");
+    if (const auto refused = RefusedX11Request()) {
+        // Its round trip may have found the connection gone: that is the reason then.
+        if (const auto lost = LostX11Connection())
+            throw NoWindow("the connection to the display " + *lost + " was lost");
+        throw NoWindow(*refused);
+    }
 }
 
 std::optional<int> WindowHost::keepLastPicture() {

@@ -29,6 +29,7 @@ X11Window X11Of(SDL_Window* window) {
 }
 
 Display* gWatched = nullptr;
+Window gWatchedWindow = 0;
 std::atomic<bool> gLost{false};
 std::string gLostName;
 
@@ -54,10 +55,15 @@ std::string gRefusal;
 // refusal is recorded, and the host ends the run through its normal end.
 int OnRequestError(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    // Drawing on the window after another program destroyed it: the run ends
+    // by the window's destruction, which its own event tells.
+    if (gWatchedWindow != 0 && error->resourceid == gWatchedWindow &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable))
+        return 0;
     if (!gRefused) {
         char text[256] = "";
         XGetErrorText(display, error->error_code, text, sizeof text);
-        gRefusal = text;
+        gRefusal = std::string("the display ") + DisplayString(display) + " refused a request (" + text + ")";
         gRefused = true;
     }
     return 0;
@@ -138,6 +144,7 @@ void WatchX11Connection(SDL_Window* window) {
     const X11Window x = X11Of(window);
     if (!x.display) return;
     gWatched = x.display;
+    gWatchedWindow = x.window;
     XSetIOErrorExitHandler(x.display, OnConnectionBrokenExit, nullptr);
 }
 

@@ -26,7 +26,8 @@ void PrepareX11Errors();
 void WatchX11Connection(SDL_Window* window);
 // The display's name when its connection broke; nothing while it holds.
 std::optional<std::string> LostX11Connection();
-// What the X server refused, when it refused a request; nothing while it has not.
+// What the X server refused, in a sentence naming the display, when it refused
+// a request; nothing while it has not.
 std::optional<std::string> RefusedX11Request();
 // The display's name when the X event behind `message` says that the window
 // was destroyed (by another program: the host destroys it only after its last
