@@ -325,15 +325,13 @@ void WindowHost::fitInside(const SDL_Rect& usable, const FrameExtents& frame) {
 }
 
 void WindowHost::endIfDisplayLost() {
+    // Asked first: after a refusal its round trip may find the connection
+    // gone, which is the reason then.
+    const auto refused = RefusedX11Request();
     if (const auto lost = LostX11Connection()) throw NoWindow("the connection to the display " + *lost + " was lost");
     if (destroyedOn_)
         throw NoWindow("the window on the display " + *destroyedOn_ + " was destroyed by another program");
-    if (const auto refused = RefusedX11Request()) {
-        // Its round trip may have found the connection gone: that is the reason then.
-        if (const auto lost = LostX11Connection())
-            throw NoWindow("the connection to the display " + *lost + " was lost");
-        throw NoWindow(*refused);
-    }
+    if (refused) throw NoWindow(*refused);
 }
 
 std::optional<int> WindowHost::keepLastPicture() {
