@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +157,24 @@ TEST(SpawnedToneOutput, ThePlayerHasNothingOfItsStartersButItsSocket) {
     EXPECT_FALSE(InSignalSet(blockedInPlayer, SIGUSR1)) << "blocked: " << blockedInPlayer;
     EXPECT_FALSE(InSignalSet(ignoredInPlayer, SIGUSR2)) << "ignored: " << ignoredInPlayer;
     EXPECT_EQ(group, getpgrp()) << "the player is not in its starter's process group";
+}
+
+// The signals that end the job are the starter's to honour, also while the
+// player is still starting up: the job's hang-up or interrupt that reaches it
+// the moment it was started leaves it playing.
+TEST(SpawnedToneOutput, TheJobsEndSignalsLeaveAPlayerJustStartedPlaying) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const int end : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(end));
+        SpawnedToneOutput tones(TONE_PLAYER);
+        tones.tone(0, 0, 60'000'000, 0);
+        const pid_t player = tones.player();
+        ASSERT_GT(player, 0);
+        ASSERT_EQ(kill(player, end), 0);
+        EXPECT_TRUE(tones.audible()) << "the player did not live to open its device";
+        EXPECT_TRUE(StillRunning(player));
+        EXPECT_EQ(tones.player(), player);
+    }
 }
 
 // How the program that started the player goes.

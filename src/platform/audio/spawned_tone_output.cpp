@@ -35,7 +35,8 @@ bool SpawnedToneOutput::startPlayer() {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
     // Its socket as standard input, standard output and error to nowhere,
-    // nothing else of this program's; no signal blocked or caught.
+    // nothing else of this program's; no signal caught, and none blocked but
+    // the job's end signals, which it lets in once it ignores them.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
@@ -44,13 +45,12 @@ bool SpawnedToneOutput::startPlayer() {
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
+    const sigset_t blocked = JobEndSignals();
     sigset_t every;
     sigfillset(&every);
     sigdelset(&every, SIGKILL);
     sigdelset(&every, SIGSTOP);
-    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigmask(&attributes, &blocked);
     posix_spawnattr_setsigdefault(&attributes, &every);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     const std::string starter = std::to_string(getpid());

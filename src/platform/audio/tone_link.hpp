@@ -3,6 +3,8 @@
 // socket (a Unix socket of packets, one message to a packet): the tones one
 // way, the state of the device the other. Both ends are the same build, so a
 // message goes as it lies in memory.
+#include <signal.h>
+
 #include <cstdint>
 
 #include "console/clock.hpp"
@@ -30,6 +32,12 @@ struct PlayerMessage {
     Kind kind = kAudible;
     std::uint64_t handled = 0;  // tones the player had taken when it said so
 };
+
+// The signals that end the job (interrupt, quit, hang-up, terminate): the
+// starter's to honour, never the player's. The player is started with them
+// blocked, and ignores them before it lets them in, so that one sent to the
+// job while the player is still starting up does not end it.
+sigset_t JobEndSignals();
 
 // The monotonic clock in nanoseconds, as both ends read it.
 std::int64_t MonotonicNanoseconds();
