@@ -396,7 +396,7 @@ TEST(NoDisplay, OneLineOnStandardErrorAndStatusOne) {
 // A display of the test's own, whose connection the test cuts or which it
 // ends, or on which another program destroys the game's window.
 enum class Cut {
-    windowKilled,     // its connection cut, as xdotool windowkill and xkill do
+    windowKilled,     // its connection cut, as xkill and xdotool windowkill do
     serverGone,       // the X server ends
     windowDestroyed,  // another program destroys the window itself
 };
@@ -435,7 +435,7 @@ TEST_P(DisplayLost, EndsWithOneLineOfItsOwnAndStatusOne) {
     GetParam().reach(*this);
     const std::string name = own_->name();
     switch (GetParam().cut) {
-        case Cut::windowKilled: own_->kill(window_); break;
+        case Cut::windowKilled: ASSERT_TRUE(own_->kill(window_)) << "the window was gone"; break;
         case Cut::serverGone: own_->stopServer(); break;
         case Cut::windowDestroyed: own_->destroy(window_); break;
     }
@@ -474,11 +474,18 @@ TEST(WindowKilledAsItOpens, EndsWithOneLineOfItsOwnAndStatusOne) {
     const std::string errFile = TestFile(".stderr");
     const pid_t pid = display.spawn(GRUMWOLD_WINDOW_EXECUTABLE, errFile);
     ASSERT_GT(pid, 0);
-    const auto window = display.findWindow("Grumwold", pid, kDeadline, false);
-    ASSERT_TRUE(window) << "no window was made";
-    kill(pid, SIGSTOP);
-    display.kill(*window);
-    kill(pid, SIGCONT);
+    // Drawing through SDL's renderer, the program makes its window afresh for
+    // OpenGL before it shows it: the first one found may be gone by the time
+    // the program is stopped, and then its new one is looked for.
+    bool cut = false;
+    for (int tries = 0; tries < 3 && !cut; ++tries) {
+        const auto window = display.findWindow("Grumwold", pid, kDeadline, false);
+        ASSERT_TRUE(window) << "no window was made";
+        kill(pid, SIGSTOP);
+        cut = display.kill(*window);
+        kill(pid, SIGCONT);
+    }
+    ASSERT_TRUE(cut) << "the program's windows went before it could be cut off";
     const auto status = WaitForExit(pid, kDeadline);
     if (!status) {
         kill(pid, SIGKILL);

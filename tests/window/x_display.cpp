@@ -50,7 +50,13 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     return spawned == 0 ? pid : -1;
 }
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+// A refused request does not end the tests; the last refusal is kept, for
+// the requests whose outcome a test must know.
+int gLastRefusal = Success;
+int KeepXErrors(Display*, XErrorEvent* error) {
+    gLastRefusal = error->error_code;
+    return 0;
+}
 
 }  // namespace
 
@@ -100,7 +106,7 @@ XDisplay::XDisplay(int width, int height, bool windowManager) {
     ::close(fds[0]);
     if (number.empty()) return;
     name_ = ":" + number;
-    XSetErrorHandler(IgnoreXErrors);
+    XSetErrorHandler(KeepXErrors);
     display_ = XOpenDisplay(name_.c_str());
     if (display_ && windowManager && !startWindowManager()) {
         XCloseDisplay(Dpy(display_));
@@ -347,7 +353,16 @@ Rect XDisplay::usableArea() {
     return Rect{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
 }
 
-void XDisplay::kill(unsigned long window) { xdotool({"windowkill", std::to_string(window)}); }
+bool XDisplay::kill(unsigned long window) {
+    // As xkill and xdotool windowkill do; the server refuses it (BadValue)
+    // when no client holds the window any more.
+    Display* d = Dpy(display_);
+    XSync(d, False);
+    gLastRefusal = Success;
+    XKillClient(d, window);
+    XSync(d, False);
+    return gLastRefusal == Success;
+}
 
 void XDisplay::destroy(unsigned long window) {
     XDestroyWindow(Dpy(display_), window);

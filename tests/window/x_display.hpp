@@ -87,8 +87,9 @@ public:
     void resize(unsigned long window, int width, int height);
     // Asks the window to close, as a window manager's close button does.
     void close(unsigned long window);
-    // Cuts the window's client off the display, as xkill does.
-    void kill(unsigned long window);
+    // Cuts the window's client off the display, as xkill does; whether the
+    // window was still there to say whose it is.
+    bool kill(unsigned long window);
     // Destroys the window itself, from the test's own connection.
     void destroy(unsigned long window);
     // Ends the X server itself; the display is gone.
