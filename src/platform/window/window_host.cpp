@@ -94,15 +94,20 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent, ScaleMode sc
     // were told to survive) that wait would go on for ever, at full speed.
     // Until then a broken connection ends the program at once, with its line.
     WatchX11Connection(window_);
-    // The display's own events too, for the one SDL does not pass on: the
-    // window destroyed by another program.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    SDL_StartTextInput();
-    // Pads come as SDL's events (and are read only while one is connected);
-    // without the subsystem there are none.
-    GamePads::BeforeStart();
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) pads_.emplace();
-    startSound(MakeToneOutput());
+    try {
+        // The display's own events too, for the one SDL does not pass on: the
+        // window destroyed by another program.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_StartTextInput();
+        // Pads come as SDL's events (and are read only while one is connected);
+        // without the subsystem there are none.
+        GamePads::BeforeStart();
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) pads_.emplace();
+        startSound(MakeToneOutput());
+    } catch (...) {
+        release();  // a connection lost meanwhile: no destructor goes back to it
+        throw;
+    }
 }
 
 WindowHost::~WindowHost() { release(); }
@@ -110,13 +115,19 @@ WindowHost::~WindowHost() { release(); }
 void WindowHost::release() {
     if (released_) return;
     released_ = true;
+    StopThrowingOnX11Loss();
     // A display whose connection broke has nothing left to give back: its
     // window, its textures and SDL's other connection to it are left alone.
     if (pads_) {
         pads_.reset();
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
-    if (LostX11Connection()) return;
+    if (LostX11Connection()) {
+        // Not even destroyed with the host: the renderer's OpenGL context
+        // would be made current on the connection that is gone.
+        (void)drawing_.release();
+        return;
+    }
     drawing_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;

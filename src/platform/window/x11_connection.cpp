@@ -30,6 +30,7 @@ X11Window X11Of(SDL_Window* window) {
 
 Display* gWatched = nullptr;
 Window gWatchedWindow = 0;
+std::thread::id gWatchingThread;
 std::atomic<bool> gLost{false};
 std::string gLostName;
 
@@ -69,11 +70,18 @@ int OnRequestError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-// Called after the handler above for the watched connection: returning lets
-// Xlib mark the connection dead instead of ending the program.
+// Called after the handler above for the watched connection, instead of
+// ending the program. Returning would go back into the library that made the
+// request, and SDL and Mesa go on with the replies that never came (SDL, taking
+// the keyboard's state after a focus change, reads the modifier map it was
+// refused, and the program crashes with no word). So on the game's thread the
+// run ends from here: the libraries' frames are unwound as they are, and
+// nothing of this connection is used again.
 void OnConnectionBrokenExit(Display* display, void*) {
     gLostName = DisplayString(display);
     gLost = true;
+    if (std::this_thread::get_id() == gWatchingThread)
+        throw X11ConnectionLost("the connection to the display " + gLostName + " was lost");
 }
 
 XextErrorHandler gDefaultExtensionError = nullptr;
@@ -145,8 +153,11 @@ void WatchX11Connection(SDL_Window* window) {
     if (!x.display) return;
     gWatched = x.display;
     gWatchedWindow = x.window;
+    gWatchingThread = std::this_thread::get_id();
     XSetIOErrorExitHandler(x.display, OnConnectionBrokenExit, nullptr);
 }
+
+void StopThrowingOnX11Loss() { gWatchingThread = std::thread::id(); }
 
 std::optional<std::string> LostX11Connection() {
     if (!gLost) return std::nullopt;

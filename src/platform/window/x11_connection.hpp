@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace grumwold {
@@ -22,8 +23,15 @@ bool X11ServerWithoutDirectRendering(SDL_Window* window);
 void PrepareX11Errors();
 // From now on the window's connection to the X server that breaks (the window killed, the
 // server gone) no longer ends the program from inside Xlib: it is recorded,
-// and the host ends the run through its normal end.
+// and on the thread that called this (the game's) X11ConnectionLost is thrown
+// from where it was found, so that the host ends the run through its normal end.
 void WatchX11Connection(SDL_Window* window);
+struct X11ConnectionLost : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// From now on (the window's teardown, where nothing may throw) a broken
+// connection is only recorded.
+void StopThrowingOnX11Loss();
 // The display's name when its connection broke; nothing while it holds.
 std::optional<std::string> LostX11Connection();
 // What the X server refused, in a sentence naming the display, when it refused

@@ -6,6 +6,7 @@ namespace grumwold {
 bool X11ServerWithoutDirectRendering(SDL_Window*) { return false; }
 void PrepareX11Errors() {}
 void WatchX11Connection(SDL_Window*) {}
+void StopThrowingOnX11Loss() {}
 std::optional<std::string> LostX11Connection() { return std::nullopt; }
 std::optional<std::string> RefusedX11Request() { return std::nullopt; }
 std::optional<std::string> X11WindowDestroyed(const SDL_SysWMmsg*, SDL_Window*) { return std::nullopt; }
