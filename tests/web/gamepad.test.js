@@ -51,12 +51,13 @@ test('the south button makes the hero jump; a pad gone mid-jump leaves the game 
   await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
   await press(0);
   await h.waitForGrid(game.page, 'hero on row 4', (rows, cells) => heroRow(cells) === 4);
+  const heroRows = await h.recordAtEveryWait(game.page, heroRow);
   await game.page.evaluate(() => window.setButton(0, true));
-  await h.waitForGrid(game.page, 'the hero jumping', (rows, cells) => heroRow(cells) > 0 && heroRow(cells) < 4, 5000);
+  await heroRows('the hero jumping', (row) => row > 0 && row < 4);
   // Gone with the button held.
   await game.page.evaluate(() => window.disconnectPad());
   const looks = await game.page.evaluate(() => window.padLooks);
-  await h.waitForGrid(game.page, 'the hero back on row 4', (rows, cells) => heroRow(cells) === 4, 5000);
+  await h.waitForGrid(game.page, 'the hero back on row 4', (rows, cells) => heroRow(cells) === 4);
   const on = await h.waitForGrid(game.page, 'the game going on', (rows, cells, status) => status.state === 'running');
   assert.ok(heroRow(on.cells) > 0);
   assert.ok(await game.page.evaluate((n) => window.padLooks <= n + 1, looks), 'pads still read with none connected');

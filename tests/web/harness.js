@@ -91,6 +91,36 @@ async function waitForGrid(page, what, condition, deadlineMs = 30000) {
 
 const showsText = (text) => (rows) => rows.some((row) => row.includes(text));
 
+// From now on, what `probe(cells)` (a function of the grid, run in the page)
+// makes of the grid at each of the game's waits, kept in the page: every
+// frame ends in one, so a brief state (a jump) or the first step after a
+// stand-still is seen as the game made it, however late the test looks on a
+// loaded machine. Returns a function that waits until `condition(value)`
+// holds for one of the values kept, and resolves to the first that does.
+async function recordAtEveryWait(page, probe) {
+  await page.evaluate((source) => {
+    const probeOf = new Function(`return (${source});`)();
+    const seen = [];
+    window.grumwoldSeen = seen;
+    const sleep = Module.page.sleep;
+    Module.page.sleep = (ms) => {
+      seen.push(probeOf(window.grumwold.grid()));
+      return sleep(ms);
+    };
+  }, probe.toString());
+  return async (what, condition, deadlineMs = 30000) => {
+    const until = Date.now() + deadlineMs;
+    for (let from = 0; ;) {
+      const seen = await page.evaluate((at) => window.grumwoldSeen.slice(at), from);
+      const found = seen.find(condition);
+      if (found !== undefined) return found;
+      from += seen.length;
+      if (Date.now() > until) throw new Error(`no ${what} within ${deadlineMs} ms; seen at the game's last waits: ${JSON.stringify(seen.slice(-20))}`);
+      await page.waitForTimeout(20);
+    }
+  };
+}
+
 async function type(page, text) {
   for (const ch of text) await page.keyboard.press(ch === ' ' ? 'Space' : ch);
 }
@@ -111,4 +141,4 @@ async function canvasPixels(page) {
   return page.evaluate(async () => (await window.grumwold.settled()).shown);
 }
 
-module.exports = { buildDir, launch, serve, openGame, waitForGrid, showsText, type, toStartScreen, canvasPixels };
+module.exports = { buildDir, launch, serve, openGame, waitForGrid, showsText, recordAtEveryWait, type, toStartScreen, canvasPixels };

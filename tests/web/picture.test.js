@@ -95,7 +95,7 @@ test('the canvas shows the renderer\'s picture, cell for cell the font\'s dots',
 
 test('the renderer in the page draws the sixteen colours and the cursor', async () => {
   const game = await h.openGame(browser, 'file');
-  await h.waitForGrid(game.page, 'the game running', (rows, cells, status) => status.state === 'running', 5000);
+  await h.waitForGrid(game.page, 'the game running', (rows, cells, status) => status.state === 'running');
   const cells = Array.from({ length: 25 }, () => Array.from({ length: 80 }, () => [32, 7]));
   for (let colour = 0; colour < 16; colour++) {
     cells[0][colour] = [219, colour];

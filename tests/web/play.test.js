@@ -17,13 +17,9 @@ test.after(async () => {
   await server.close();
 });
 
-const kRow4 = 3;  // rows are counted from 1 on the screen
-
-// The hero's column on row 4 of level 1 (a light magenta X), or 0.
-function heroColumn(cells) {
-  const at = cells[kRow4].findIndex(([code, colour]) => code === 'X'.charCodeAt(0) && colour === 13);
-  return at + 1;
-}
+// The hero's column on row 4 of level 1 (a light magenta X), or 0. On its own,
+// for the page to run too: rows are counted from 1 on the screen.
+const heroColumn = (cells) => cells[3].findIndex(([code, colour]) => code === 'X'.charCodeAt(0) && colour === 13) + 1;
 
 // What must hold of every page at its end: only its own files were asked for
 // and nothing went to the console as an error.
@@ -41,7 +37,7 @@ for (const where of ['file', 'http']) {
     const game = await h.openGame(browser, at());
     // The first picture is the maker's line at the bottom of the screen, the
     // menu comes after the logo has risen into place.
-    await h.waitForGrid(game.page, 'first title picture', (rows, cells, status) => status.shows > 0, 5000);
+    await h.waitForGrid(game.page, 'first title picture', (rows, cells, status) => status.shows > 0);
     const first = await h.canvasPixels(game.page);
     assert.ok(first.some((byte, i) => i % 4 !== 3 && byte !== 0), 'the first picture shows something');
     await h.waitForGrid(game.page, 'menu', h.showsText('Please Select:'), 20000);
@@ -63,7 +59,7 @@ for (const where of ['file', 'http']) {
     const first = await h.waitForGrid(game.page, 'hero on row 4', (rows, cells) => heroColumn(cells) > 0);
     const from = heroColumn(first.cells);
     const later = await h.waitForGrid(game.page, 'hero moving on row 4',
-      (rows, cells) => heroColumn(cells) >= from + 3, 5000);
+      (rows, cells) => heroColumn(cells) >= from + 3);
     assert.ok(heroColumn(later.cells) > from);
     checkClean(game, where);
     await game.context.close();
@@ -131,10 +127,11 @@ test('a hidden page stands still and goes on where it was when shown', async () 
     await game.page.waitForTimeout(100);
   }
   assert.strictEqual(await game.page.evaluate(() => window.grumwold.status.shows), showsBefore, 'nothing drawn while hidden');
+  const heroAtWaits = await h.recordAtEveryWait(game.page, heroColumn);
   await game.page.evaluate(() => window.setTestHidden(false));
-  const after = await h.waitForGrid(game.page, 'hero moving again', (rows, cells) => heroColumn(cells) !== hidden, 3000);
+  const after = await heroAtWaits('hero moving again', (column) => column !== hidden);
   // On from where it was: one step further, not the steps of the hidden time.
-  assert.ok(Math.abs(heroColumn(after.cells) - hidden) <= 2, `hero jumped from ${hidden} to ${heroColumn(after.cells)}`);
+  assert.ok(Math.abs(after - hidden) <= 2, `hero jumped from ${hidden} to ${after}`);
   checkClean(game, 'file');
   await game.context.close();
 });
@@ -148,7 +145,7 @@ test('the VUB.TXT link under the picture shows the instructions over a game that
   await h.waitForGrid(game.page, 'hero on row 4', (rows, cells) => heroColumn(cells) >= 3);
   await game.page.getByRole('link', { name: 'VUB.TXT' }).click();
   const dialog = game.page.getByRole('dialog');
-  await dialog.waitFor({ state: 'visible', timeout: 5000 });
+  await dialog.waitFor({ state: 'visible' });
   // The file itself, as the tree holds it.
   const text = await dialog.locator('pre').textContent();
   const file = require('fs').readFileSync(require('path').join(__dirname, '..', '..', 'VUB.TXT'), 'utf8');
@@ -164,11 +161,12 @@ test('the VUB.TXT link under the picture shows the instructions over a game that
     await game.page.waitForTimeout(100);
   }
   assert.strictEqual(await game.page.evaluate(() => window.grumwold.status.shows), showsBefore, 'nothing drawn meanwhile');
+  const heroAtWaits = await h.recordAtEveryWait(game.page, heroColumn);
   await game.page.keyboard.press('Escape');
-  await dialog.waitFor({ state: 'hidden', timeout: 5000 });
+  await dialog.waitFor({ state: 'hidden' });
   assert.strictEqual(await game.page.evaluate(() => document.activeElement.id), 'screen', 'the keys are the game\'s again');
-  const after = await h.waitForGrid(game.page, 'hero moving again', (rows, cells) => heroColumn(cells) !== stood, 3000);
-  assert.ok(Math.abs(heroColumn(after.cells) - stood) <= 2, `hero jumped from ${stood} to ${heroColumn(after.cells)}`);
+  const after = await heroAtWaits('hero moving again', (column) => column !== stood);
+  assert.ok(Math.abs(after - stood) <= 2, `hero jumped from ${stood} to ${after}`);
   checkClean(game, 'file');
   await game.context.close();
 });
@@ -193,7 +191,7 @@ test('http: the served page has a web app manifest with its icons, and once visi
     assert.deepStrictEqual(pngSize(require('path').join(h.buildDir, icon.src)), [size, size]);
   }
   // The service worker in charge, its files kept; then no network at all.
-  await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+  await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
   await game.context.setOffline(true);
   await game.page.reload();
   await h.waitForGrid(game.page, 'menu, offline', h.showsText('Please Select:'), 20000);

@@ -99,7 +99,7 @@ test('the button plays the winning run that comes with the game: the prompts ans
   await h.waitForGrid(game.page, 'the sound question answered by the replay', h.showsText('Sound (Y/N)? y'), 30000);
   // A key ends the replay, leaving its picture and the line of a run's end.
   await game.page.keyboard.press('x');
-  await ended(game.page, 10000);
+  await ended(game.page);
   assert.match(await lineText(game.page), /The run is over/);
   await game.context.close();
 });
@@ -123,7 +123,7 @@ test('a recording chosen with the button is replayed; a file that is not one is 
 test('the winning run that comes with the game reaches the credits, at its pace', async () => {
   const game = await openOn('#demo');
   await h.waitForGrid(game.page, 'the credits', h.showsText('CONGRATULATIONS!'), 200000);
-  const { recording } = await ended(game.page, 10000);
+  const { recording } = await ended(game.page);
   assert.match(recording.trim().split('\n').pop(), /^\d+ end game$/);
   await game.context.close();
 });

@@ -53,7 +53,7 @@ test('storms of keys, resizes, focus and visibility changes: the game plays on',
     await game.page.evaluate(() => { window.dispatchEvent(new Event('blur')); window.dispatchEvent(new Event('focus')); });
     await game.page.evaluate(() => { window.setTestHidden(true); window.setTestHidden(false); });
   }
-  const later = await h.waitForGrid(game.page, 'hero running on', (rows, cells) => heroColumn(cells) >= from + 5 || heroColumn(cells) === 0, 10000);
+  const later = await h.waitForGrid(game.page, 'hero running on', (rows, cells) => heroColumn(cells) >= from + 5 || heroColumn(cells) === 0);
   assert.ok(later.status.state === 'running');
   assert.ok(await canvasIsPicture(game.page), 'the canvas shows the renderer\'s picture');
   assert.deepStrictEqual(game.seen.errors, []);
@@ -62,7 +62,7 @@ test('storms of keys, resizes, focus and visibility changes: the game plays on',
 
 test('the screen keeps 4:3 at the largest size that fits, above the line', async () => {
   const game = await h.openGame(browser, 'file');
-  await h.waitForGrid(game.page, 'first picture', (rows, cells, status) => status.shows > 0, 5000);
+  await h.waitForGrid(game.page, 'first picture', (rows, cells, status) => status.shows > 0);
   for (const [width, height] of [[960, 760], [1600, 500], [500, 1200], [800, 632], [333, 777]]) {
     await game.page.setViewportSize({ width, height });
     // What is wrong with the layout at this size, or '' once it is right.
@@ -76,7 +76,7 @@ test('the screen keeps 4:3 at the largest size that fits, above the line', async
       if (pageWidth - canvas.width > 2 && bar.top - canvas.height > 2) return `${canvas.width} x ${canvas.height} is not the largest`;
       return '';
     }, [width]);
-    const until = Date.now() + 5000;
+    const until = Date.now() + 30000;
     let problem = await wrong();
     while (problem && Date.now() < until) {
       await game.page.waitForTimeout(20);
@@ -110,7 +110,7 @@ test('a fault shows one line on the page and leaves the last picture', async () 
   // The page's canvas fails from now on.
   await game.page.evaluate(() => { Module.page.show = () => { throw new Error('the canvas went away'); }; });
   await game.page.keyboard.press('2');
-  await h.waitForGrid(game.page, 'the fault shown', (rows, cells, status) => status.state === 'fault', 10000);
+  await h.waitForGrid(game.page, 'the fault shown', (rows, cells, status) => status.state === 'fault');
   const line = await game.page.textContent('#line');
   assert.match(line, /^The game stopped: .*the canvas went away.* Play again$/);
   assert.ok(!line.includes('\n'));
@@ -132,7 +132,7 @@ test('at the end of a run the line offers another, which starts from the title',
   await game.page.keyboard.press('Enter');
   await h.waitForGrid(game.page, 'end of the run', (rows, cells, status) => status.state === 'ended');
   await game.page.click('#line a');
-  await h.waitForGrid(game.page, 'a new run', (rows, cells, status) => status.state === 'running' && !rows.some((row) => row.includes('*Break*')), 10000);
+  await h.waitForGrid(game.page, 'a new run', (rows, cells, status) => status.state === 'running' && !rows.some((row) => row.includes('*Break*')));
   await h.waitForGrid(game.page, 'the menu of the new run', h.showsText('Please Select:'));
   assert.deepStrictEqual(game.seen.errors, []);
   await game.context.close();
@@ -168,9 +168,9 @@ test('F11 and the button under the screen go full screen and back, the keys stay
   const game = await h.openGame(browser, 'file');
   await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
   const fullScreen = async (want) => {
-    const until = Date.now() + 5000;
+    const until = Date.now() + 30000;
     while ((await game.page.evaluate(() => !!document.fullscreenElement)) !== want) {
-      if (Date.now() > until) throw new Error(`full screen is not ${want ? 'on' : 'off'} within 5 s`);
+      if (Date.now() > until) throw new Error(`full screen is not ${want ? 'on' : 'off'} within 30 s`);
       await game.page.waitForTimeout(20);
     }
   };

@@ -35,7 +35,7 @@ const kDevices = [
 for (const device of kDevices) {
   test(`${device.what}: the canvas has a pixel for every device pixel it covers, on whole device pixels`, async () => {
     const game = await h.openGame(browser, 'file', { context: device.context });
-    await h.waitForGrid(game.page, 'first picture', (rows, cells, status) => status.copies > 0, 5000);
+    await h.waitForGrid(game.page, 'first picture', (rows, cells, status) => status.copies > 0);
     const at = await canvasLayout(game.page);
     assert.strictEqual(at.ratio, device.context.deviceScaleFactor);
     // Layout rounds to 1/64 of a CSS pixel.

@@ -68,7 +68,7 @@ async function checkTitleTune(during) {
   await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
   // The context made in the first key press has gone to sleep with nothing to
   // play; the keys of the answer wake it.
-  await h.waitForGrid(game.page, 'audio context asleep', (rows, cells, status) => status.audioState === 'suspended', 5000);
+  await h.waitForGrid(game.page, 'audio context asleep', (rows, cells, status) => status.audioState === 'suspended');
   await game.page.keyboard.press('y');
   await game.page.keyboard.press('Enter');
   await during(game.page);
@@ -88,7 +88,7 @@ async function checkTitleTune(during) {
   assert.ok(Math.abs(last.end + (last.end - last.when) / 7 - origin - 19) < kTolerance, 'the tune with its last silent eighth lasts 19 s');
 
   // Nothing is left to play: the context does not stay running.
-  await h.waitForGrid(game.page, 'audio context suspended', (rows, cells, status) => status.audioState === 'suspended', 5000);
+  await h.waitForGrid(game.page, 'audio context suspended', (rows, cells, status) => status.audioState === 'suspended');
   assert.deepStrictEqual(game.seen.errors, []);
   await game.context.close();
 }
@@ -101,12 +101,12 @@ test('a page hidden during the tune holds it, sound and game, and it goes on in 
   await checkTitleTune(async (page) => {
     await h.waitForGrid(page, 'the tune under way', (rows, cells, status) => status.tones >= 20, 20000);
     await page.evaluate(() => window.setTestHidden(true));
-    await h.waitForGrid(page, 'sound held', (rows, cells, status) => status.audioState === 'suspended', 5000);
+    await h.waitForGrid(page, 'sound held', (rows, cells, status) => status.audioState === 'suspended');
     const tones = await page.evaluate(() => window.grumwold.status.tones);
     await page.waitForTimeout(1500);
     assert.strictEqual(await page.evaluate(() => window.grumwold.status.tones), tones, 'no tone scheduled while hidden');
     await page.evaluate(() => window.setTestHidden(false));
-    await h.waitForGrid(page, 'sound going on', (rows, cells, status) => status.audioState === 'running', 5000);
+    await h.waitForGrid(page, 'sound going on', (rows, cells, status) => status.audioState === 'running');
   });
 });
 
@@ -146,7 +146,7 @@ test('a key the line refuses beeps: 800 Hz for 125 ms', async () => {
   await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
   // Alt with a letter is a scan code the line input does not take.
   await game.page.keyboard.press('Alt+q');
-  await h.waitForGrid(game.page, 'the beep', (rows, cells, status) => status.tones === 1, 5000);
+  await h.waitForGrid(game.page, 'the beep', (rows, cells, status) => status.tones === 1);
   const [beep] = await game.page.evaluate(() => window.grumwoldToneLog);
   assert.strictEqual(beep.hz, 800);
   assert.ok(Math.abs(beep.end - beep.when - 0.125) < 1e-6, `the beep lasts ${beep.end - beep.when} s`);

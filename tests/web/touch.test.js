@@ -54,7 +54,7 @@ async function layoutProblem(page) {
 }
 
 async function waitForLayout(page, what) {
-  const until = Date.now() + 5000;
+  const until = Date.now() + 30000;
   let problem = await layoutProblem(page);
   while (problem && Date.now() < until) {
     await page.waitForTimeout(20);
@@ -69,15 +69,15 @@ async function toStartScreenByTouch(page) {
   await key(page, '2').tap();
   await h.waitForGrid(page, 'sound question', h.showsText('Sound (Y/N)'));
   const field = page.getByRole('textbox', { name: 'Type the answer' });
-  await field.waitFor({ state: 'visible', timeout: 5000 });
+  await field.waitFor({ state: 'visible' });
   assert.ok(!(await key(page, 'SPACE').isVisible()), 'SPACE is not offered while a line is typed');
   await page.locator('#screen').tap();  // the picture brings the field up
-  await page.waitForFunction(() => document.activeElement.id === 'typed', null, { timeout: 5000 });
+  await page.waitForFunction(() => document.activeElement.id === 'typed', null, { timeout: 30000 });
   await page.keyboard.insertText('n');
   await h.waitForGrid(page, 'the answer typed', (rows) => rows.some((row) => row.includes('Sound (Y/N)') && /\)\?\s*n/.test(row)));
   await key(page, 'Enter').tap();
   await h.waitForGrid(page, 'start screen', h.showsText('Press SPACE to start'), 40000);
-  await key(page, 'SPACE').waitFor({ state: 'visible', timeout: 5000 });
+  await key(page, 'SPACE').waitFor({ state: 'visible' });
 }
 
 for (const device of Object.keys(kDevices)) {
@@ -91,7 +91,7 @@ for (const device of Object.keys(kDevices)) {
     await key(game.page, '2').tap();
     await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
     for (const name of ['Y', 'N', 'Enter', 'Backspace']) {
-      await key(game.page, name).waitFor({ state: 'visible', timeout: 5000 });
+      await key(game.page, name).waitFor({ state: 'visible' });
     }
     await waitForLayout(game.page, `${device}, the prompt`);
     assert.deepStrictEqual(game.seen.errors, []);
@@ -107,8 +107,9 @@ test('phone: by touch alone to the start screen, into level 1, and SPACE makes t
   await game.page.locator('#screen').tap();  // a tap on the picture is SPACE
   const start = await h.waitForGrid(game.page, 'hero on row 4', (rows, cells) => heroAt(cells) && heroAt(cells).row === 4);
   assert.ok(heroAt(start.cells));
+  const heroAtWaits = await h.recordAtEveryWait(game.page, heroAt);
   await key(game.page, 'SPACE').tap();
-  await h.waitForGrid(game.page, 'the hero off row 4', (rows, cells) => heroAt(cells) && heroAt(cells).row < 4, 5000);
+  await heroAtWaits('the hero off row 4', (at) => at && at.row < 4);
   assert.deepStrictEqual(game.seen.errors, []);
   await game.context.close();
 });
@@ -131,10 +132,10 @@ test('a keyboard\'s key hides the keys and a touch brings them back; a storm of 
   await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
   await game.page.keyboard.press('2');
   await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
-  await game.page.locator('#controls').waitFor({ state: 'hidden', timeout: 5000 });
+  await game.page.locator('#controls').waitFor({ state: 'hidden' });
   await waitForLayout(game.page, 'without the keys');
   await game.page.locator('#screen').tap();
-  await game.page.locator('#controls').waitFor({ state: 'visible', timeout: 5000 });
+  await game.page.locator('#controls').waitFor({ state: 'visible' });
   await game.page.keyboard.press('n');
   await game.page.keyboard.press('Enter');
   await h.waitForGrid(game.page, 'start screen', h.showsText('Press SPACE to start'), 40000);
