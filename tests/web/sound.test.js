@@ -57,7 +57,9 @@ const kVisibilityHooks = () => {
 };
 
 // Plays the title with sound on; `during` runs while the tune plays. Checks
-// every tone against the rules and the context's sleep once the tune is over.
+// every tone against the rules, as the game hands it over on its virtual
+// clock and as the page puts it on the audio clock, and the context's sleep
+// once the tune is over.
 async function checkTitleTune(during) {
   const expected = tonesOf(kTitleTune);
   assert.strictEqual(expected.end, 19, 'the title tune lasts 19 s by the rules');
@@ -69,23 +71,56 @@ async function checkTitleTune(during) {
   // The context made in the first key press has gone to sleep with nothing to
   // play; the keys of the answer wake it.
   await h.waitForGrid(game.page, 'audio context asleep', (rows, cells, status) => status.audioState === 'suspended');
+  // Every tone as the game hands it over, with the audio clock of that moment.
+  await game.page.evaluate(() => {
+    window.grumwoldHandedOver = [];
+    const tone = Module.page.tone;
+    Module.page.tone = (hz, start, length, now) => {
+      const audio = window.grumwold.audio();
+      window.grumwoldHandedOver.push({ hz, start, length, audioAt: audio ? audio.currentTime : null });
+      return tone(hz, start, length, now);
+    };
+  });
   await game.page.keyboard.press('y');
   await game.page.keyboard.press('Enter');
   await during(game.page);
   await h.waitForGrid(game.page, 'start screen after the tune', h.showsText('Press SPACE to start'), 40000);
+  const handed = await game.page.evaluate(() => window.grumwoldHandedOver);
   const log = await game.page.evaluate(() => window.grumwoldToneLog);
 
-  assert.strictEqual(log.length, expected.tones.length, 'tones scheduled');
-  const origin = log[0].when;
+  // The game's tones on its virtual clock (microseconds): every one at its
+  // time, pitch and length by the rules, whatever the load.
+  assert.strictEqual(handed.length, expected.tones.length, 'tones handed over');
+  const kMicros = 1e-6;
+  handed.forEach((tone, i) => {
+    const want = expected.tones[i];
+    assert.strictEqual(tone.hz, want.hz, `tone ${i + 1}: frequency`);
+    assert.ok(Math.abs((tone.start - handed[0].start) * kMicros - want.start) < kMicros, `tone ${i + 1}: handed over for ${(tone.start - handed[0].start) * kMicros} s, not ${want.start} s`);
+    assert.ok(Math.abs(tone.length * kMicros - want.length) < kMicros, `tone ${i + 1}: handed over for ${tone.length * kMicros} s long, not ${want.length} s`);
+  });
+  const last = handed[handed.length - 1];
+  assert.ok(Math.abs((last.start + last.length * 8 / 7 - handed[0].start) * kMicros - 19) < kMicros, 'the tune with its last silent eighth lasts 19 s');
+
+  // On the audio clock: a tone handed over before its place in the tune had
+  // come sounds exactly there, its whole length, the tune keeping its spacing
+  // from the tone before. (A game held up past a tone's place, as a renderer
+  // is for seconds on a loaded machine, goes on from where that tone was put.)
+  assert.strictEqual(log.length, handed.length, 'tones scheduled');
   const kTolerance = 1e-6;  // the audio clock's times are doubles
+  let onItsPlace = true;  // the tone before sounds where the tune put it
   log.forEach((tone, i) => {
     const want = expected.tones[i];
     assert.strictEqual(tone.hz, want.hz, `tone ${i + 1}: frequency`);
-    assert.ok(Math.abs(tone.when - origin - want.start) < kTolerance, `tone ${i + 1}: starts at ${tone.when - origin} s, not ${want.start} s`);
-    assert.ok(Math.abs(tone.end - tone.when - want.length) < kTolerance, `tone ${i + 1}: sounds ${tone.end - tone.when} s, not ${want.length} s`);
+    const place = i === 0 ? tone.when : log[i - 1].when + want.start - expected.tones[i - 1].start;
+    const inTime = i === 0 || (onItsPlace ? handed[i].audioAt < place : handed[i].audioAt < tone.when);
+    if (i > 0 && inTime && onItsPlace) {
+      assert.ok(Math.abs(tone.when - place) < kTolerance, `tone ${i + 1}: starts ${tone.when - log[i - 1].when} s after tone ${i}, not ${want.start - expected.tones[i - 1].start} s`);
+    }
+    if (inTime) {
+      assert.ok(Math.abs(tone.end - tone.when - want.length) < kTolerance, `tone ${i + 1}: sounds ${tone.end - tone.when} s, not ${want.length} s`);
+    }
+    onItsPlace = inTime;
   });
-  const last = log[log.length - 1];
-  assert.ok(Math.abs(last.end + (last.end - last.when) / 7 - origin - 19) < kTolerance, 'the tune with its last silent eighth lasts 19 s');
 
   // Nothing is left to play: the context does not stay running.
   await h.waitForGrid(game.page, 'audio context suspended', (rows, cells, status) => status.audioState === 'suspended');
@@ -107,6 +142,19 @@ test('a page hidden during the tune holds it, sound and game, and it goes on in 
     assert.strictEqual(await page.evaluate(() => window.grumwold.status.tones), tones, 'no tone scheduled while hidden');
     await page.evaluate(() => window.setTestHidden(false));
     await h.waitForGrid(page, 'sound going on', (rows, cells, status) => status.audioState === 'running');
+  });
+});
+
+// The page's one thread held up mid-tune (as a loaded machine holds up a
+// renderer for seconds): the strings the game hands over late go on from
+// where they were put, in their own spacing.
+test('a page held up for 3 s mid-tune goes on in the tune\'s spacing', async () => {
+  await checkTitleTune(async (page) => {
+    await h.waitForGrid(page, 'the tune under way', (rows, cells, status) => status.tones >= 10);
+    await page.evaluate(() => {
+      const from = performance.now();
+      while (performance.now() - from < 3000) { /* busy: no timer, no task runs */ }
+    });
   });
 });
 
