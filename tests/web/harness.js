@@ -74,9 +74,11 @@ async function openGame(browser, where, options = {}) {
 }
 
 // Waits until the grid satisfies `condition(rows, cells)`; fails with the last
-// grid seen when the deadline passes.
+// grid seen when the deadline passes. Deadlines here and in the tests are on
+// the monotonic clock (performance.now()): the wall clock may be stepped
+// meanwhile, by seconds, and a deadline on it would pass too soon.
 async function waitForGrid(page, what, condition, deadlineMs = 30000) {
-  const until = Date.now() + deadlineMs;
+  const until = performance.now() + deadlineMs;
   for (;;) {
     // Until the module has started there is no grid: the screen is blank.
     const state = await page.evaluate(() => (window.grumwold && window.grumwold.status.state !== 'loading'
@@ -84,7 +86,7 @@ async function waitForGrid(page, what, condition, deadlineMs = 30000) {
       : { cells: Array.from({ length: 25 }, () => Array.from({ length: 80 }, () => [32, 0])), status: window.grumwold ? window.grumwold.status : {} }));
     const rows = state.cells.map((row) => row.map(([code]) => (code >= 32 && code < 127 ? String.fromCharCode(code) : '?')).join(''));
     if (condition(rows, state.cells, state.status)) return { rows, cells: state.cells, status: state.status };
-    if (Date.now() > until) throw new Error(`no ${what} within ${deadlineMs} ms; the screen:\n${rows.join('\n')}`);
+    if (performance.now() > until) throw new Error(`no ${what} within ${deadlineMs} ms; the screen:\n${rows.join('\n')}`);
     await page.waitForTimeout(20);
   }
 }
@@ -109,13 +111,13 @@ async function recordAtEveryWait(page, probe) {
     };
   }, probe.toString());
   return async (what, condition, deadlineMs = 30000) => {
-    const until = Date.now() + deadlineMs;
+    const until = performance.now() + deadlineMs;
     for (let from = 0; ;) {
       const seen = await page.evaluate((at) => window.grumwoldSeen.slice(at), from);
       const found = seen.find(condition);
       if (found !== undefined) return found;
       from += seen.length;
-      if (Date.now() > until) throw new Error(`no ${what} within ${deadlineMs} ms; seen at the game's last waits: ${JSON.stringify(seen.slice(-20))}`);
+      if (performance.now() > until) throw new Error(`no ${what} within ${deadlineMs} ms; seen at the game's last waits: ${JSON.stringify(seen.slice(-20))}`);
       await page.waitForTimeout(20);
     }
   };

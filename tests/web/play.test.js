@@ -120,8 +120,8 @@ test('a hidden page stands still and goes on where it was when shown', async () 
   const hidden = heroColumn((await h.waitForGrid(game.page, 'hero', () => true)).cells);
   const showsBefore = await game.page.evaluate(() => window.grumwold.status.shows);
   // Hidden for as long as the hero takes for many steps when shown.
-  const started = Date.now();
-  while (Date.now() - started < 1500) {
+  const started = performance.now();
+  while (performance.now() - started < 1500) {
     const now = heroColumn((await h.waitForGrid(game.page, 'hero', () => true)).cells);
     assert.strictEqual(now, hidden, 'the hero moved while the page was hidden');
     await game.page.waitForTimeout(100);
@@ -155,8 +155,8 @@ test('the VUB.TXT link under the picture shows the instructions over a game that
   // The keys are the text's (scrolling it), not the game's.
   await game.page.keyboard.press('PageDown');
   await game.page.keyboard.press('Space');
-  const started = Date.now();
-  while (Date.now() - started < 1500) {
+  const started = performance.now();
+  while (performance.now() - started < 1500) {
     assert.strictEqual(heroColumn((await h.waitForGrid(game.page, 'hero', () => true)).cells), stood, 'the hero moved under the instructions');
     await game.page.waitForTimeout(100);
   }

@@ -76,9 +76,9 @@ test('the screen keeps 4:3 at the largest size that fits, above the line', async
       if (pageWidth - canvas.width > 2 && bar.top - canvas.height > 2) return `${canvas.width} x ${canvas.height} is not the largest`;
       return '';
     }, [width]);
-    const until = Date.now() + 30000;
+    const until = performance.now() + 30000;
     let problem = await wrong();
-    while (problem && Date.now() < until) {
+    while (problem && performance.now() < until) {
       await game.page.waitForTimeout(20);
       problem = await wrong();
     }
@@ -168,9 +168,9 @@ test('F11 and the button under the screen go full screen and back, the keys stay
   const game = await h.openGame(browser, 'file');
   await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
   const fullScreen = async (want) => {
-    const until = Date.now() + 30000;
+    const until = performance.now() + 30000;
     while ((await game.page.evaluate(() => !!document.fullscreenElement)) !== want) {
-      if (Date.now() > until) throw new Error(`full screen is not ${want ? 'on' : 'off'} within 30 s`);
+      if (performance.now() > until) throw new Error(`full screen is not ${want ? 'on' : 'off'} within 30 s`);
       await game.page.waitForTimeout(20);
     }
   };

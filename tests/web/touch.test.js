@@ -54,9 +54,9 @@ async function layoutProblem(page) {
 }
 
 async function waitForLayout(page, what) {
-  const until = Date.now() + 30000;
+  const until = performance.now() + 30000;
   let problem = await layoutProblem(page);
-  while (problem && Date.now() < until) {
+  while (problem && performance.now() < until) {
     await page.waitForTimeout(20);
     problem = await layoutProblem(page);
   }

@@ -29,11 +29,11 @@ function cellShows(pixels, row, col, lines, ink) {
 }
 
 // Polls the renderer's picture in the page until `shows` holds.
-async function waitForPicture(page, what, shows, deadlineMs = 20000) {
-  const until = Date.now() + deadlineMs;
+async function waitForPicture(page, what, shows, deadlineMs = 30000) {
+  const until = performance.now() + deadlineMs;
   for (;;) {
     if (shows(await picture(page))) return;
-    if (Date.now() > until) assert.fail(`the picture never showed ${what}`);
+    if (performance.now() > until) assert.fail(`the picture never showed ${what}`);
     await page.waitForTimeout(20);
   }
 }
