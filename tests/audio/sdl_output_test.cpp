@@ -4,10 +4,16 @@
 #include "platform/audio/sdl_tone_output.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include "audio/device_clock_host.hpp"
@@ -73,17 +79,40 @@ TEST(SdlToneOutput, StaysSilentAndQuietWithoutADevice) {
     }
 }
 
+// Waits (a bounded while) until the pipe has bytes to read, and reads them;
+// whether any came.
+bool ReadSome(int pipe) {
+    pollfd ready{pipe, POLLIN, 0};
+    if (poll(&ready, 1, 30'000) != 1) return false;
+    char bytes[4096];
+    return read(pipe, bytes, sizeof bytes) > 0;
+}
+
 TEST(SdlToneOutput, GoesSilentWhenTheDeviceFailsMidRun) {
     if (!HasAudioDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
-    // Every write to /dev/full fails: the device dies after its first buffers.
-    DiskRecording recording(1, "/dev/full");
+    // The device writes into a pipe that the test reads: it plays while the
+    // test holds the pipe open, and its next write fails once the test lets
+    // go, as a sound card taken away in the middle of a run.
+    std::string folder = (std::filesystem::temp_directory_path() / "grumwold-fifo-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string fifo = folder + "/device";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // A write into a pipe with no reader fails with EPIPE, not by a signal.
+    const auto pipeSignal = std::signal(SIGPIPE, SIG_IGN);
+    DiskRecording recording(1, fifo);
     OutputCapture output;
+    bool playedAtFirst = false;
     bool audibleAtFirst = false;
     bool audibleAtLast = true;
     {
         SdlToneOutput tones;
         tones.tone(440, 0, 1'000'000, 0);
+        playedAtFirst = ReadSome(reader);
         audibleAtFirst = tones.audible();
+        close(reader);
+        reader = -1;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         Micros t = 0;
         while (tones.audible() && std::chrono::steady_clock::now() < deadline) {
@@ -95,6 +124,10 @@ TEST(SdlToneOutput, GoesSilentWhenTheDeviceFailsMidRun) {
         audibleAtLast = tones.audible();
     }
     output.stop();
+    if (reader >= 0) close(reader);
+    std::signal(SIGPIPE, pipeSignal);
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(playedAtFirst) << "the device wrote nothing";
     EXPECT_TRUE(audibleAtFirst);
     EXPECT_FALSE(audibleAtLast);
     EXPECT_EQ(output.text(), "");
