@@ -36,7 +36,9 @@ TEST(SdlLoading, TheFirstToneLoadsTheLibrary) {
     ASSERT_FALSE(SdlMapped()) << "SDL2 was there before the test";
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device that plays to nowhere
     SdlToneOutput output;
-    output.tone(0, 0, 100'000, 0);  // an inaudible pitch
+    // An inaudible pitch, for a minute: the device cannot rest (and SDL2 go)
+    // while the test looks, however late that is on a busy machine.
+    output.tone(0, 0, 60'000'000, 0);
     EXPECT_TRUE(SdlMapped());
     EXPECT_TRUE(output.opened()) << output.failure();
     EXPECT_TRUE(output.audible());

@@ -35,7 +35,9 @@ TEST(SdlToneOutput, OpensNoDeviceUntilTheFirstTone) {
     EXPECT_FALSE(recording.exists());
 
     SdlToneOutput output;
-    output.tone(440, 0, 100'000, 0);
+    // A minute long: the device cannot rest (and SDL quit) while the test
+    // looks, however late that is on a busy machine.
+    output.tone(440, 0, 60'000'000, 0);
     EXPECT_TRUE(output.opened());
     EXPECT_TRUE(output.audible());
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
