@@ -81,40 +81,107 @@ TEST(SdlToneOutput, StaysSilentAndQuietWithoutADevice) {
     }
 }
 
-// Waits (a bounded while) until the pipe has bytes to read, and reads them;
-// whether any came.
-bool ReadSome(int pipe) {
-    pollfd ready{pipe, POLLIN, 0};
-    if (poll(&ready, 1, 30'000) != 1) return false;
-    char bytes[4096];
-    return read(pipe, bytes, sizeof bytes) > 0;
-}
+// A signal ignored while it lives.
+class IgnoredSignal {
+public:
+    explicit IgnoredSignal(int signal) : signal_(signal), before_(std::signal(signal, SIG_IGN)) {}
+    ~IgnoredSignal() { std::signal(signal_, before_); }
+    IgnoredSignal(const IgnoredSignal&) = delete;
+    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+
+private:
+    int signal_;
+    void (*before_)(int);
+};
+
+// A pipe of one page for the disk driver to write into, which the test reads:
+// the device cannot run further ahead of the test's reading than the pipe and
+// the buffers on the way hold (about a tenth of a second), so it plays at the
+// pace the test reads it, however late the test looks on a busy machine. Once
+// the test lets go of it, the device's next write fails (with SIGPIPE ignored).
+// To be made after the output, so that it is let go before the output closes
+// a device that may be waiting in a write.
+class DevicePipe {
+public:
+    DevicePipe() {
+        folder_ = (std::filesystem::temp_directory_path() / "grumwold-fifo-XXXXXX").string();
+        if (mkdtemp(folder_.data()) == nullptr) return;
+        path_ = folder_ + "/device";
+        if (mkfifo(path_.c_str(), 0600) != 0) return;
+        reader_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+        if (reader_ >= 0) fcntl(reader_, F_SETPIPE_SZ, 4096);
+    }
+    ~DevicePipe() {
+        letGo();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    DevicePipe(const DevicePipe&) = delete;
+    DevicePipe& operator=(const DevicePipe&) = delete;
+
+    bool ok() const { return reader_ >= 0; }
+    const std::string& path() const { return path_; }
+    // Reads what the device writes until `samples` in all have come through
+    // the pipe, the device closes or a deadline passes; whether they came. The output is not
+    // asked meanwhile: it may be closing the device, which waits for its last
+    // bytes to be read.
+    bool readSamples(std::uint64_t samples) {
+        return readWhile([&] { return bytes_ < 2 * samples; });
+    }
+    // Reads until the device has closed its end, or a deadline passes; whether it did.
+    bool readToClose() {
+        bool closed = false;
+        return readWhile([&] { return !closed; }, &closed);
+    }
+    void letGo() {
+        if (reader_ >= 0) close(reader_);
+        reader_ = -1;
+    }
+
+private:
+    template <typename Going>
+    bool readWhile(Going going, bool* closed = nullptr) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (going()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            pollfd ready{reader_, POLLIN, 0};
+            if (poll(&ready, 1, 100) < 1) continue;
+            char bytes[4096];
+            const ssize_t n = read(reader_, bytes, sizeof bytes);
+            if (n > 0) bytes_ += static_cast<std::uint64_t>(n);
+            if (n == 0) {  // the device has closed its end
+                if (!closed) return false;
+                *closed = true;
+            }
+        }
+        return true;
+    }
+
+    std::string folder_;
+    std::string path_;
+    int reader_ = -1;
+    std::uint64_t bytes_ = 0;
+};
 
 TEST(SdlToneOutput, GoesSilentWhenTheDeviceFailsMidRun) {
     if (!HasAudioDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
-    // The device writes into a pipe that the test reads: it plays while the
-    // test holds the pipe open, and its next write fails once the test lets
-    // go, as a sound card taken away in the middle of a run.
-    std::string folder = (std::filesystem::temp_directory_path() / "grumwold-fifo-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    const std::string fifo = folder + "/device";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    // A write into a pipe with no reader fails with EPIPE, not by a signal.
-    const auto pipeSignal = std::signal(SIGPIPE, SIG_IGN);
-    DiskRecording recording(1, fifo);
+    // The device plays into a pipe while the test reads it, and fails at its
+    // next write once the test lets go, as a sound card taken away in the
+    // middle of a run.
+    IgnoredSignal noPipeSignal(SIGPIPE);
     OutputCapture output;
     bool playedAtFirst = false;
     bool audibleAtFirst = false;
     bool audibleAtLast = true;
     {
         SdlToneOutput tones;
+        DevicePipe device;
+        ASSERT_TRUE(device.ok());
+        DiskRecording recording(1, device.path());
         tones.tone(440, 0, 1'000'000, 0);
-        playedAtFirst = ReadSome(reader);
+        playedAtFirst = device.readSamples(1);
         audibleAtFirst = tones.audible();
-        close(reader);
-        reader = -1;
+        device.letGo();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         Micros t = 0;
         while (tones.audible() && std::chrono::steady_clock::now() < deadline) {
@@ -126,42 +193,35 @@ TEST(SdlToneOutput, GoesSilentWhenTheDeviceFailsMidRun) {
         audibleAtLast = tones.audible();
     }
     output.stop();
-    if (reader >= 0) close(reader);
-    std::signal(SIGPIPE, pipeSignal);
-    std::filesystem::remove_all(folder);
-    EXPECT_TRUE(playedAtFirst) << "the device wrote nothing";
+    EXPECT_TRUE(playedAtFirst) << "the device played nothing";
     EXPECT_TRUE(audibleAtFirst);
     EXPECT_FALSE(audibleAtLast);
     EXPECT_EQ(output.text(), "");
 }
 
-// Waits (a bounded while) until the device has taken `samples`; whether it did
-// (a resting device takes none).
-bool WaitUntilTaken(const SdlToneOutput& output, std::uint64_t samples) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (output.samplesTaken() < samples && !output.resting() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return output.samplesTaken() >= samples;
-}
-
 TEST(SdlToneOutput, RestsOnlyAfterASecondOfSilence) {
     if (!HasAudioDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
-    // At a sound card's pace: the half second leaves the test half a second
-    // to look before a rest would come.
-    DiskRecording recording(SdlToneOutput::kBufferSamples * 1000 / kSampleRate, "/dev/null");
+    // At the pace the test reads the device: after half a second of silence
+    // it is still a long way from a rest, however late the test looks.
+    IgnoredSignal noPipeSignal(SIGPIPE);
     OutputCapture output;
     SdlToneOutput tones;
+    DevicePipe device;
+    ASSERT_TRUE(device.ok());
+    DiskRecording recording(1, device.path());
     // Inaudible tones, half a second of the device's silence after each: never
     // long enough to rest.
     Micros at = 0;
     for (int i = 0; i < 3; ++i, at += 600'000) {
         tones.tone(0, at, 100'000, at);
-        ASSERT_TRUE(WaitUntilTaken(tones, tones.scheduledUntil() + kSampleRate / 2));
+        const std::uint64_t halfASecondAfter = tones.scheduledUntil() + kSampleRate / 2;
+        ASSERT_TRUE(device.readSamples(halfASecondAfter)) << "the device closed after tone " << i;
         EXPECT_FALSE(tones.resting()) << "tone " << i;
     }
     EXPECT_EQ(tones.openings(), 1);
 
-    ASSERT_TRUE(WaitUntilResting(tones));
+    ASSERT_TRUE(device.readToClose());
+    EXPECT_TRUE(tones.resting());
     EXPECT_GE(tones.samplesTaken(), tones.scheduledUntil() + SdlToneOutput::kRestAfterSamples);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_TRUE(tones.audible());
@@ -172,6 +232,7 @@ TEST(SdlToneOutput, RestsOnlyAfterASecondOfSilence) {
     EXPECT_TRUE(tones.audible());
     EXPECT_EQ(tones.openings(), 2);
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    device.letGo();
     output.stop();
     EXPECT_EQ(output.text(), "");
 }
