@@ -64,7 +64,9 @@ TEST(SdlLoading, TheLibraryGoesWhenTheDeviceRestsAndComesBackForTheNextTone) {
     EXPECT_FALSE(SdlMapped()) << "the device was let go, SDL2 still mapped";
     EXPECT_TRUE(output.audible()) << "a resting device is not a silent one";
 
-    output.tone(0, 0, 100'000, 0);
+    // Three seconds long: the device still plays while the test looks,
+    // however late that is on a busy machine, and rests soon after.
+    output.tone(0, 0, 3'000'000, 0);
     EXPECT_TRUE(SdlMapped());
     EXPECT_EQ(output.openings(), 2);
     EXPECT_TRUE(output.audible()) << output.failure();
