@@ -7,10 +7,7 @@ namespace grumwold {
 sigset_t JobEndSignals() {
     sigset_t signals;
     sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGQUIT);
-    sigaddset(&signals, SIGHUP);
-    sigaddset(&signals, SIGTERM);
+    for (const int end : kJobEndSignals) sigaddset(&signals, end);
     return signals;
 }
 

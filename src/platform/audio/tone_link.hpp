@@ -37,6 +37,8 @@ struct PlayerMessage {
 // starter's to honour, never the player's. The player is started with them
 // blocked, and ignores them before it lets them in, so that one sent to the
 // job while the player is still starting up does not end it.
+inline constexpr int kJobEndSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
+// The same, as a set.
 sigset_t JobEndSignals();
 
 // The monotonic clock in nanoseconds, as both ends read it.

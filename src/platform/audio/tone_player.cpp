@@ -41,10 +41,8 @@ int RunTonePlayer(int, char** argv) {
     // Stopped and continued with its starter's job, but the signals that end
     // the job are the starter's to honour: it lets the player go as it ends.
     // They came blocked, so one sent meanwhile is dropped here, not obeyed.
+    for (const int end : kJobEndSignals) std::signal(end, SIG_IGN);
     const sigset_t jobEnd = JobEndSignals();
-    for (int end = 1; end < NSIG; ++end) {
-        if (sigismember(&jobEnd, end) == 1) std::signal(end, SIG_IGN);
-    }
     sigprocmask(SIG_UNBLOCK, &jobEnd, nullptr);
 
     std::atomic<std::uint64_t> handled{0};
