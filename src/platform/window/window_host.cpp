@@ -339,7 +339,7 @@ void WindowHost::endIfDisplayLost() {
     // Asked first: after a refusal its round trip may find the connection
     // gone, which is the reason then.
     const auto refused = RefusedX11Request();
-    if (const auto lost = LostX11Connection()) throw NoWindow("the connection to the display " + *lost + " was lost");
+    if (const auto lost = LostX11Connection()) throw NoWindow(*lost);
     if (destroyedOn_)
         throw NoWindow("the window on the display " + *destroyedOn_ + " was destroyed by another program");
     if (refused) throw NoWindow(*refused);

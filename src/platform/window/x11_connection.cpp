@@ -32,7 +32,7 @@ Display* gWatched = nullptr;
 Window gWatchedWindow = 0;
 std::thread::id gWatchingThread;
 std::atomic<bool> gLost{false};
-std::string gLostName;
+std::string gLoss;  // the sentence that tells it, once lost
 
 // Xlib's own handler prints "X connection to ... broken" and ends the
 // program. The connection the window host watches is only recorded; any
@@ -78,10 +78,9 @@ int OnRequestError(Display* display, XErrorEvent* error) {
 // run ends from here: the libraries' frames are unwound as they are, and
 // nothing of this connection is used again.
 void OnConnectionBrokenExit(Display* display, void*) {
-    gLostName = DisplayString(display);
+    gLoss = std::string("the connection to the display ") + DisplayString(display) + " was lost";
     gLost = true;
-    if (std::this_thread::get_id() == gWatchingThread)
-        throw X11ConnectionLost("the connection to the display " + gLostName + " was lost");
+    if (std::this_thread::get_id() == gWatchingThread) throw X11ConnectionLost(gLoss);
 }
 
 XextErrorHandler gDefaultExtensionError = nullptr;
@@ -161,7 +160,7 @@ void StopThrowingOnX11Loss() { gWatchingThread = std::thread::id(); }
 
 std::optional<std::string> LostX11Connection() {
     if (!gLost) return std::nullopt;
-    return gLostName;
+    return gLoss;
 }
 
 std::optional<std::string> RefusedX11Request() {

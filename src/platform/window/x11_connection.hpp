@@ -32,7 +32,8 @@ struct X11ConnectionLost : std::runtime_error {
 // From now on (the window's teardown, where nothing may throw) a broken
 // connection is only recorded.
 void StopThrowingOnX11Loss();
-// The display's name when its connection broke; nothing while it holds.
+// When the connection broke, a sentence naming the display (as the connection's
+// loss is thrown); nothing while it holds.
 std::optional<std::string> LostX11Connection();
 // What the X server refused, in a sentence naming the display, when it refused
 // a request; nothing while it has not.
