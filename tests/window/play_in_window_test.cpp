@@ -56,6 +56,15 @@ std::string TestFile(const std::string& suffix) {
     return std::string(GRUMWOLD_TEST_OUTPUT "/") + name + suffix;
 }
 
+// What a program wrote into its standard error file.
+std::string StandardErrorIn(const std::string& errFile) {
+    std::ifstream in(errFile);
+    EXPECT_TRUE(in) << "no file " << errFile;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 class PlayInWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { display_ = new XDisplay(); }
@@ -113,13 +122,7 @@ protected:
         return status_;
     }
 
-    std::string standardError() const {
-        std::ifstream in(errFile_);
-        EXPECT_TRUE(in) << "no file " << errFile_;
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string standardError() const { return StandardErrorIn(errFile_); }
 
     // Through the speed menu ("1": full speed) and the sound question ("n").
     void toStartScreen() {
@@ -492,10 +495,8 @@ TEST(WindowKilledAsItOpens, EndsWithOneLineOfItsOwnAndStatusOne) {
         WaitForExit(pid, kDeadline);
     }
     EXPECT_EQ(status, 1);
-    std::ifstream in(errFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "grumwold-window: the connection to the display " + display.name() + " was lost\n");
+    EXPECT_EQ(StandardErrorIn(errFile),
+              "grumwold-window: the connection to the display " + display.name() + " was lost\n");
 }
 
 // A screen of the test's own size, with or without a window manager; one that
