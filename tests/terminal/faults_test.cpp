@@ -9,6 +9,7 @@
 
 #include <thread>
 
+#include "platform/core/tone_forwarder.hpp"
 #include "support/processes.hpp"
 #include "terminal/pty_game.hpp"
 #include "terminal/tmux_session.hpp"
@@ -229,6 +230,28 @@ INSTANTIATE_TEST_SUITE_P(Ends, TunePlayer,
                          ::testing::Values(EndCase{"gameKilled", SIGKILL, false},
                                            EndCase{"jobInterrupted", SIGINT, true}, EndCase{"jobHungUp", SIGHUP, true}),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+// With tunes asked for and no sound device to play them on, the game says so
+// once the terminal is back, in a line that carries its own name.
+TEST(TerminalFaults, TheSilentTunesAreToldInTheGamesOwnName) {
+    PtyOptions options;
+    options.environment = {"SDL_AUDIODRIVER=grumwold-no-such-driver"};
+    PtyGame game(options);
+    game.type("1");
+    ASSERT_TRUE(game.readUntil("Sound (Y/N)", kTitle)) << Tail(game.output());
+    const std::size_t asked = game.output().size();
+    game.type("y\r");
+    // The game's name under the prompt is first drawn as the title tune
+    // begins, after its first notes were handed to the player.
+    ASSERT_TRUE(game.readUntil("Grumwold", kEnd, asked)) << Tail(game.output());
+    ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+    const int status = game.waitForEnd(kEnd);
+    game.readToEnd(1s);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "status " << status;
+    // The terminal turns the line's end into CR LF.
+    EXPECT_NE(game.output().find(std::string("grumwold: ") + kSilentSoundNotice + "\r\n"), std::string::npos)
+        << Tail(game.output());
+}
 
 TEST(TerminalFaults, WithoutAFullScreenModeTheLastPictureReplacesTheGamesAndHasNoPadding) {
     for (const std::string term : {"vt100", "vt102"}) {

@@ -15,6 +15,7 @@
 #include "console/cp437.hpp"
 #include "picture/font_file.hpp"
 #include "platform/core/png_image.hpp"
+#include "platform/core/tone_forwarder.hpp"
 #include "support/golden_files.hpp"
 #include "window/window_picture.hpp"
 #include "window/x_display.hpp"
@@ -78,7 +79,7 @@ protected:
         errFile_ = TestFile(".stderr");
         std::vector<std::string> args{GRUMWOLD_WINDOW_EXECUTABLE};
         args.insert(args.end(), arguments_.begin(), arguments_.end());
-        pid_ = display().spawn(args, {}, errFile_);
+        pid_ = display().spawn(args, environment_, errFile_);
         ASSERT_GT(pid_, 0);
         const auto window = display().findWindow("Grumwold", pid_, kDeadline);
         ASSERT_TRUE(window) << "no window appeared";
@@ -147,7 +148,8 @@ protected:
     }
 
     static XDisplay* display_;
-    std::vector<std::string> arguments_;  // the program's, set before SetUp
+    std::vector<std::string> arguments_;    // the program's, set before SetUp
+    std::vector<std::string> environment_;  // changed for the program as SpawnWithEnvironment does, set before SetUp
     pid_t pid_ = -1;
     std::optional<int> status_;  // once the program has ended
     unsigned long window_ = 0;
@@ -365,6 +367,29 @@ TEST_F(PlayInWindow, SignalEndsTheProgramWithItsStatus) {
     ASSERT_TRUE(waitForPicture([](const Shot& s) { return TextShown(s, 25, 19, "Grumwold Demo", 15); }));
     kill(pid_, SIGTERM);
     EXPECT_EQ(exitStatus(), 128 + SIGTERM);
+}
+
+// With tunes asked for and no sound device to play them on, the program says
+// so at the end, in a line that carries its own name as its other lines do.
+class NoSoundDevice : public PlayInWindow {
+protected:
+    void SetUp() override {
+        environment_ = {"SDL_AUDIODRIVER=grumwold-no-such-driver"};
+        PlayInWindow::SetUp();
+    }
+};
+
+TEST_F(NoSoundDevice, TheSilentTunesAreToldInTheWindowsOwnName) {
+    ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+    x().type(window_, "1");
+    x().type(window_, "y");
+    x().keys(window_, {"Return"});
+    // The game's name under the prompt is first shown as the title tune
+    // begins, after its first notes were handed to the sound device.
+    ASSERT_TRUE(waitForText(12, 35, "Grumwold", 15)) << "the title tune never began";
+    x().close(window_);
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_EQ(standardError(), std::string("grumwold-window: ") + kSilentSoundNotice + "\n");
 }
 
 TEST(NoDisplay, OneLineOnStandardErrorAndStatusOne) {

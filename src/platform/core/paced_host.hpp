@@ -71,7 +71,8 @@ protected:
 
     // The tone output, once the device work that must come first is done.
     void startSound(std::unique_ptr<ToneOutput> output) { tones_ = ToneForwarder(std::move(output)); }
-    // Closes the tone output: the notice for the player, if there is one.
+    // Closes the tone output: the notice for the player, if there is one, to
+    // be said after the program's name.
     std::string finishSound() { return tones_.finish(); }
 
 private:

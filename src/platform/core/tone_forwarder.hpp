@@ -9,8 +9,9 @@
 
 namespace grumwold {
 
+// Said after the program's own name, as its other lines are.
 inline constexpr const char* kSilentSoundNotice =
-    "grumwold: no sound device could be opened, or it stopped; the tunes went silent.";
+    "no sound device could be opened, or it stopped; the tunes went silent.";
 
 // The beep: a short tone, on every host (the page is given it too).
 inline constexpr int kBeepHz = 800;
@@ -33,9 +34,9 @@ public:
     Micros soundsUntil() const { return end_; }
 
     // Closes the output (the sound system may still write to standard error
-    // while it closes). Returns the notice for the player, one line without its
-    // line end, when tunes were asked for and went silent; else the empty text.
-    // Later tones are dropped.
+    // while it closes). Returns the notice for the player (kSilentSoundNotice,
+    // to follow the program's name) when tunes were asked for and went silent;
+    // else the empty text. Later tones are dropped.
     std::string finish();
 
 private:

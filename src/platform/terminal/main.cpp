@@ -12,6 +12,12 @@
 #include "platform/terminal/session.hpp"
 #include "platform/terminal/terminal_host.hpp"
 
+namespace {
+
+constexpr const char* kProgram = "grumwold";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace grumwold;
     // The same file plays the tunes in a process of their own.
@@ -19,23 +25,23 @@ int main(int argc, char** argv) {
     EnsureStandardDescriptors();
 
     RunOptions options;
-    CommandLine line("grumwold", "Plays Grumwold in this terminal; everything else is asked in play.");
+    CommandLine line(kProgram, "Plays Grumwold in this terminal; everything else is asked in play.");
     AddRunOptions(line, options);
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
     int refused = 0;
-    auto plan = RunPlan::Prepare("grumwold", options, stderr, refused);
+    auto plan = RunPlan::Prepare(kProgram, options, stderr, refused);
     if (!plan) return refused;
     const auto start = TerminalHost::Clock::now();  // virtual time 0
 
     if (const auto problem = TerminalProblem()) {
-        std::fprintf(stderr, "grumwold: %s\n", problem->c_str());
+        std::fprintf(stderr, "%s: %s\n", kProgram, problem->c_str());
         return 1;
     }
 
     int status = 0;
     std::exception_ptr error;
     try {
-        TerminalHost host(start);
+        TerminalHost host(start, kProgram);
         try {
             status = RunOnHost(plan->host(host, "terminal"), [] {
                 GameState game;
@@ -50,5 +56,5 @@ int main(int argc, char** argv) {
     }
     const std::string notice = plan->finish();  // the recording ends with what was played
     if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
-    return error ? ReportFailure("grumwold", error) : status;
+    return error ? ReportFailure(kProgram, error) : status;
 }

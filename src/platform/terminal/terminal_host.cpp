@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include <langinfo.h>
 #include <poll.h>
@@ -36,8 +37,9 @@ bool PrepareTerminal() {
 
 }  // namespace
 
-TerminalHost::TerminalHost(Clock::time_point start)
+TerminalHost::TerminalHost(Clock::time_point start, std::string program)
     : PacedHost([start] { return ToMicros(Clock::now() - start); }),
+      program_(std::move(program)),
       unicode_(PrepareTerminal()),
       screen_(unicode_),
       input_(unicode_) {
@@ -173,7 +175,7 @@ void TerminalHost::finish() {
     session_.finish(LastPictureText(picture, screen_.lastPictureStyle()));
     const std::string notice = finishSound();  // the sound system may still have things to say to stderr
     session_.restoreStderr();
-    if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+    if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", program_.c_str(), notice.c_str());
 }
 
 }  // namespace grumwold

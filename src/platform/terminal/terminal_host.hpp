@@ -5,6 +5,7 @@
 // with tones on the tone output and the beep on the terminal's bell. At the end of the run it leaves the last picture
 // on the normal screen.
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "platform/core/paced_host.hpp"
@@ -19,8 +20,9 @@ class TerminalHost : public PacedHost {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Takes over the terminal. `start` is the moment of virtual time 0.
-    explicit TerminalHost(Clock::time_point start);
+    // Takes over the terminal. `start` is the moment of virtual time 0;
+    // `program` names the program in what it says at the end.
+    TerminalHost(Clock::time_point start, std::string program);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -55,6 +57,7 @@ private:
     void pauseWhileTooSmall();
     Events waitForEvents(Micros realTarget);
 
+    std::string program_;
     bool unicode_;
     TerminalSession session_;
     TerminalScreen screen_;

@@ -13,6 +13,12 @@
 #include "platform/core/run_plan.hpp"
 #include "platform/window/window_host.hpp"
 
+namespace {
+
+constexpr const char* kProgram = "grumwold-window";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace grumwold;
     // A write to a display connection that has been cut fails instead of
@@ -20,7 +26,7 @@ int main(int argc, char** argv) {
     // and the run ends with the game's line.
     std::signal(SIGPIPE, SIG_IGN);
     RunOptions options;
-    CommandLine line("grumwold-window", "Plays Grumwold in a window of its own; everything else is asked in play.");
+    CommandLine line(kProgram, "Plays Grumwold in a window of its own; everything else is asked in play.");
     AddRunOptions(line, options);
     std::string scale = "sharp";
     line.addChoice("scale", {"sharp", "integer"},
@@ -29,15 +35,15 @@ int main(int argc, char** argv) {
                    scale);
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
     int refused = 0;
-    auto plan = RunPlan::Prepare("grumwold-window", options, stderr, refused);
+    auto plan = RunPlan::Prepare(kProgram, options, stderr, refused);
     if (!plan) return refused;
     const auto start = WindowHost::Clock::now();  // virtual time 0
 
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland)) {
-        std::fprintf(stderr,
-                     "grumwold-window: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        std::fprintf(stderr, "%s: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n",
+                     kProgram);
         return 1;
     }
     const Uint32 signalEvent = SDL_RegisterEvents(1);
@@ -64,14 +70,14 @@ int main(int argc, char** argv) {
         }
         notice = host.finishSound();
     } catch (const NoWindow& e) {
-        std::fprintf(stderr, "grumwold-window: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
         return 1;
     } catch (...) {
         error = std::current_exception();
     }
     const std::string recordingNotice = plan->finish();  // the recording ends with what was played
-    if (error) return ReportFailure("grumwold-window", error);
-    if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+    if (error) return ReportFailure(kProgram, error);
+    if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
     if (!recordingNotice.empty()) std::fprintf(stderr, "%s\n", recordingNotice.c_str());
     return status;
 }
