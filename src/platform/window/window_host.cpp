@@ -136,8 +136,9 @@ void WindowHost::release() {
 
 void WindowHost::takeNews() {
     // A game polling in a tight loop syncs thousands of times a second; the
-    // events are looked at once a millisecond, and whenever the host sleeps.
-    if (pacer().inputDue()) waitAndTake(0);
+    // events are looked at once a millisecond, and whenever the host sleeps
+    // (a sync that goes on to a sleep leaves them to its wait).
+    if (inputDueNow()) waitAndTake(0);
     endIfAsked();
 }
 
