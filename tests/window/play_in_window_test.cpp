@@ -17,6 +17,7 @@
 #include "platform/core/png_image.hpp"
 #include "platform/core/tone_forwarder.hpp"
 #include "support/golden_files.hpp"
+#include "window/property_readings.hpp"
 #include "window/window_picture.hpp"
 #include "window/x_display.hpp"
 
@@ -258,6 +259,26 @@ TEST_F(PlayInWindow, StormsOfKeysResizesAndHidingChangeNothingAndItStillEnds) {
     x().close(window_);
     EXPECT_EQ(exitStatus(), 0);
     EXPECT_EQ(standardError(), "");
+}
+
+// The window manager's frame is looked for only when the display says the
+// window's frame was set: with no window manager none comes, and a storm of
+// the window's own events never has the frame property read.
+TEST_F(PlayInWindow, WithoutAWindowManagerItsEventsNeverReadTheFrame) {
+    ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+    PropertyReadings readings(x().name(), window_, "_NET_FRAME_EXTENTS");
+    ASSERT_TRUE(readings.ok()) << "the X server does not record requests";
+    for (int i = 0; i < 10; ++i) x().resize(window_, 600 + 40 * i, 450 + 30 * i);
+    for (int i = 0; i < 3; ++i) {
+        x().hide(window_);
+        x().show(window_);
+    }
+    x().resize(window_, 1000, 750);
+    // Every event taken: the picture is back, whole, at the last size.
+    ASSERT_TRUE(waitForPicture([](const Shot& s) {
+        return s.width == 1000 && s.height == 750 && BarsBlack(s) && RowsAsOnTheStartScreen(s, 5, 9);
+    }));
+    EXPECT_EQ(readings.stop(), 0);
 }
 
 TEST_F(PlayInWindow, ResizedWindowKeepsFourToThreeWithBlackBars) {

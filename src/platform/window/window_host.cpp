@@ -88,6 +88,10 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent, ScaleMode sc
         throw NoWindow(CannotOpen(e.what()));
     }
     SDL_SetWindowMinimumSize(window_, kShownWidth / 4, kShownHeight / 4);
+    // The display's own events too: the one SDL does not pass on (the window
+    // destroyed by another program), and the frame a window manager sets,
+    // from the moment the window is shown.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     fitToScreenAndShow();
     // Watched only once the window is shown: SDL waits for the window's map
     // inside Xlib, and on a connection that breaks meanwhile (and that Xlib
@@ -95,9 +99,6 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent, ScaleMode sc
     // Until then a broken connection ends the program at once, with its line.
     WatchX11Connection(window_);
     try {
-        // The display's own events too, for the one SDL does not pass on: the
-        // window destroyed by another program.
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_StartTextInput();
         // Pads come as SDL's events (and are read only while one is connected);
         // without the subsystem there are none.
@@ -172,6 +173,9 @@ void WindowHost::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
         case SDL_SYSWMEVENT:
             if (const auto display = X11WindowDestroyed(event.syswm.msg, window_)) destroyedOn_ = display;
+            // A window manager busy when the window was shown (or one that
+            // came after) frames it later, and says so in the frame property.
+            if (awaitedFrame_ && X11FrameExtentsChanged(event.syswm.msg, window_)) fitOnceFramed();
             break;
         case SDL_KEYDOWN:
             keyMod_ = event.key.keysym.mod;
@@ -195,9 +199,10 @@ void WindowHost::handle(const SDL_Event& event) {
 }
 
 void WindowHost::handleWindowEvent(const SDL_WindowEvent& event) {
-    // A window manager busy when the window was shown frames it later (it
-    // moves, is shown or exposed then): only then can it be made to fit.
-    fitOnceFramed();
+    // Where the display's events do not tell when the window is framed, the
+    // frame SDL knows is looked at while a fit is owed: a window manager that
+    // frames it late moves, shows or exposes it then.
+    if (awaitedFrame_ && !X11TellsOfFrames(window_)) fitOnceFramed();
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: endStatus_ = 0; break;
         case SDL_WINDOWEVENT_MINIMIZED:

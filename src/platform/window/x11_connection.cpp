@@ -208,4 +208,16 @@ std::optional<FrameExtents> X11FrameExtentsSoFar(SDL_Window* window) {
     return ReadFrameExtents(x.display, x.window);
 }
 
+bool X11TellsOfFrames(SDL_Window* window) { return X11Of(window).display != nullptr; }
+
+bool X11FrameExtentsChanged(const SDL_SysWMmsg* message, SDL_Window* window) {
+    if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = message->msg.x11.event;
+    if (event.type != PropertyNotify) return false;
+    const X11Window x = X11Of(window);
+    // The atom is Xlib's to remember: asked of the server the first time only.
+    return x.display && event.xproperty.window == x.window &&
+           event.xproperty.atom == XInternAtom(x.display, "_NET_FRAME_EXTENTS", False);
+}
+
 }  // namespace grumwold

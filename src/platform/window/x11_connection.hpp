@@ -52,5 +52,12 @@ struct FrameExtents {
 std::optional<FrameExtents> X11FrameExtents(SDL_Window* window);
 // The frame as the window manager has set it by now, without asking or waiting.
 std::optional<FrameExtents> X11FrameExtentsSoFar(SDL_Window* window);
+// Whether the window is on an X server, whose events tell when its frame is
+// set (X11FrameExtentsChanged); elsewhere only SDL's own idea of the frame is
+// there to look at.
+bool X11TellsOfFrames(SDL_Window* window);
+// Whether the X event behind `message` says that the window's frame was set
+// (or changed, or taken away) by a window manager.
+bool X11FrameExtentsChanged(const SDL_SysWMmsg* message, SDL_Window* window);
 
 }  // namespace grumwold
