@@ -89,8 +89,8 @@ PropertyReadings::PropertyReadings(const std::string& display, unsigned long win
     r.context = XRecordCreateContext(r.control, 0, &client, 1, &range, 1);
     XFree(range);
     XSync(r.control, False);
-    if (!r.context || !XRecordEnableContextAsync(r.data, r.context, &Recording::Intercepted,
-                                                 reinterpret_cast<XPointer>(&r)))
+    if (!r.context ||
+        !XRecordEnableContextAsync(r.data, r.context, &Recording::Intercepted, reinterpret_cast<XPointer>(&r)))
         return;
     r.enabled = true;
     r.takeUntil([&r] { return r.started; });
