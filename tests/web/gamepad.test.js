@@ -1,6 +1,8 @@
-// A gamepad on the page, through a stand-in of navigator.getGamepads: no pad
-// read before one connects; the south button makes the hero jump; a pad that
-// goes mid-jump leaves the game playing, and the page stops reading pads.
+// A gamepad on the page, through a stand-in of navigator.getGamepads: the
+// page listens for pads only once the player has asked (the Gamepad button,
+// remembered), and lets go of them when asked again; no pad read before one
+// connects; the south button makes the hero jump; a pad that goes mid-jump
+// leaves the game playing, and the page stops reading pads.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -14,6 +16,19 @@ test.after(async () => { await browser.close(); });
 const kPadStandIn = () => {
   window.testPads = [null, null, null, null];
   window.padLooks = 0;
+  // The page's listeners for pads now: while there is one, the browser looks
+  // for pads all the time.
+  window.padListeners = new Set();
+  const add = EventTarget.prototype.addEventListener, remove = EventTarget.prototype.removeEventListener;
+  const isPadEvent = (type) => type === 'gamepadconnected' || type === 'gamepaddisconnected';
+  EventTarget.prototype.addEventListener = function (type, listener, ...rest) {
+    if (this === window && isPadEvent(type)) window.padListeners.add(type + ':' + String(listener));
+    return add.call(this, type, listener, ...rest);
+  };
+  EventTarget.prototype.removeEventListener = function (type, listener, ...rest) {
+    if (this === window && isPadEvent(type)) window.padListeners.delete(type + ':' + String(listener));
+    return remove.call(this, type, listener, ...rest);
+  };
   Object.defineProperty(Navigator.prototype, 'getGamepads', {
     value: () => { window.padLooks++; return window.testPads; }, configurable: true,
   });
@@ -35,8 +50,49 @@ const kPadStandIn = () => {
 
 const heroRow = (cells) => cells.findIndex((row) => row.some(([code, colour]) => code === 88 && colour === 13)) + 1;
 
+const padListeners = (page) => page.evaluate(() => window.padListeners.size);
+const padsButton = (page) => page.getByRole('button', { name: 'Gamepad' });
+
+test('the page listens for pads only once asked, remembers it, and lets go when asked again', async () => {
+  const game = await h.openGame(browser, 'file', { initScript: kPadStandIn });
+  await h.toStartScreen(game.page);
+  assert.strictEqual(await padListeners(game.page), 0, 'listening for pads before the player asked');
+  // A pad pressed now is not the page's.
+  await game.page.evaluate(() => { window.connectPad(); window.setButton(0, true); });
+  await game.page.waitForTimeout(300);
+  assert.strictEqual(await game.page.evaluate(() => window.padLooks), 0, 'a pad read before the player asked');
+  assert.strictEqual(await game.page.evaluate(() => window.grumwold.status.pressed), 0);
+
+  const button = padsButton(game.page);
+  assert.strictEqual(await button.getAttribute('aria-pressed'), 'false');
+  await button.click();
+  assert.strictEqual(await button.getAttribute('aria-pressed'), 'true');
+  assert.strictEqual(await padListeners(game.page), 2);
+  assert.strictEqual(await game.page.evaluate(() => document.activeElement.id), 'screen', 'the keys stay with the game');
+
+  await game.page.reload();
+  await h.waitForGrid(game.page, 'speed menu again', h.showsText('Please Select:'));
+  assert.strictEqual(await padListeners(game.page), 2, 'the choice is not remembered');
+  assert.strictEqual(await padsButton(game.page).getAttribute('aria-pressed'), 'true');
+
+  // Asked again: no listener left, and a pad that connects is not read.
+  await padsButton(game.page).click();
+  assert.strictEqual(await padListeners(game.page), 0);
+  assert.strictEqual(await padsButton(game.page).getAttribute('aria-pressed'), 'false');
+  await game.page.evaluate(() => window.connectPad());
+  await game.page.waitForTimeout(300);
+  assert.strictEqual(await game.page.evaluate(() => window.padLooks), 0, 'a pad read after the player let go of them');
+  await game.page.reload();
+  await h.waitForGrid(game.page, 'speed menu once more', h.showsText('Please Select:'));
+  assert.strictEqual(await padListeners(game.page), 0, 'letting go is not remembered');
+  assert.deepStrictEqual(game.seen.errors, []);
+  await game.context.close();
+});
+
 test('the south button makes the hero jump; a pad gone mid-jump leaves the game playing', async () => {
   const game = await h.openGame(browser, 'file', { initScript: kPadStandIn });
+  await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
+  await padsButton(game.page).click();
   await h.toStartScreen(game.page);
   await game.page.waitForTimeout(300);
   assert.strictEqual(await game.page.evaluate(() => window.padLooks), 0, 'pads read while none is connected');

@@ -25,7 +25,7 @@ const sound = makeSound(pageStatus, paused);
 const instructions = makeInstructions(pausedOrGoing);
 const keys = makeKeys(pageStatus, waker, sound, picture, () => instructions.isOpen());
 const touch = makeTouch(keys, picture, picture.fit);
-makeGamepads(keys);
+makeGamepads(keys, picture);
 const runEnd = makeRunEnd(pageStatus, waker, keys, touch);
 const hooks = makeTestHooks(pageStatus, picture, sound);
 const runs = makeRuns(pageStatus, sound);

@@ -6,11 +6,12 @@
 // the same size to within one blended screen pixel; or, as the player
 // chooses, in whole multiples only, on black. And the full-screen switch.
 /* exported makePicture */
+/* global makeChoice */
 'use strict';
 
 function makePicture(status) {
   const kWidth = 720, kHeight = 400;
-  const kScaleKey = 'grumwold.scale';  // localStorage: 'integer', or nothing for sharp
+  const scaleChoice = makeChoice('grumwold.scale', 'integer');  // whole multiples, or sharp
   const room = document.getElementById('room');
   const canvas = document.getElementById('screen');
   const screen2d = canvas.getContext('2d', { alpha: false });
@@ -28,7 +29,7 @@ function makePicture(status) {
   let pending = [];            // the dots changed since the last frame: [{ x0, y0, x1, y1 }]
   let frameAsked = false;
   let address = 0;
-  let integerOnly = readScaleChoice();
+  let integerOnly = scaleChoice.isOn();
   let layout = { kx: 1, ky: 1, sharpStage: false };
 
   // The renderer's picture as image data over the module's memory; made again
@@ -123,22 +124,9 @@ function makePicture(status) {
       Math.ceil(r.x1 * sx) + 1, Math.ceil(r.y1 * sy) + 1]));
   }
 
-  function readScaleChoice() {
-    try {
-      return localStorage.getItem(kScaleKey) === 'integer';
-    } catch {
-      return false;  // no storage (a sandbox, a private window): the default
-    }
-  }
-
   function setIntegerOnly(on) {
     integerOnly = on;
-    try {
-      if (on) localStorage.setItem(kScaleKey, 'integer');
-      else localStorage.removeItem(kScaleKey);
-    } catch {
-      // Not remembered, but in force for this visit.
-    }
+    scaleChoice.set(on);
     scaleButton.setAttribute('aria-pressed', on ? 'true' : 'false');
     fit();
   }
