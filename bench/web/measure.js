@@ -7,10 +7,13 @@
 // - navigation to the first title picture, opened from file://;
 // - CPU of all the browser's processes (every thread) at the start screen and
 //   in level 1, above the same browser showing an empty page; and level 1
-//   against a page that puts one cell on a canvas 18 times a second, the two
-//   side by side (each in a browser of its own, over the same seconds, so
-//   that both see the same load), in rounds, with the spread, each split into
-//   the browser's own process, the page's renderer and the GPU process;
+//   against a page that puts one cell on a canvas 18 times a second, and
+//   against a page that puts level 1's own changes (its rectangles, recorded
+//   from the game, at their places and pace) on such a canvas, side by side
+//   (each in a browser of its own, over the same seconds, so that all see the
+//   same load), in rounds, with the spread, each split into the browser's own
+//   process, the page's renderer and the GPU process; then the same with the
+//   page's gamepads turned on;
 // - level 1's pace: the hero's steps along row 4 (one a frame) per second in
 //   the page, against the native game in a terminal (tmux) when it is built.
 'use strict';
@@ -122,6 +125,22 @@ async function launchOwned() {
 
 const percent = (share) => (share * 100).toFixed(2) + '%';
 
+// A page that puts changes of dots on a canvas of the game's 720 x 400, shown
+// at the bench's size, 18 times a second: frames of [x, y, w, h], one frame
+// a time, over and over, each in a colour of its own.
+const floorPageOf = (frames) => `<body style="margin:0;background:#000"><canvas id="c" width="720" height="400"
+    style="width:960px;height:720px;image-rendering:pixelated"></canvas><script>
+    const c = document.getElementById('c').getContext('2d'), frames = ${JSON.stringify(frames)}; let n = 0;
+    setInterval(() => {
+      n++;
+      for (const [x, y, w, h] of frames[n % frames.length]) {
+        const dots = c.createImageData(w, h);
+        dots.data.fill(n * 37 & 255);
+        c.putImageData(dots, x, y);
+      }
+    }, 55);
+    </script></body>`;
+
 function heroColumn(rows) {
   const at = rows[3].indexOf('X');
   return at + 1;
@@ -177,11 +196,7 @@ async function browserFigures() {
   const floor = await launchOwned();
   const floorContext = await floor.browser.newContext({ viewport: { width: 960, height: 760 } });
   const floorPage = await floorContext.newPage();
-  await floorPage.setContent(`<body style="margin:0;background:#000"><canvas id="c" width="720" height="400"
-    style="width:960px;height:720px;image-rendering:pixelated"></canvas><script>
-    const c = document.getElementById('c').getContext('2d'), dots = c.createImageData(9, 16); let n = 0;
-    setInterval(() => { n++; dots.data.fill(n * 37 & 255); c.putImageData(dots, (n % 80) * 9, 48); }, 55);
-    </script></body>`);
+  await floorPage.setContent(floorPageOf(Array.from({ length: 80 }, (_, column) => [[column * 9, 48, 9, 16]])));
 
   await game.page.keyboard.press('Space');
   await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
@@ -196,24 +211,62 @@ async function browserFigures() {
     await game.page.waitForTimeout(15);
   }
   figures.browserStep = paceOf(samples);
+
+  // Level 1's own changes, frame by frame (the rectangles the game shows
+  // between two of its waits), put on the one-cell page's canvas at their
+  // places and at the same pace, in a browser of its own: what the changes
+  // cost with nothing else to do.
+  const changes = await game.page.evaluate(async () => {
+    const page = window.Module.page, { show, sleep } = page, frames = [];
+    let frame = [];
+    page.show = (at, x, y, w, h) => { frame.push([x, y, w, h]); return show(at, x, y, w, h); };
+    page.sleep = (ms) => { if (frame.length > 0) frames.push(frame); frame = []; return sleep(ms); };
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    Object.assign(page, { show, sleep });
+    return frames;
+  });
+  if (changes.length < 20) throw new Error(`only ${changes.length} frames of level 1 recorded`);
+  const same = await launchOwned();
+  const samePage = await (await same.browser.newContext({ viewport: { width: 960, height: 760 } })).newPage();
+  await samePage.setContent(floorPageOf(changes));
+  figures.changedCellsPerFrame = changes.reduce((n, frame) => n + frame.reduce((m, [, , w, h]) => m + (w * h) / (9 * 16), 0), 0) / changes.length;
   const counts = () => game.page.evaluate(() => {
     const { sleeps, copies, rectangles } = window.grumwold.status;
     return { sleeps, copies, rectangles, t: performance.now() / 1000 };
   });
   const before = await counts();
   const rounds = [];
-  for (let i = 0; i < kRounds; i++) rounds.push(await cpuSharesSideBySide([main.pid, floor.pid], kRoundSeconds));
+  const measureRounds = async () => {
+    const measured = [];
+    for (let i = 0; i < kRounds; i++) measured.push(await cpuSharesSideBySide([main.pid, floor.pid, same.pid], kRoundSeconds));
+    return measured;
+  };
+  rounds.push(...await measureRounds());
   const after = await counts();
   const seconds = after.t - before.t;
   if ((after.copies - before.copies) / seconds < 10) throw new Error('level 1 stopped moving while it was measured');
+  // The same with gamepads turned on: the browser then looks for pads.
+  await game.page.getByRole('button', { name: 'Gamepad' }).click();
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const padRounds = await measureRounds();
+  const afterPads = await counts();
+  if ((afterPads.copies - after.copies) / (afterPads.t - after.t) < 10) throw new Error('level 1 stopped moving while it was measured');
+  await game.page.getByRole('button', { name: 'Gamepad' }).click();
   await floor.browser.close();
+  await same.browser.close();
   const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
   const meanByKind = (which) => Object.fromEntries(['total', 'browser', 'renderer', 'gpu-process']
     .map((kind) => [kind, mean(rounds.map((round) => round[which][kind] || 0))]));
   figures.level1 = meanByKind(0);
   figures.floor = meanByKind(1);
   figures.level1Cpu = figures.level1.total;
-  figures.ratios = rounds.map((round) => round[0].total / round[1].total).sort((a, b) => a - b);
+  const ratiosOf = (measured, of, to) => measured.map((round) => round[of].total / round[to].total).sort((a, b) => a - b);
+  figures.ratios = ratiosOf(rounds, 0, 1);
+  figures.sameRatios = ratiosOf(rounds, 2, 1);
+  figures.againstSame = ratiosOf(rounds, 0, 2);
+  figures.padRatios = ratiosOf(padRounds, 0, 1);
+  figures.padCpu = mean(padRounds.map((round) => round[0].total)) - mean(padRounds.map((round) => round[1].total)) -
+    (figures.level1Cpu - figures.floor.total);
   figures.level1Wakes = (after.sleeps - before.sleeps) / seconds;
   // Copies onto the screen's canvas for each of the game's frames (one a
   // hero's step), and the changed rectangles each copy carries.
@@ -327,9 +380,13 @@ function nativeStep() {
   beside('level 1, canvas copies per game frame',
     f.copiesPerGameFrame === null ? 'not measured' : f.copiesPerGameFrame.toFixed(2), 'at most 1.1');
   console.log(`  (changed rectangles joined in each copy: ${f.rectanglesPerCopy.toFixed(2)})`);
-  const median = f.ratios[Math.floor(f.ratios.length / 2)];
+  const spread = (ratios) => `${ratios[Math.floor(ratios.length / 2)].toFixed(2)}x (${ratios[0].toFixed(2)}x to ${ratios[ratios.length - 1].toFixed(2)}x)`;
   beside(`level 1, CPU against the one-cell page (median of ${f.ratios.length} rounds of ${kRoundSeconds} s side by side)`,
-    `${median.toFixed(2)}x (${f.ratios[0].toFixed(2)}x to ${f.ratios[f.ratios.length - 1].toFixed(2)}x)`, 'at most 1.15x');
+    spread(f.ratios), 'at most 1.15x');
+  console.log(`  level 1's own changes alone (${f.changedCellsPerFrame.toFixed(1)} cells a frame, at its places and pace) against the one-cell page:` +
+    ` ${spread(f.sameRatios)}; level 1 against them: ${spread(f.againstSame)}`);
+  console.log(`  with the page's gamepads turned on: level 1 against the one-cell page ${spread(f.padRatios)},` +
+    ` the browser looking for pads ${percent(f.padCpu)} of a core more`);
   const fps = (step) => (step ? (1 / step).toFixed(2) + ' frames/s' : 'not measured');
   console.log(`level 1: page ${fps(f.browserStep)}, native in tmux ${fps(native)}` +
     (native && f.browserStep ? `, page/native ${((native / f.browserStep) * 100).toFixed(1)}%` : ''));
