@@ -12,8 +12,8 @@
 //   from the game, at their places and pace) on such a canvas, side by side
 //   (each in a browser of its own, over the same seconds, so that all see the
 //   same load), in rounds, with the spread, each split into the browser's own
-//   process, the page's renderer and the GPU process; then the same with the
-//   page's gamepads turned on;
+//   process, the page's renderer and the GPU process; the start screen with
+//   the page's gamepads turned on and off again;
 // - level 1's pace: the hero's steps along row 4 (one a frame) per second in
 //   the page, against the native game in a terminal (tmux) when it is built.
 'use strict';
@@ -189,6 +189,14 @@ async function browserFigures() {
   const idleSleeps = await game.page.evaluate(() => window.grumwold.status.sleeps);
   figures.startScreenCpu = await cpuShare(kCpuSeconds);
   figures.idleWakes = (await game.page.evaluate(() => window.grumwold.status.sleeps)) - idleSleeps;
+  // Gamepads turned on: the browser looks for pads while the page listens.
+  const padsButton = game.page.getByRole('button', { name: 'Gamepad' });
+  await padsButton.click();
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  figures.startScreenPadsCpu = await cpuShare(kCpuSeconds);
+  await padsButton.click();
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  figures.startScreenPadsOffCpu = await cpuShare(kCpuSeconds);
 
   // The least a page can do at the game's pace: one cell's worth of dots put
   // on a canvas of the same size, shown at the same size, 18 times a second;
@@ -236,22 +244,12 @@ async function browserFigures() {
   });
   const before = await counts();
   const rounds = [];
-  const measureRounds = async () => {
-    const measured = [];
-    for (let i = 0; i < kRounds; i++) measured.push(await cpuSharesSideBySide([main.pid, floor.pid, same.pid], kRoundSeconds));
-    return measured;
-  };
-  rounds.push(...await measureRounds());
+  // A round first, not counted: a browser's first seconds of a page read high.
+  await cpuSharesSideBySide([main.pid, floor.pid, same.pid], kRoundSeconds);
+  for (let i = 0; i < kRounds; i++) rounds.push(await cpuSharesSideBySide([main.pid, floor.pid, same.pid], kRoundSeconds));
   const after = await counts();
   const seconds = after.t - before.t;
   if ((after.copies - before.copies) / seconds < 10) throw new Error('level 1 stopped moving while it was measured');
-  // The same with gamepads turned on: the browser then looks for pads.
-  await game.page.getByRole('button', { name: 'Gamepad' }).click();
-  await new Promise((resolve) => setTimeout(resolve, 1000));
-  const padRounds = await measureRounds();
-  const afterPads = await counts();
-  if ((afterPads.copies - after.copies) / (afterPads.t - after.t) < 10) throw new Error('level 1 stopped moving while it was measured');
-  await game.page.getByRole('button', { name: 'Gamepad' }).click();
   await floor.browser.close();
   await same.browser.close();
   const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
@@ -264,9 +262,6 @@ async function browserFigures() {
   figures.ratios = ratiosOf(rounds, 0, 1);
   figures.sameRatios = ratiosOf(rounds, 2, 1);
   figures.againstSame = ratiosOf(rounds, 0, 2);
-  figures.padRatios = ratiosOf(padRounds, 0, 1);
-  figures.padCpu = mean(padRounds.map((round) => round[0].total)) - mean(padRounds.map((round) => round[1].total)) -
-    (figures.level1Cpu - figures.floor.total);
   figures.level1Wakes = (after.sleeps - before.sleeps) / seconds;
   // Copies onto the screen's canvas for each of the game's frames (one a
   // hero's step), and the changed rectangles each copy carries.
@@ -372,6 +367,8 @@ function nativeStep() {
     ` beside it a browser putting one cell on a canvas 18 times a second: ${percent(f.floor.total)}, ${split(f.floor)})`);
   const beside = (what, value, goal) => console.log(`${what}: ${value} (goal: ${goal})`);
   beside('wake-ups at the start screen while it waits', String(f.idleWakes), '0');
+  console.log(`  (start screen with the page's gamepads turned on: ${percent(f.startScreenPadsCpu)}, the browser looking for pads;` +
+    ` turned off again: ${percent(f.startScreenPadsOffCpu)})`);
   beside('phone, start screen with the on-screen keys shown: CPU',
     `${percent(f.phoneStartCpu)} (${percent(f.phoneStartCpu - f.emptyCpu)} above the empty page), ${f.phoneIdleWakes} wake-ups`,
     `no worse than the start screen without them, ${percent(f.startScreenCpu)}; 0 wake-ups`);
@@ -385,8 +382,7 @@ function nativeStep() {
     spread(f.ratios), 'at most 1.15x');
   console.log(`  level 1's own changes alone (${f.changedCellsPerFrame.toFixed(1)} cells a frame, at its places and pace) against the one-cell page:` +
     ` ${spread(f.sameRatios)}; level 1 against them: ${spread(f.againstSame)}`);
-  console.log(`  with the page's gamepads turned on: level 1 against the one-cell page ${spread(f.padRatios)},` +
-    ` the browser looking for pads ${percent(f.padCpu)} of a core more`);
+
   const fps = (step) => (step ? (1 / step).toFixed(2) + ' frames/s' : 'not measured');
   console.log(`level 1: page ${fps(f.browserStep)}, native in tmux ${fps(native)}` +
     (native && f.browserStep ? `, page/native ${((native / f.browserStep) * 100).toFixed(1)}%` : ''));
