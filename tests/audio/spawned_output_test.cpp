@@ -177,6 +177,24 @@ TEST(SpawnedToneOutput, TheJobsEndSignalsLeaveAPlayerJustStartedPlaying) {
     }
 }
 
+// A program that stops itself stops its player too, and the player goes on
+// with it, still heard and still the same.
+TEST(SpawnedToneOutput, ThePlayerStopsAndGoesOnWithItsStarter) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SpawnedToneOutput tones(TONE_PLAYER);
+    tones.tone(0, 0, 60'000'000, 0);
+    const pid_t player = tones.player();
+    ASSERT_GT(player, 0);
+    ASSERT_TRUE(tones.audible());
+    tones.programStopping();
+    EXPECT_TRUE(Within(5s, [&] { return StatusLine(player, "State") == "T"; })) << StatusLine(player, "State");
+    tones.programContinued();
+    EXPECT_TRUE(Within(5s, [&] { return StillRunning(player) && StatusLine(player, "State") != "T"; }))
+        << StatusLine(player, "State");
+    EXPECT_TRUE(tones.audible());
+    EXPECT_EQ(tones.player(), player);
+}
+
 // How the program that started the player goes.
 enum class Going { killed, exitsWithoutLettingGo };
 

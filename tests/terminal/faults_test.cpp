@@ -185,25 +185,35 @@ struct EndCase {
     bool toTheJob;  // to the game's process group, else to the game alone
 };
 
+// The game answered through the menu with sound on, on SDL's dummy device: the
+// tone player of the title tune, or -1 when none came.
+pid_t PlayerOfTheTitleTune(PtyGame& game) {
+    game.type("1");
+    if (!game.readUntil("Sound (Y/N)", kTitle)) return -1;
+    game.type("y\r");
+    const auto lookUntil = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < lookUntil) {
+        game.readUntil("", 20ms);
+        for (const pid_t child : test::ChildrenOf(game.pid())) {
+            if (test::StartedAs(child) == "grumwold-tones") return child;
+        }
+    }
+    return -1;
+}
+
+PtyOptions OnTheDummyDevice() {
+    PtyOptions options;
+    options.environment = {"SDL_AUDIODRIVER=dummy"};
+    return options;
+}
+
 class TunePlayer : public testing::TestWithParam<EndCase> {};
 
 TEST_P(TunePlayer, PlaysInAProcessOfItsOwnThatEndsWithTheGame) {
     const EndCase c = GetParam();
-    PtyOptions options;
-    options.environment = {"SDL_AUDIODRIVER=dummy"};
-    PtyGame game(options);
-    game.type("1");
-    ASSERT_TRUE(game.readUntil("Sound (Y/N)", kTitle)) << Tail(game.output());
-    game.type("y\r");
-    pid_t player = -1;
-    const auto lookUntil = std::chrono::steady_clock::now() + 20s;
-    while (player < 0 && std::chrono::steady_clock::now() < lookUntil) {
-        game.readUntil("", 20ms);
-        for (const pid_t child : test::ChildrenOf(game.pid())) {
-            if (test::StartedAs(child) == "grumwold-tones") player = child;
-        }
-    }
-    ASSERT_GT(player, 0) << "no tone player while the title tune plays";
+    PtyGame game(OnTheDummyDevice());
+    const pid_t player = PlayerOfTheTitleTune(game);
+    ASSERT_GT(player, 0) << "no tone player while the title tune plays: " << Tail(game.output());
     EXPECT_FALSE(test::MapsLibrary(game.pid(), "libSDL2")) << "the game has SDL2 mapped itself";
     for (const auto& [fd, target] : test::DescriptorsOf(player)) {
         EXPECT_NE(target.rfind("/dev/pts/", 0), 0u) << "the player has the terminal as descriptor " << fd;
@@ -251,6 +261,46 @@ TEST(TerminalFaults, TheSilentTunesAreToldInTheGamesOwnName) {
     // The terminal turns the line's end into CR LF.
     EXPECT_NE(game.output().find(std::string("grumwold: ") + kSilentSoundNotice + "\r\n"), std::string::npos)
         << Tail(game.output());
+}
+
+// Whether the process is stopped, as /proc says of it.
+bool Stopped(pid_t pid) { return test::StatusLine(pid, "State") == "T"; }
+
+// Stopped by a stop signal sent to it alone, not through job control, the
+// game stops its tone player with it, and both go on when it is continued:
+// the tune neither plays on without the game nor is taken for silent after.
+TEST(TunePlayerOfAGameStoppedAlone, StopsAndGoesOnWithIt) {
+    PtyOptions options = OnTheDummyDevice();
+    options.asAJob = true;
+    PtyGame game(options);
+    const pid_t player = PlayerOfTheTitleTune(game);
+    ASSERT_GT(player, 0) << "no tone player while the title tune plays: " << Tail(game.output());
+    // Read meanwhile, so that the game is never held up in a write.
+    const auto readUntilBoth = [&](auto holds) {
+        const auto until = std::chrono::steady_clock::now() + kEnd;
+        while (!(holds(game.pid()) && holds(player)) && std::chrono::steady_clock::now() < until) {
+            game.readUntil("", 20ms);
+        }
+        return holds(game.pid()) && holds(player);
+    };
+
+    ASSERT_EQ(kill(game.pid(), SIGTSTP), 0);
+    EXPECT_TRUE(readUntilBoth(Stopped)) << "game " << test::StatusLine(game.pid(), "State") << ", player "
+                                        << test::StatusLine(player, "State");
+    ASSERT_EQ(kill(game.pid(), SIGCONT), 0);
+    EXPECT_TRUE(readUntilBoth([](pid_t pid) { return test::StillRunning(pid) && !Stopped(pid); }))
+        << "game " << test::StatusLine(game.pid(), "State") << ", player " << test::StatusLine(player, "State");
+
+    ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+    const int status = game.waitForEnd(kEnd);
+    game.readToEnd(1s);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "status " << status;
+    EXPECT_EQ(game.output().find("the tunes went silent"), std::string::npos) << Tail(game.output());
+    const auto endUntil = std::chrono::steady_clock::now() + kEnd;
+    while (test::StillRunning(player) && std::chrono::steady_clock::now() < endUntil) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_FALSE(test::StillRunning(player)) << "the tone player outlived the game";
 }
 
 TEST(TerminalFaults, WithoutAFullScreenModeTheLastPictureReplacesTheGamesAndHasNoPadding) {

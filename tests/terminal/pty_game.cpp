@@ -1,5 +1,6 @@
 #include "terminal/pty_game.hpp"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -20,6 +21,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// In the session's leader, on the terminal: starts the game as a shell starts
+// a job, tells its process through `told`, waits for it, and ends as it did.
+[[noreturn]] void RunAsAJob(int told) {
+    const pid_t game = fork();
+    if (game == 0) {
+        setpgid(0, 0);
+        // Not yet in the foreground, it may still make itself so.
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        execl(GRUMWOLD_EXECUTABLE, "grumwold", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (game < 0) _exit(127);
+    setpgid(game, game);
+    [[maybe_unused]] const ssize_t n = write(told, &game, sizeof game);
+    close(told);
+    int status = 0;
+    while (waitpid(game, &status, 0) < 0) {
+        if (errno != EINTR) _exit(127);
+    }
+    if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        raise(WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
+
 }  // namespace
 
 PtyGame::PtyGame(const PtyOptions& options) {
@@ -27,7 +56,9 @@ PtyGame::PtyGame(const PtyOptions& options) {
     size.ws_row = static_cast<unsigned short>(options.rows);
     size.ws_col = static_cast<unsigned short>(options.cols);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
-    pid_ = fork();
+    int gamePid[2] = {-1, -1};  // from the session's leader, the game it started
+    if (options.asAJob && pipe2(gamePid, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    child_ = pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork");
     if (pid_ == 0) {
         setsid();
@@ -43,15 +74,28 @@ PtyGame::PtyGame(const PtyOptions& options) {
         setenv("LC_ALL", "C.UTF-8", 1);
         unsetenv("COLORTERM");
         for (const std::string& entry : options.environment) putenv(const_cast<char*>(entry.c_str()));
+        if (options.asAJob) RunAsAJob(gamePid[1]);
         execl(GRUMWOLD_EXECUTABLE, "grumwold", static_cast<char*>(nullptr));
         _exit(127);
+    }
+    if (options.asAJob) {
+        close(gamePid[1]);
+        pid_t game = -1;
+        const bool told = read(gamePid[0], &game, sizeof game) == static_cast<ssize_t>(sizeof game);
+        close(gamePid[0]);
+        if (!told) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+            throw std::runtime_error("the game was not started");
+        }
+        pid_ = game;
     }
 }
 
 PtyGame::~PtyGame() {
-    if (!reaped_ && pid_ > 0) {
+    if (!reaped_ && child_ > 0) {
         kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        waitpid(child_, nullptr, 0);
     }
     close(master_);
     close(slave_);
@@ -106,7 +150,7 @@ bool PtyGame::waitUntilBlockedInWrite(Seconds deadline, const std::function<void
 }
 
 bool PtyGame::reaped() {
-    if (!reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
+    if (!reaped_ && waitpid(child_, &status_, WNOHANG) == child_) reaped_ = true;
     return reaped_;
 }
 

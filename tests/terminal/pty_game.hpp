@@ -17,6 +17,11 @@ struct PtyOptions {
     bool closeStderr = false;  // started as with 2>&-
     int rows = 25, cols = 80;
     std::vector<std::string> environment = {};  // "NAME=value" entries set for the game
+    // Started as a shell starts a job: in a process group of its own, in the
+    // foreground, under the session's leader, which waits for it. Only then
+    // does a stop signal stop it (a group that is the whole session, as the
+    // game's is otherwise, is never stopped by one).
+    bool asAJob = false;
 };
 
 class PtyGame {
@@ -56,7 +61,8 @@ public:
 private:
     bool reaped();  // whether the game has ended (its status then kept)
 
-    pid_t pid_ = -1;
+    pid_t pid_ = -1;    // the game
+    pid_t child_ = -1;  // the process this one waits for: the game, or the leader it runs under
     int status_ = 0;
     int master_ = -1;
     int slave_ = -1;  // kept open so that the terminal's modes can be read after the end

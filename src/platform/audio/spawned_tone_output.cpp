@@ -117,7 +117,11 @@ void SpawnedToneOutput::listen(int socket, pid_t pid) {
         }
         changed_.notify_all();
     }
-    waitpid(pid, nullptr, 0);
+    // Waited for but reaped only once pid_ is cleared: until then the process
+    // id is its own, never another's, whatever is sent to it.
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
     std::lock_guard lock(mutex_);
     if (socket_ == socket) {  // it ended unasked: the tones go unheard
         socket_ = -1;
@@ -125,6 +129,7 @@ void SpawnedToneOutput::listen(int socket, pid_t pid) {
     }
     close(socket);
     pid_ = -1;
+    waitpid(pid, nullptr, 0);
     listening_ = false;
     changed_.notify_all();
 }
@@ -142,6 +147,16 @@ void SpawnedToneOutput::tone(int hz, Micros start, Micros length, Micros now) {
     const ToneMessage message{hz, start, length, now, MonotonicNanoseconds()};
     // Never waits: a tone the socket has no room for is dropped.
     if (send(socket_, &message, sizeof message, MSG_DONTWAIT | MSG_NOSIGNAL) == sizeof message) ++sent_;
+}
+
+void SpawnedToneOutput::programStopping() {
+    std::lock_guard lock(mutex_);
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void SpawnedToneOutput::programContinued() {
+    std::lock_guard lock(mutex_);
+    if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
 bool SpawnedToneOutput::audible() const {

@@ -42,6 +42,10 @@ public:
     SpawnedToneOutput& operator=(const SpawnedToneOutput&) = delete;
 
     void tone(int hz, Micros start, Micros length, Micros now) override;
+    // The player is stopped and let go on (SIGSTOP, SIGCONT); one stopped
+    // already with the job (SIGTSTP to the process group) is told nothing new.
+    void programStopping() override;
+    void programContinued() override;
     // A device was opened and has not failed (it may be resting); just after
     // a player was started, waits a moment for its word.
     bool audible() const override;
@@ -67,7 +71,7 @@ private:
     mutable std::condition_variable changed_;
     State state_ = State::closed;
     int socket_ = -1;         // to the player, while tones may be sent to it
-    pid_t pid_ = -1;          // the player, until it has ended
+    pid_t pid_ = -1;          // the player, until it has ended (not yet reaped while set)
     std::uint64_t sent_ = 0;  // tones sent to the present player
     int started_ = 0;
     bool listening_ = false;

@@ -21,6 +21,12 @@ public:
     // Whether the tones are heard: a device was opened and has not failed
     // (false while silent).
     virtual bool audible() const = 0;
+
+    // The program stops itself (a stop signal sent to it), and later goes on.
+    // An output played in this process stands still with it; one played by
+    // a process of its own is stopped and let go on with it.
+    virtual void programStopping() {}
+    virtual void programContinued() {}
 };
 
 // The SDL2 output where the game was built with SDL2, otherwise a silent one.

@@ -71,6 +71,10 @@ protected:
 
     // The tone output, once the device work that must come first is done.
     void startSound(std::unique_ptr<ToneOutput> output) { tones_ = ToneForwarder(std::move(output)); }
+    // The program stops itself and goes on (a stop signal): the tone output
+    // stops and goes on with it.
+    void soundStopping() { tones_.programStopping(); }
+    void soundContinued() { tones_.programContinued(); }
     // Closes the tone output: the notice for the player, if there is one, to
     // be said after the program's name.
     std::string finishSound() { return tones_.finish(); }

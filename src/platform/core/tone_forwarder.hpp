@@ -30,6 +30,14 @@ public:
     // still to sound. A beep that cannot be heard is not worth the notice.
     void beep(Micros now);
 
+    // The program stops itself, and goes on: the output is told.
+    void programStopping() {
+        if (output_) output_->programStopping();
+    }
+    void programContinued() {
+        if (output_) output_->programContinued();
+    }
+
     // The virtual time at which every tone asked for so far has ended.
     Micros soundsUntil() const { return end_; }
 

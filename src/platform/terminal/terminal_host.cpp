@@ -86,8 +86,12 @@ void TerminalHost::handleJobControl() {
         // Stopped from outside (there is no key for it in raw mode): the
         // terminal goes back to the shell as it was, and the game stands
         // still until it is continued.
+        // A tone player is stopped with it: sent to the game alone, the stop
+        // would leave it playing on.
         pacer().pause();
+        soundStopping();
         session_.stopForJobControl();
+        soundContinued();
         pacer().resume();
         TakeResize();
         const auto [rows, cols] = TerminalSize();
