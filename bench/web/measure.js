@@ -211,8 +211,8 @@ async function browserFigures() {
   await game.page.keyboard.press('Space');
   await h.waitForGrid(game.page, 'hero on row 4', (rows) => heroColumn(rows) > 0);
   const samples = [];
-  const until = Date.now() + 4500;
-  while (Date.now() < until) {
+  const until = performance.now() + 4500;
+  while (performance.now() < until) {
     const { rows } = await h.waitForGrid(game.page, 'hero', () => true);
     const t = await game.page.evaluate(() => performance.now() / 1000);
     samples.push({ t, col: heroColumn(rows) });
@@ -325,9 +325,9 @@ function nativeStep() {
   const tmux = (...args) => execFileSync('tmux', ['-L', socket, ...args], { encoding: 'utf8' });
   const screen = () => tmux('capture-pane', '-p', '-t', 'game').split('\n');
   const waitFor = (text, seconds) => {
-    const until = Date.now() + seconds * 1000;
+    const until = performance.now() + seconds * 1000;
     while (!screen().some((row) => row.includes(text))) {
-      if (Date.now() > until) throw new Error(`the terminal game shows no "${text}"`);
+      if (performance.now() > until) throw new Error(`the terminal game shows no "${text}"`);
       spawnSync('sleep', ['0.05']);
     }
   };
@@ -342,8 +342,8 @@ function nativeStep() {
     waitFor('Level 1: BOING CITY STREETS', 10);
     tmux('send-keys', '-t', 'game', 'Space');
     const samples = [];
-    const until = Date.now() + 6000;
-    while (Date.now() < until) {
+    const until = performance.now() + 6000;
+    while (performance.now() < until) {
       const rows = screen();
       samples.push({ t: Number(process.hrtime.bigint()) / 1e9, col: rows[3] ? rows[3].indexOf('X') + 1 : 0 });
       spawnSync('sleep', ['0.015']);
