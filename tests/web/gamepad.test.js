@@ -89,6 +89,15 @@ test('the page listens for pads only once asked, remembers it, and lets go when 
   await game.context.close();
 });
 
+test('a browser without the Gamepad API is offered no choice of pads', async () => {
+  const game = await h.openGame(browser, 'file', { initScript: () => { delete Navigator.prototype.getGamepads; } });
+  await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
+  assert.strictEqual(await padsButton(game.page).isVisible(), false);
+  assert.ok(await game.page.getByRole('button', { name: 'Full screen' }).isVisible());
+  assert.deepStrictEqual(game.seen.errors, []);
+  await game.context.close();
+});
+
 test('the south button makes the hero jump; a pad gone mid-jump leaves the game playing', async () => {
   const game = await h.openGame(browser, 'file', { initScript: kPadStandIn });
   await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));

@@ -31,8 +31,7 @@ function makeGamepads(keys, picture) {
   let listening = false;
   let reading = false;
 
-  const connectedPads = () => Array.from(navigator.getGamepads ? navigator.getGamepads() : [])
-    .filter((pad) => pad && pad.connected);
+  const connectedPads = () => Array.from(navigator.getGamepads()).filter((pad) => pad && pad.connected);
 
   function look() {
     const pads = listening ? connectedPads() : [];
@@ -74,6 +73,11 @@ function makeGamepads(keys, picture) {
     button.setAttribute('aria-pressed', on ? 'true' : 'false');
   }
 
+  // A browser without pads offers no choice of them.
+  if (!navigator.getGamepads) {
+    button.hidden = true;
+    return;
+  }
   button.addEventListener('click', () => {
     choice.set(!listening);
     listen(choice.isOn());
