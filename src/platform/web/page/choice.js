@@ -1,6 +1,7 @@
 // A choice of the player's that the page remembers from one visit to the
-// next (localStorage: 'on', or nothing for the default). Where nothing can be
-// stored (a sandbox, a private window) it holds for this visit only.
+// next (in localStorage: its value for on, or nothing for off, the default).
+// Where nothing can be stored (a sandbox, a private window) it holds for this
+// visit only.
 /* exported makeChoice */
 'use strict';
 
