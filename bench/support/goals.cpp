@@ -12,8 +12,9 @@ void Figure(const std::string& what, double value, const std::string& unit, std:
     }
     std::printf("  %-58s %10.*f%-12s", (what + ":").c_str(), decimals, value, spaced.c_str());
     if (goal) {
-        std::printf("  goal: %s %.*f%s, %s", goal->kind == Goal::kAtMost ? "at most" : "at least", decimals,
-                    goal->limit, spaced.c_str(), goal->metBy(value) ? "met" : "NOT MET");
+        const char* kind = goal->kind == Goal::kAtMost ? "at most " : goal->kind == Goal::kAtLeast ? "at least " : "";
+        std::printf("  goal: %s%.*f%s, %s", kind, decimals, goal->limit, spaced.c_str(),
+                    goal->metBy(value) ? "met" : "NOT MET");
     }
     std::printf("\n");
 }

@@ -8,16 +8,22 @@
 // Every CPU figure counts all the threads of the process (/proc/PID/stat),
 // every wake-up the voluntary context switches of all of them. Frames are the
 // window's presents, counted through the X server's damage reports (the
-// updates of one present come together; a pause of 10 ms parts two).
+// updates of one present come together; a pause of 10 ms parts two). Beside
+// them, the frames of the game that changed the picture, counted from the
+// picture itself: in level 1 the hero runs along row 4 one column a frame, so
+// the columns he ran between the first present and the last are the frames
+// that changed, and each must have had a present of its own: a present for a
+// frame that changed nothing costs, two frames in one present lose a picture.
 //
 // For each way of drawing (the program's own choice, the window surface forced,
 // SDL's renderer forced): the first title picture (median of 5) and, in level 1
-// at multiplier 1, CPU, wake-ups per frame and memory at 720 x 540 and at
-// 1440 x 1080. Then the waits (the sound prompt's blinking cursor, the start
-// screen), the key answer, where the framed window stands under a window
-// manager (openbox on a 1920 x 1080 screen), and the reference programs: one
-// waiting in SDL_WaitEvent, one putting a 9 x 16 cell into its window 18.2
-// times a second.
+// at multiplier 1 (from the moment the hero runs, until the seconds are over or
+// he reaches the end of row 4), CPU, wake-ups per frame, presents per changed
+// frame and memory at 720 x 540 and at 1440 x 1080. Then the waits (the sound
+// prompt's blinking cursor, the start screen), the key answer, where the framed
+// window stands under a window manager (openbox on a 1920 x 1080 screen), and
+// the reference programs: one waiting in SDL_WaitEvent, one putting a 9 x 16
+// cell into its window 18.2 times a second.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
@@ -29,6 +35,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +50,7 @@ namespace {
 
 using grumwold::Rgb;
 using grumwold::bench::AtMost;
+using grumwold::bench::Exactly;
 using grumwold::bench::Figure;
 using grumwold::bench::Heading;
 using grumwold::window_test::Rect;
@@ -79,12 +88,14 @@ void Stop(pid_t pid) {
 
 bool Has(const Shot& s, Rgb colour) { return std::find(s.dots.begin(), s.dots.end(), colour) != s.dots.end(); }
 
-// Whether a shot holds a dot near `colour` (the picture may be blended
-// between dots when it is scaled by other than whole numbers).
+// Whether a dot is near `colour` (the picture may be blended between dots when
+// it is scaled by other than whole numbers).
+bool Near(const Rgb& d, const Rgb& colour) {
+    return std::abs(d.r - colour.r) < 24 && std::abs(d.g - colour.g) < 24 && std::abs(d.b - colour.b) < 24;
+}
+
 bool HasNear(const Shot& s, Rgb colour) {
-    return std::any_of(s.dots.begin(), s.dots.end(), [&](const Rgb& d) {
-        return std::abs(d.r - colour.r) < 24 && std::abs(d.g - colour.g) < 24 && std::abs(d.b - colour.b) < 24;
-    });
+    return std::any_of(s.dots.begin(), s.dots.end(), [&](const Rgb& d) { return Near(d, colour); });
 }
 
 const Rgb kWhite{0xFF, 0xFF, 0xFF}, kYellow{0xFF, 0xFF, 0x55}, kLightMagenta{0xFF, 0x55, 0xFF};
@@ -99,7 +110,8 @@ Shot Row(XDisplay& x, unsigned long window, int row) {
 }
 
 // The presents of a window over a stretch of time, from the X server's damage
-// reports.
+// reports: the updates of one present come together, and a quiet spell of
+// 10 ms parts two.
 class PresentCounter {
 public:
     PresentCounter(XDisplay& x, unsigned long window) : d_(static_cast<Display*>(x.connection())) {
@@ -113,23 +125,35 @@ public:
         if (damage_) XDamageDestroy(d_, damage_);
         XSync(d_, False);
     }
-    // Counts for `window`; -1 without the damage extension.
-    long count(Seconds window) {
+    // Counts for `window`, or until `shown` (given each present once the
+    // display has stayed quiet after it, so that its picture can be read) says
+    // the stretch is over; -1 without the damage extension.
+    long count(Seconds window, const std::function<bool()>& shown = {}) {
         if (!damage_) return -1;
         const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(window);
         long presents = 0;
-        auto last = Clock::time_point::min();
+        bool pending = false;  // a present whose updates may still be coming
+        std::optional<Clock::time_point> last;
         while (Clock::now() < end) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            auto until = end;
+            if (pending) until = std::min(until, *last + kQuietAfterPresent);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
             pollfd fd{ConnectionNumber(d_), POLLIN, 0};
-            if (!XPending(d_) && poll(&fd, 1, static_cast<int>(std::max<long long>(left, 1))) <= 0) continue;
+            if (!XPending(d_) && poll(&fd, 1, static_cast<int>(std::max<long long>(left, 1))) <= 0) {
+                if (pending && Clock::now() - *last >= kQuietAfterPresent) {
+                    pending = false;
+                    if (shown && !shown()) break;
+                }
+                continue;
+            }
             while (XPending(d_)) {
                 XEvent e;
                 XNextEvent(d_, &e);
                 if (e.type != event_ + XDamageNotify) continue;
                 XDamageSubtract(d_, damage_, None, None);
                 const auto now = Clock::now();
-                if (now - last > std::chrono::milliseconds(10)) ++presents;
+                if (!last || now - *last > kQuietAfterPresent) ++presents;
+                pending = true;
                 last = now;
             }
         }
@@ -144,6 +168,7 @@ private:
         }
         XDamageSubtract(d_, damage_, None, None);
     }
+    static constexpr auto kQuietAfterPresent = std::chrono::milliseconds(10);
     Display* d_;
     int event_ = 0;
     Damage damage_ = 0;
@@ -215,10 +240,38 @@ bool ToLevelOne(XDisplay& x, const Window& w) {
     return WaitFor([&] { return HasNear(Row(x, w.id, 4), kLightMagenta); }, Seconds(30));
 }
 
+// The column of the hero (the light magenta "X", the one thing of that colour
+// on row 4), from the middle of his dots; 0 when he is not on row 4.
+int HeroColumn(XDisplay& x, unsigned long window) {
+    const Shot s = Row(x, window, 4);
+    const Rect r = x.placement(window);
+    const int pictureWidth = std::min(r.width, r.height * 4 / 3);
+    const int left = (r.width - pictureWidth) / 2;
+    long sum = 0, dots = 0;
+    for (int y = 0; y < s.height; ++y) {
+        for (int px = 0; px < s.width; ++px) {
+            if (Near(s.at(px, y), kLightMagenta)) {
+                sum += px;
+                ++dots;
+            }
+        }
+    }
+    if (dots == 0 || pictureWidth <= 0) return 0;
+    const long middle = sum / dots - left;
+    return static_cast<int>(middle * 80 / pictureWidth) + 1;
+}
+
+// The hero runs along row 4 from column 1 one column a frame, and drops to
+// row 9 from column 79: while he runs there, every frame of the game changes
+// the picture, and the columns he has run are the frames.
+constexpr int kLastColumnOfTheRun = 78;
+
 struct LevelOne {
     double cpuPercent = -1;
     double wakeUpsPerFrame = -1;
     double framesPerSecond = -1;
+    double presentsPerChangedFrame = -1;
+    long presents = 0, changedFrames = 0;
     double residentMiB = -1;
     int threads = 0;
     int width = 0, height = 0;
@@ -234,10 +287,22 @@ LevelOne MeasureLevelOne(XDisplay& x, const Drawing& drawing, Seconds window) {
     const Rect r = x.placement(w.id);
     m.width = r.width;
     m.height = r.height;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The level's map is on the screen at once, and the game then waits out
+    // the time its drawing took: the stretch begins once the hero runs.
+    WaitFor([&] { return HeroColumn(x, w.id) > 2; }, Seconds(10));
     PresentCounter presents(x, w.id);
+    // The first present of the stretch gives the column the hero starts from;
+    // each one after it shows the frames run since the one before.
+    int first = 0, last = 0;
+    const auto shown = [&] {
+        const int column = HeroColumn(x, w.id);
+        if (column == 0) return true;
+        if (first == 0) first = column;
+        last = column;
+        return column < kLastColumnOfTheRun;
+    };
     const figures::Reading from = figures::Read(w.pid);
-    const long frames = presents.count(window);
+    const long frames = presents.count(window, shown);
     const figures::Rates rates = figures::Between(from, figures::Read(w.pid));
     m.cpuPercent = rates.cpuPercent;
     m.residentMiB = figures::ResidentMiB(w.pid);
@@ -246,8 +311,20 @@ LevelOne MeasureLevelOne(XDisplay& x, const Drawing& drawing, Seconds window) {
         m.framesPerSecond = static_cast<double>(frames) / rates.seconds;
         m.wakeUpsPerFrame = rates.wakeUpsPerSecond / m.framesPerSecond;
     }
+    if (frames > 1 && last > first) {
+        m.presents = frames - 1;
+        m.changedFrames = last - first;
+        m.presentsPerChangedFrame = static_cast<double>(m.presents) / static_cast<double>(m.changedFrames);
+    }
     Stop(w.pid);
     return m;
+}
+
+// The frames and presents of one size.
+void PaceFigures(const std::string& size, const LevelOne& m) {
+    Figure("level 1, " + size + ": frames presented per second", m.framesPerSecond, "/s");
+    Figure("level 1, " + size + ": presents per changed frame", m.presentsPerChangedFrame, "", Exactly(1));
+    std::printf("  (%ld presents after the first, the hero ran %ld columns)\n", m.presents, m.changedFrames);
 }
 
 void MeasureDrawing(XDisplay& small, XDisplay& large, const Drawing& drawing, Seconds window) {
@@ -259,7 +336,7 @@ void MeasureDrawing(XDisplay& small, XDisplay& large, const Drawing& drawing, Se
     const std::string size720 = std::to_string(at720.width) + " x " + std::to_string(at720.height);
     Figure("level 1, " + size720 + ": CPU of a core", at720.cpuPercent, "%", AtMost(kCpuAt720));
     Figure("level 1, " + size720 + ": wake-ups per frame", at720.wakeUpsPerFrame, "", AtMost(kWakeUpsPerFrame));
-    Figure("level 1, " + size720 + ": frames presented per second", at720.framesPerSecond, "/s");
+    PaceFigures(size720, at720);
     Figure("level 1, " + size720 + ": resident memory", at720.residentMiB, "MiB", AtMost(kResidentMiB), 1);
     Figure("level 1, " + size720 + ": threads", at720.threads, "", std::nullopt, 0);
     const LevelOne at1440 = MeasureLevelOne(large, drawing, window);
@@ -269,6 +346,7 @@ void MeasureDrawing(XDisplay& small, XDisplay& large, const Drawing& drawing, Se
     Figure("level 1, " + size1440 + ": CPU against " + size720,
            at720.cpuPercent > 0 ? at1440.cpuPercent / at720.cpuPercent : -1, "x", AtMost(kCpuGrowthTo1440));
     Figure("level 1, " + size1440 + ": wake-ups per frame", at1440.wakeUpsPerFrame, "", AtMost(kWakeUpsPerFrame));
+    PaceFigures(size1440, at1440);
     Figure("level 1, " + size1440 + ": resident memory", at1440.residentMiB, "MiB", AtMost(kResidentMiB), 1);
 }
 
