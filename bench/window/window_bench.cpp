@@ -100,12 +100,19 @@ bool HasNear(const Shot& s, Rgb colour) {
 
 const Rgb kWhite{0xFF, 0xFF, 0xFF}, kYellow{0xFF, 0xFF, 0x55}, kLightMagenta{0xFF, 0x55, 0xFF};
 
+// Where the picture stands in a window of this size, in its pixels: the
+// largest 4:3 that fits, centred.
+Rect PictureIn(const Rect& window) {
+    const int width = std::min(window.width, window.height * 4 / 3);
+    const int height = std::min(window.height, window.width * 3 / 4);
+    return Rect{(window.width - width) / 2, (window.height - height) / 2, width, height};
+}
+
 // The band of one text row of the picture, in window pixels.
 Shot Row(XDisplay& x, unsigned long window, int row) {
     const Rect r = x.placement(window);
-    const int pictureHeight = std::min(r.height, r.width * 3 / 4);
-    const int top = (r.height - pictureHeight) / 2;
-    const int y0 = top + (row - 1) * pictureHeight / 25, y1 = top + row * pictureHeight / 25;
+    const Rect picture = PictureIn(r);
+    const int y0 = picture.y + (row - 1) * picture.height / 25, y1 = picture.y + row * picture.height / 25;
     return x.shot(window, 0, y0, r.width, std::max(1, y1 - y0));
 }
 
@@ -244,9 +251,7 @@ bool ToLevelOne(XDisplay& x, const Window& w) {
 // on row 4), from the middle of his dots; 0 when he is not on row 4.
 int HeroColumn(XDisplay& x, unsigned long window) {
     const Shot s = Row(x, window, 4);
-    const Rect r = x.placement(window);
-    const int pictureWidth = std::min(r.width, r.height * 4 / 3);
-    const int left = (r.width - pictureWidth) / 2;
+    const Rect picture = PictureIn(x.placement(window));
     long sum = 0, dots = 0;
     for (int y = 0; y < s.height; ++y) {
         for (int px = 0; px < s.width; ++px) {
@@ -256,9 +261,9 @@ int HeroColumn(XDisplay& x, unsigned long window) {
             }
         }
     }
-    if (dots == 0 || pictureWidth <= 0) return 0;
-    const long middle = sum / dots - left;
-    return static_cast<int>(middle * 80 / pictureWidth) + 1;
+    if (dots == 0 || picture.width <= 0) return 0;
+    const long middle = sum / dots - picture.x;
+    return static_cast<int>(middle * 80 / picture.width) + 1;
 }
 
 // The hero runs along row 4 from column 1 one column a frame, and drops to
