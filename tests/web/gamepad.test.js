@@ -107,10 +107,15 @@ test('the south button makes the hero jump; a pad gone mid-jump leaves the game 
   assert.strictEqual(await game.page.evaluate(() => window.padLooks), 0, 'pads read while none is connected');
 
   await game.page.evaluate(() => window.connectPad());
+  // A press holds until the page has looked at the pads twice more, and so does
+  // the release: a state shorter than one of the page's frames is never seen.
+  const readTwice = async () => game.page.waitForFunction((n) => window.padLooks > n,
+    await game.page.evaluate(() => window.padLooks + 1));
   const press = async (i) => {
     await game.page.evaluate((b) => window.setButton(b, true), i);
-    await game.page.waitForFunction((n) => window.padLooks > n, await game.page.evaluate(() => window.padLooks + 1));
+    await readTwice();
     await game.page.evaluate((b) => window.setButton(b, false), i);
+    await readTwice();
   };
   await press(0);
   await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
