@@ -1,14 +1,23 @@
-# The README's commands. Each one installs what the build needs first.
+# The README's commands. Each one installs what it needs first.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# What a player runs; `make play` builds these alone.
+PROGRAMS = grumwold grumwold-window grumwold-render
 
-.PHONY: play play-window test check build deps test-deps bench clean web pictures package
+.PHONY: play play-window programs test check build deps tests-deps test-deps bench clean web pictures package
 
-play: build
+play: programs
 	./$(BUILD)/grumwold
 
-play-window: build
+play-window: programs
 	./$(BUILD)/grumwold-window
+
+# The programs and their libraries alone, with only the packages they need. A
+# build folder made here leaves the tests out until a target that needs them
+# (build, check, test, bench, package) takes them in.
+programs: deps
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset default -B $(BUILD) -DGRUMWOLD_TESTS=OFF -DGRUMWOLD_WEB_BUILD="$(abspath $(WEB_BUILD))"
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
 # Every test: the browser's need emscripten (they play the page of `make web`),
 # Chromium and the pinned driver from tests/web/package-lock.json (it downloads
@@ -22,8 +31,13 @@ NATIVE_ONLY = -LE '^(web|lint|window|terminal|package)$$'
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(NATIVE_ONLY)
 
-build: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake --preset default -B $(BUILD) -DGRUMWOLD_WEB_BUILD="$(abspath $(WEB_BUILD))"
+# Everything: the programs, the tests and the benchmarks.
+build: deps tests-deps
+	@if [ ! -f $(BUILD)/build.ninja ]; then \
+		cmake --preset default -B $(BUILD) -DGRUMWOLD_WEB_BUILD="$(abspath $(WEB_BUILD))"; \
+	elif ! grep -q '^GRUMWOLD_TESTS:BOOL=ON$$' $(BUILD)/CMakeCache.txt; then \
+		cmake -B $(BUILD) -DGRUMWOLD_TESTS=ON; \
+	fi
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Every benchmark; the browser's figures once `make web` has built the page.
@@ -37,14 +51,17 @@ bench: build
 	else echo "make bench: no $(WEB_BUILD)/grumwold.html, so no browser figures (make web builds it)"; fi
 
 # The README's moving picture: the demo's winning run, drawn by grumwold-render.
-pictures: build
+pictures: programs
 	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif
 
 deps:
-	@scripts/ensure-deps
+	@scripts/ensure-deps play
+
+tests-deps:
+	@scripts/ensure-deps tests
 
 test-deps:
-	@scripts/ensure-deps web web-tests package
+	@scripts/ensure-deps tests web web-tests package
 	@[ -f tests/web/node_modules/playwright-core/package.json ] || \
 		(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 
