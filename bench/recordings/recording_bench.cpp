@@ -51,7 +51,7 @@ Recording Demo() { return *ParseRecording(DemoRecordingText()).recording; }
 void BM_DemoReplayHeadless(benchmark::State& state) {
     const Recording demo = Demo();
     for (auto _ : state) {
-        const RunEnding ending = PlayForPictures(demo, [](Micros, const Screen&) {});
+        RunEnding ending = PlayForPictures(demo, [](Micros, const Screen&) {});
         benchmark::DoNotOptimize(ending.at);
     }
     state.counters["virtual_s"] = static_cast<double>(demo.endAt) / 1e6;
