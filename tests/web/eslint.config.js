@@ -33,7 +33,7 @@ module.exports = [
   // Node's scripts. The tests and the benchmark also hand functions to the
   // browser (page.evaluate), which see the page's globals.
   {
-    files: ['src/platform/web/make_page.js', 'tests/web/**/*.js', 'bench/web/**/*.js'],
+    files: ['src/platform/web/make_page.js', 'src/platform/web/page_script.js', 'tests/web/**/*.js', 'bench/web/**/*.js'],
     languageOptions: {
       sourceType: 'commonjs',
       globals: { ...globals.node, ...globals.browser, Module: 'readonly', HEAPU8: 'readonly' },

@@ -12,6 +12,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const crypto = require('crypto');
+const { pageScript: joinedPieces } = require('./page_script');
 
 const [shellFile, gameFile, wasmFile, instructionsFile, unpackFile, workerFile, outDir, ...pieceFiles] =
   process.argv.slice(2);
@@ -26,11 +27,7 @@ const instructions = fs.readFileSync(instructionsFile, 'utf8');
 const unpack = fs.readFileSync(unpackFile, 'utf8');
 const worker = fs.readFileSync(workerFile, 'utf8');
 
-// The pieces share one function's scope, so that nothing of theirs but what
-// they hand out is seen by the game's module or the window.
-const pageScript = '(function () {\n' +
-  pieceFiles.map((file) => `// ---- ${path.basename(file)}\n` + fs.readFileSync(file, 'utf8')).join('\n') +
-  '})();\n';
+const pageScript = joinedPieces(pieceFiles);
 
 // A script's text must not close its own element; a text is HTML-escaped.
 const inline = (text) => text.replace(/<\/(script)/gi, '<\\/$1');

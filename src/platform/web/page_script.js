@@ -1,0 +1,15 @@
+// The page's script: its pieces, in the order given, joined into one function,
+// so that they share one scope and nothing of theirs but what they hand out is
+// seen by the game's module or the window. make_page.js puts it in the page,
+// and the lint checks it as the page runs it.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+
+function pageScript(pieceFiles) {
+  return '(function () {\n' +
+    pieceFiles.map((file) => `// ---- ${path.basename(file)}\n` + fs.readFileSync(file, 'utf8')).join('\n') +
+    '})();\n';
+}
+
+module.exports = { pageScript };
