@@ -43,9 +43,28 @@ test.before(async () => { browser = await h.launch(); });
 test.after(async () => { await browser.close(); });
 
 // The canvas's dots and the renderer's picture, read at one moment, once the
-// canvas has every change the game made.
+// canvas has every change the game made, with the count of the game's
+// pictures so far.
 async function canvasAndPicture(page) {
-  return page.evaluate(() => window.grumwold.settled());
+  return page.evaluate(async () => ({ ...(await window.grumwold.settled()), shows: window.grumwold.status.shows }));
+}
+
+// The same once the game's picture is of its grid: a change to the grid is
+// shown only when its time has come, so the grid read may be a moment ahead
+// of every picture. With the cursor hidden, the grid drawn apart by the
+// renderer is then the game's own picture, dot for dot.
+async function canvasAndPictureOfGrid(page, deadlineMs = 30000) {
+  const until = performance.now() + deadlineMs;
+  for (;;) {
+    const look = await page.evaluate(async () => {
+      const settled = await window.grumwold.settled();
+      const drawn = window.grumwold.render(settled.cells);
+      return drawn.every((byte, i) => byte === settled.picture[i]) ? settled : null;
+    });
+    if (look) return look;
+    if (performance.now() > until) assert.fail(`the game's picture was not of its grid within ${deadlineMs} ms`);
+    await page.waitForTimeout(20);
+  }
 }
 
 function samePictures(shown, picture, what) {
@@ -61,7 +80,7 @@ function samePictures(shown, picture, what) {
 test('the canvas shows the renderer\'s picture, cell for cell the font\'s dots', async () => {
   const game = await h.openGame(browser, 'file');
   await h.toStartScreen(game.page);
-  const still = await canvasAndPicture(game.page);
+  const still = await canvasAndPictureOfGrid(game.page);
   samePictures(still.shown, still.picture, 'start screen');
 
   // Cells the start screen is known to hold: the P of "Press SPACE to start" in
@@ -85,10 +104,13 @@ test('the canvas shows the renderer\'s picture, cell for cell the font\'s dots',
   await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
   await game.page.keyboard.press('Space');
   await h.waitForGrid(game.page, 'level 1', (rows, cells) => cells[3].some(([code, colour]) => code === 88 && colour === 13));
-  for (let i = 0; i < 5; i++) {
+  // Each look at a picture the game had not shown at the look before, however
+  // slowly its frames come.
+  for (let i = 0, seen = -1; i < 5; i++) {
+    await h.waitForGrid(game.page, 'a new picture', (rows, cells, status) => status.shows > seen);
     const moving = await canvasAndPicture(game.page);
     samePictures(moving.shown, moving.picture, `level 1, look ${i + 1}`);
-    await game.page.waitForTimeout(97);
+    seen = moving.shows;
   }
   await game.context.close();
 });
