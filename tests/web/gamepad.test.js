@@ -51,6 +51,14 @@ const kPadStandIn = () => {
 const heroRow = (cells) => cells.findIndex((row) => row.some(([code, colour]) => code === 88 && colour === 13)) + 1;
 
 const padListeners = (page) => page.evaluate(() => window.padListeners.size);
+// Twenty of the page's animation frames, in each of which a page reading pads
+// would look at them: some 300 ms on an idle machine, and as many chances to
+// look however slowly the frames come on a loaded one.
+const kFramesToLook = 20;
+const frames = (page, n) => page.evaluate((left) => new Promise((resolve) => {
+  const step = () => (--left > 0 ? requestAnimationFrame(step) : resolve());
+  requestAnimationFrame(step);
+}), n);
 const padsButton = (page) => page.getByRole('button', { name: 'Gamepad' });
 
 test('the page listens for pads only once asked, remembers it, and lets go when asked again', async () => {
@@ -59,7 +67,7 @@ test('the page listens for pads only once asked, remembers it, and lets go when 
   assert.strictEqual(await padListeners(game.page), 0, 'listening for pads before the player asked');
   // A pad pressed now is not the page's.
   await game.page.evaluate(() => { window.connectPad(); window.setButton(0, true); });
-  await game.page.waitForTimeout(300);
+  await frames(game.page, kFramesToLook);
   assert.strictEqual(await game.page.evaluate(() => window.padLooks), 0, 'a pad read before the player asked');
   assert.strictEqual(await game.page.evaluate(() => window.grumwold.status.pressed), 0);
 
@@ -80,7 +88,7 @@ test('the page listens for pads only once asked, remembers it, and lets go when 
   assert.strictEqual(await padListeners(game.page), 0);
   assert.strictEqual(await padsButton(game.page).getAttribute('aria-pressed'), 'false');
   await game.page.evaluate(() => window.connectPad());
-  await game.page.waitForTimeout(300);
+  await frames(game.page, kFramesToLook);
   assert.strictEqual(await game.page.evaluate(() => window.padLooks), 0, 'a pad read after the player let go of them');
   await game.page.reload();
   await h.waitForGrid(game.page, 'speed menu once more', h.showsText('Please Select:'));
@@ -103,7 +111,7 @@ test('the south button makes the hero jump; a pad gone mid-jump leaves the game 
   await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
   await padsButton(game.page).click();
   await h.toStartScreen(game.page);
-  await game.page.waitForTimeout(300);
+  await frames(game.page, kFramesToLook);
   assert.strictEqual(await game.page.evaluate(() => window.padLooks), 0, 'pads read while none is connected');
 
   await game.page.evaluate(() => window.connectPad());

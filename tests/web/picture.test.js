@@ -48,6 +48,24 @@ async function canvasAndPicture(page) {
   return page.evaluate(() => window.grumwold.settled());
 }
 
+// The same once the game's picture is of its grid: a change to the grid is
+// shown only when its time has come, so the grid read may be a moment ahead
+// of every picture. With the cursor hidden, the grid drawn apart by the
+// renderer is then the game's own picture, dot for dot.
+async function canvasAndPictureOfGrid(page, deadlineMs = 30000) {
+  const until = performance.now() + deadlineMs;
+  for (;;) {
+    const look = await page.evaluate(async () => {
+      const settled = await window.grumwold.settled();
+      const drawn = window.grumwold.render(settled.cells);
+      return drawn.every((byte, i) => byte === settled.picture[i]) ? settled : null;
+    });
+    if (look) return look;
+    if (performance.now() > until) assert.fail(`the game's picture was not of its grid within ${deadlineMs} ms`);
+    await page.waitForTimeout(20);
+  }
+}
+
 function samePictures(shown, picture, what) {
   assert.strictEqual(shown.length, picture.length);
   for (let i = 0; i < shown.length; i++) {
@@ -61,7 +79,7 @@ function samePictures(shown, picture, what) {
 test('the canvas shows the renderer\'s picture, cell for cell the font\'s dots', async () => {
   const game = await h.openGame(browser, 'file');
   await h.toStartScreen(game.page);
-  const still = await canvasAndPicture(game.page);
+  const still = await canvasAndPictureOfGrid(game.page);
   samePictures(still.shown, still.picture, 'start screen');
 
   // Cells the start screen is known to hold: the P of "Press SPACE to start" in

@@ -164,7 +164,10 @@ test('the VUB.TXT link under the picture shows the instructions over a game that
   const heroAtWaits = await h.recordAtEveryWait(game.page, heroColumn);
   await game.page.keyboard.press('Escape');
   await dialog.waitFor({ state: 'hidden' });
-  assert.strictEqual(await game.page.evaluate(() => document.activeElement.id), 'screen', 'the keys are the game\'s again');
+  // The keys are the game's again. A dialog is hidden at once and hands the
+  // focus back to the link, but its close event, which gives the focus to the
+  // screen, comes in a task of its own: waited for, not read once.
+  await game.page.waitForFunction(() => document.activeElement.id === 'screen', null, { timeout: 30000 });
   const after = await heroAtWaits('hero moving again', (column) => column !== stood);
   assert.ok(Math.abs(after - stood) <= 2, `hero jumped from ${stood} to ${after}`);
   checkClean(game, 'file');

@@ -131,7 +131,11 @@ test('at the end of a run the line offers another, which starts from the title',
   await h.waitForGrid(game.page, 'the break', h.showsText('Hit any key to return to system'));
   await game.page.keyboard.press('Enter');
   await h.waitForGrid(game.page, 'end of the run', (rows, cells, status) => status.state === 'ended');
+  // The page reloads: the new run is looked for once it has loaded, not in
+  // the page going away, whose reads would fail as it goes.
+  const reloaded = game.page.waitForEvent('load');
   await game.page.click('#line a');
+  await reloaded;
   await h.waitForGrid(game.page, 'a new run', (rows, cells, status) => status.state === 'running' && !rows.some((row) => row.includes('*Break*')));
   await h.waitForGrid(game.page, 'the menu of the new run', h.showsText('Please Select:'));
   assert.deepStrictEqual(game.seen.errors, []);
