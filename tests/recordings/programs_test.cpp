@@ -142,5 +142,44 @@ TEST(Programs, ARecordingThatCannotBeWrittenIsSaidBeforeAnythingStarts) {
     }
 }
 
+TEST(Programs, AnEarlierRecordingIsNeverWrittenOverOrEmptied) {
+    const std::string earlier = std::string(GRUMWOLD_TEST_OUTPUT) + "/earlier.rec";
+    const std::string text = "grumwold-recording 2 0.9 terminal\n100 a\n200 end game\n";
+    {
+        std::ofstream out(earlier, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--record", earlier}, earlier + " already exists (--force writes over it)"},
+        {{"--replay", earlier, "--record", earlier, "--force"},
+         earlier + " is the recording being replayed: record to another file"},
+        {{"--replay", earlier, "--record", std::string(GRUMWOLD_TEST_OUTPUT) + "/./earlier.rec"},
+         "is the recording being replayed"},
+    };
+    for (const Program& program : Programs()) {
+        if (std::string(program.name) == "grumwold-render") continue;  // it records nothing
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(program.name) + " " + c.args.back());
+            // Refused before the terminal or the display is asked for.
+            const Ran ran = RunProgram(program.path, c.args);
+            EXPECT_EQ(ran.status, 2);
+            EXPECT_TRUE(OneLine(ran.err)) << ran.err;
+            EXPECT_EQ(ran.err.rfind(std::string(program.name) + ": ", 0), 0u) << ran.err;
+            EXPECT_NE(ran.err.find(c.says), std::string::npos) << ran.err;
+            EXPECT_EQ(Slurp(earlier), text);
+        }
+        // Forced, it still keeps the earlier run when the game cannot start.
+        const Ran forced = RunProgram(program.path, {"--record", earlier, "--force"});
+        EXPECT_EQ(forced.status, 1) << forced.err;
+        EXPECT_EQ(Slurp(earlier), text);
+        EXPECT_NE(access((earlier + ".part").c_str(), F_OK), 0);
+    }
+    std::remove(earlier.c_str());
+}
+
 }  // namespace
 }  // namespace grumwold

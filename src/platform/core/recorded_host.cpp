@@ -5,14 +5,15 @@
 
 namespace grumwold {
 
-RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink)
-    : inner_(inner), sink_(std::move(sink)) {
+RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced)
+    : inner_(inner), sink_(std::move(sink)), synced_(std::move(synced)) {
     write(RecordingHeader(GameVersion(), hostName));
 }
 
 template <typename Wait>
 void RecordingHost::through(Micros t, KeyQueue& keys, Wait wait) {
     const SyncPoint now = syncs_.next(t);
+    if (synced_) synced_(now);
     // The host only adds keys during a sync; the ones behind those already
     // waiting are the ones the queue took now.
     const std::size_t before = keys.size();
@@ -54,10 +55,15 @@ void ReplayHost::deliver(SyncPoint now, KeyQueue& keys) {
         keys.push(recording_.keys[next_++].key);
     }
     // Past its end the recording has nothing more to say: a run stopped from
-    // outside stops here, with the picture it stopped on; a game that should
-    // have ended by now (a recording of another version) is stopped too.
-    const bool stopped = recording_.endedBy == RunEndedBy::Outside && now >= recording_.end();
-    if (stopped || now.at > recording_.endAt) throw RunEnd{0};
+    // outside stops here, with the picture it stopped on; one cut short at
+    // the first sync after its last key, with that key's picture; a game that
+    // should have ended by now (a recording of another version) is stopped too.
+    const bool stopped = (recording_.endedBy == RunEndedBy::Outside && now >= recording_.end()) ||
+                         (recording_.endedBy == RunEndedBy::CutShort && now > recording_.end());
+    if (stopped || now.at > recording_.endAt) {
+        reachedEnd_ = true;
+        throw RunEnd{0};
+    }
 }
 
 void ReplayHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {

@@ -147,6 +147,7 @@ std::string RecordingEndLine(SyncPoint at, RunEndedBy endedBy) {
 std::string FormatRecording(const Recording& recording) {
     std::string text = RecordingHeader(recording.gameVersion, recording.host);
     for (const RecordedKey& key : recording.keys) text += RecordingKeyLine(key);
+    if (recording.endedBy == RunEndedBy::CutShort) return text;
     return text + RecordingEndLine(recording.end(), recording.endedBy);
 }
 
@@ -204,7 +205,13 @@ RecordingRead ParseRecording(std::string_view text) {
         }
         recording.keys.push_back(RecordedKey{time->at, *key, time->step});
     }
-    if (!ended) return Refused(number, "the recording stops before the end of its run (cut short?)");
+    if (!ended) {
+        // Killed, crashed or cut off by a power cut after its last whole line:
+        // the run is there up to its last key.
+        recording.endedBy = RunEndedBy::CutShort;
+        recording.endAt = last.at;
+        recording.endStep = last.step;
+    }
     return RecordingRead{std::move(recording), {}};
 }
 
@@ -230,6 +237,14 @@ RecordingRead ReadRecordingFile(const std::string& path) {
 
 std::string DescribeProblem(const std::string& name, const RecordingProblem& problem) {
     return name + ", line " + std::to_string(problem.line) + ": " + problem.what;
+}
+
+std::string CutShortNotice(const Recording& recording) {
+    if (recording.endedBy != RunEndedBy::CutShort) return {};
+    if (recording.keys.empty()) return "the recording has no end line and holds no key";
+    const Micros tenths = (recording.endAt + 50'000) / 100'000;
+    return "the recording has no end line: replayed to its last key at " + std::to_string(tenths / 10) + "." +
+           std::to_string(tenths % 10) + " s";
 }
 
 }  // namespace grumwold

@@ -9,7 +9,7 @@
 #include "platform/core/command_line.hpp"
 #include "platform/core/pc_renderer.hpp"
 #include "platform/core/png_image.hpp"
-#include "platform/core/run_plan.hpp"
+#include "platform/files/run_plan.hpp"
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"
@@ -97,7 +97,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return Render(wanted, *read.recording);
+        const int status = Render(wanted, *read.recording);
+        if (const std::string notice = CutShortNotice(*read.recording); status == 0 && !notice.empty()) {
+            std::fprintf(stderr, "%s: %s: %s\n", kProgram, name.c_str(), notice.c_str());
+        }
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
     } catch (...) {
