@@ -38,7 +38,7 @@ bench: build
 
 # The README's moving picture: the demo's winning run, drawn by grumwold-render.
 pictures: build
-	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif
+	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif --force
 
 deps:
 	@scripts/ensure-deps
