@@ -224,6 +224,9 @@ TEST_F(RecordingFile, MissingOrADirectoryIsSaidSo) {
     const RecordingRead directory = ReadRecordingFile(dir_);
     ASSERT_FALSE(directory.recording);
     EXPECT_NE(directory.problem.what.find("cannot be read"), std::string::npos) << directory.problem.what;
+    // Neither is the fault of a line.
+    EXPECT_EQ(DescribeProblem("none.rec", missing.problem).rfind("none.rec: cannot be opened: ", 0), 0u);
+    EXPECT_EQ(DescribeProblem("dir", directory.problem).rfind("dir: cannot be read: ", 0), 0u);
 }
 
 TEST(RecordingFormat, AProblemIsDescribedWithTheFileAndTheLine) {

@@ -156,7 +156,9 @@ TEST(TerminalFaults, ARecordingEndedByAnySignalKeepsItsRunAndPlays) {
         const RecordingRead read = ReadRecordingFile(kept);
         ASSERT_TRUE(read.recording) << DescribeProblem(kept, read.problem);
         EXPECT_EQ(read.recording->endedBy, c.caught ? RunEndedBy::Outside : RunEndedBy::CutShort);
-        if (c.caught) EXPECT_GT(read.recording->endAt, 0u);  // the sync it was stopped at
+        if (c.caught) {
+            EXPECT_GT(read.recording->endAt, 0u);  // the sync it was stopped at
+        }
         EXPECT_NE(access((c.caught ? path + ".part" : path).c_str(), F_OK), 0) << "left at both places";
         std::remove(kept.c_str());
         rmdir(pattern);

@@ -53,14 +53,20 @@ ReplayHost::ReplayHost(Host& inner, Recording recording) : inner_(inner), record
 void ReplayHost::deliver(SyncPoint now, KeyQueue& keys) {
     while (next_ < recording_.keys.size() && recording_.keys[next_].point() <= now) {
         keys.push(recording_.keys[next_++].key);
+        lastKeyGivenAt_ = now;
     }
     // Past its end the recording has nothing more to say: a run stopped from
     // outside stops here, with the picture it stopped on; one cut short at
-    // the first sync after its last key, with that key's picture; a game that
+    // the first sync after the one that was given its last key; a game that
     // should have ended by now (a recording of another version) is stopped too.
-    const bool stopped = (recording_.endedBy == RunEndedBy::Outside && now >= recording_.end()) ||
-                         (recording_.endedBy == RunEndedBy::CutShort && now > recording_.end());
-    if (stopped || now.at > recording_.endAt) {
+    bool stopped = false;
+    if (recording_.endedBy == RunEndedBy::CutShort) {
+        stopped =
+            next_ == recording_.keys.size() && (lastKeyGivenAt_ ? now > *lastKeyGivenAt_ : now > recording_.end());
+    } else {
+        stopped = (recording_.endedBy == RunEndedBy::Outside && now >= recording_.end()) || now.at > recording_.endAt;
+    }
+    if (stopped) {
         reachedEnd_ = true;
         throw RunEnd{0};
     }

@@ -6,6 +6,7 @@
 // ever.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "console/host.hpp"
@@ -96,6 +97,7 @@ private:
     std::size_t next_ = 0;
     bool endedByKey_ = false;
     bool reachedEnd_ = false;
+    std::optional<SyncPoint> lastKeyGivenAt_;  // the sync that was given the latest key
 };
 
 }  // namespace grumwold

@@ -217,7 +217,8 @@ RecordingRead ParseRecording(std::string_view text) {
 
 RecordingRead ReadRecordingFile(const std::string& path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return Refused(1, std::string("cannot be opened: ") + std::strerror(errno));
+    // Not a line's fault, but the file's (line 0).
+    if (!file) return Refused(0, std::string("cannot be opened: ") + std::strerror(errno));
     std::string text;
     char buffer[1 << 16];
     // Never more than the largest recording and one byte, whatever the file
@@ -227,7 +228,7 @@ RecordingRead ReadRecordingFile(const std::string& path) {
         text.append(buffer, got);
         if (got < sizeof buffer) break;
     }
-    if (std::ferror(file.get())) return Refused(1, std::string("cannot be read: ") + std::strerror(errno));
+    if (std::ferror(file.get())) return Refused(0, std::string("cannot be read: ") + std::strerror(errno));
     if (text.size() > kMaxRecordingBytes) {
         return Refused(1, "far larger than a recording (more than " + std::to_string(kMaxRecordingBytes >> 20) +
                               " MiB), not read");
@@ -236,6 +237,7 @@ RecordingRead ReadRecordingFile(const std::string& path) {
 }
 
 std::string DescribeProblem(const std::string& name, const RecordingProblem& problem) {
+    if (problem.line == 0) return name + ": " + problem.what;
     return name + ", line " + std::to_string(problem.line) + ": " + problem.what;
 }
 

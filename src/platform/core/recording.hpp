@@ -92,7 +92,8 @@ std::string FormatRecording(const Recording& recording);
 std::string EscapeKeyText(const KeyText& key);
 std::optional<KeyText> UnescapeKeyText(std::string_view written);
 
-// Why a recording cannot be played: the line (from 1) and what is wrong.
+// Why a recording cannot be played: the line (from 1; 0 when the file as a
+// whole cannot be opened or read) and what is wrong.
 struct RecordingProblem {
     std::size_t line = 1;
     std::string what;
@@ -111,7 +112,8 @@ RecordingRead ParseRecording(std::string_view text);
 // The same from a file, which is not read beyond kMaxRecordingBytes.
 RecordingRead ReadRecordingFile(const std::string& path);
 
-// "FILE, line N: what", for the one line a program says about a refused file.
+// "FILE, line N: what" ("FILE: what" for line 0), for the one line a program
+// says about a refused file.
 std::string DescribeProblem(const std::string& name, const RecordingProblem& problem);
 
 // What a program says after replaying a run cut short ("the recording has no
