@@ -165,6 +165,24 @@ TEST(TerminalFaults, ARecordingEndedByAnySignalKeepsItsRunAndPlays) {
     }
 }
 
+TEST(TerminalFaults, AFullDiskIsSaidAtOnceInTheTitleAndAtTheEndWithItsReason) {
+    PtyOptions options;
+    options.arguments = {"--record", "/dev/full"};
+    PtyGame game(options);
+    const std::string reason = "the recording /dev/full cannot be written: No space left on device";
+    // At once, in xterm's title, while the game plays on to its title.
+    ASSERT_TRUE(game.readUntil("\033]2;Grumwold - " + reason + "\007", kTitle)) << Tail(game.output());
+    ASSERT_TRUE(game.readUntil("Present...", kTitle)) << Tail(game.output());
+    ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+    const int status = game.waitForEnd(kEnd);
+    game.readToEnd(1s);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "status " << status;
+    EXPECT_NE(
+        game.output().find("grumwold: the recording /dev/full could not be written whole: No space left on device"),
+        std::string::npos)
+        << Tail(game.output());
+}
+
 TEST(TerminalFaults, EverySignalThatWouldKillTheGameFirstGivesTheTerminalBack) {
     const FatalCase cases[] = {
         {SIGPIPE, "xterm-256color"},
