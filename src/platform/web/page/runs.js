@@ -33,9 +33,22 @@ function makeRuns(status, sound) {
   }
 
   // The bytes out of a stream, or null once they are more than `most`: a
-  // deflate bomb stops there, its reader cancelled.
+  // deflate bomb stops there, its reader cancelled. The bytes go in by pieces
+  // of 4 KiB, each taken only when the stream asks for more, so that what one
+  // piece inflates to (at most about 4 MiB) is all that waits to be read.
   async function through(stream, bytes, most = Infinity) {
-    const reader = new Blob([bytes]).stream().pipeThrough(stream).getReader();
+    let given = 0;
+    const pieces = new ReadableStream({
+      pull(controller) {
+        if (given >= bytes.length) {
+          controller.close();
+          return;
+        }
+        controller.enqueue(bytes.slice(given, given + 4096));
+        given += 4096;
+      },
+    }, { highWaterMark: 0 });
+    const reader = pieces.pipeThrough(stream).getReader();
     const parts = [];
     let length = 0;
     for (;;) {
