@@ -52,7 +52,7 @@ bench: build
 
 # The README's moving picture: the demo's winning run, drawn by grumwold-render.
 pictures: programs
-	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif
+	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif --force
 
 deps:
 	@scripts/ensure-deps play

@@ -9,7 +9,10 @@
 #   platform/audio               console
 #   platform/core                console, common, app and the tone interface
 #                                (platform/audio/tone_output.hpp); no device
-#   platform/<host>              console, common, app, platform/core, platform/audio
+#   platform/files               console, common, app, platform/core: what the native
+#                                programs share that touches files
+#   platform/<host>              console, common, app, platform/core, platform/audio,
+#                                platform/files
 #   platform/render              the same, and the headless and terminal hosts
 #                                (the pictures of a recorded run, as they show)
 #
@@ -38,10 +41,13 @@ function(grumwold_layer_uses layer out)
     set(uses platform/audio console)
   elseif(layer STREQUAL "platform/core")
     set(uses platform/core platform/audio/tone_output.hpp app common console)
+  elseif(layer STREQUAL "platform/files")
+    set(uses platform/files platform/core app common console)
   elseif(layer STREQUAL "platform/render")
-    set(uses platform/render platform/headless platform/terminal platform/core platform/audio app common console)
+    set(uses platform/render platform/headless platform/terminal platform/files platform/core platform/audio app
+      common console)
   elseif(layer MATCHES "^platform/[a-z0-9_]+$")
-    set(uses ${layer} platform/core platform/audio app common console)
+    set(uses ${layer} platform/files platform/core platform/audio app common console)
   else()
     message(FATAL_ERROR "grumwold_layer: no rule for the layer '${layer}' (see cmake/layers.cmake)")
   endif()

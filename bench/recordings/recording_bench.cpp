@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/run_plan.hpp"
+#include "platform/core/demo_recording.hpp"
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"
@@ -63,8 +63,9 @@ void BM_DemoGif(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         GifMovie gif;
-        PlayForPictures(demo, [&gif](Micros at, const Screen& screen) { gif.picture(at, screen); });
-        bytes = gif.finish().size();
+        const RunEnding ending =
+            PlayForPictures(demo, [&gif](Micros at, const Screen& screen) { gif.picture(at, screen); });
+        bytes = gif.finish(ending.at).size();
     }
     state.counters["gif_bytes"] = static_cast<double>(bytes);
 }

@@ -77,6 +77,14 @@ set(cases
   "platform/terminal|#include <unistd.h>|ok"
   "platform/headless|#include \"platform/core/pacer.hpp\"|ok"
   "platform/headless|#include <cstdio>|ok"
+  # What the native programs share that touches files: below the hosts, above the core.
+  "platform/files|#include \"platform/core/recording.hpp\"|ok"
+  "platform/files|#include <unistd.h>|ok"
+  "platform/files|#include \"platform/terminal/glyphs.hpp\"|refused"
+  "platform/files|#include \"platform/audio/tone_output.hpp\"|refused"
+  "platform/core|#include \"platform/files/run_plan.hpp\"|refused"
+  "platform/window|#include \"platform/files/run_plan.hpp\"|ok"
+  "platform/render|#include \"platform/files/file_places.hpp\"|ok"
 )
 
 set(failures 0)

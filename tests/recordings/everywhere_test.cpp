@@ -183,6 +183,7 @@ TEST(OneRunEverywhere, RecordedInTheTerminalReplaysExactlyInTheTerminalTheWindow
     // Replayed in the terminal, and recorded again.
     {
         const std::string again = kDir + "/tmux_replay.rec";
+        std::remove(again.c_str());  // a recording is never written over
         TmuxSession tmux(80, 25, InPane("--replay " + recorded + " --record " + again));
         const auto last = LastPicture(tmux);
         ASSERT_TRUE(last) << tmux.capture(true).dump();
@@ -196,6 +197,7 @@ TEST(OneRunEverywhere, RecordedInTheTerminalReplaysExactlyInTheTerminalTheWindow
         window_test::XDisplay display;
         ASSERT_TRUE(display.ok());
         const std::string again = kDir + "/window_replay.rec";
+        std::remove(again.c_str());
         const pid_t pid = display.spawn({GRUMWOLD_WINDOW_EXECUTABLE, "--replay", recorded, "--record", again}, {},
                                         kDir + "/window.err");
         const auto window = display.findWindow("Grumwold", pid, 30s);
@@ -266,6 +268,8 @@ TEST(OneRunEverywhere, KeysTakenAtLaterSyncsOfOneTimeAreReplayedThereInTheTermin
     // Both at once, each recorded again.
     const std::string inTerminal = kDir + "/later_syncs_tmux.rec";
     const std::string inWindow = kDir + "/later_syncs_window.rec";
+    std::remove(inTerminal.c_str());
+    std::remove(inWindow.c_str());
     window_test::XDisplay display;
     ASSERT_TRUE(display.ok());
     const pid_t pid = display.spawn({GRUMWOLD_WINDOW_EXECUTABLE, "--replay", recorded, "--record", inWindow}, {},

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "console/cp437.hpp"
+#include "platform/core/demo_recording.hpp"
 #include "platform/core/png_image.hpp"
-#include "platform/core/run_plan.hpp"
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"
@@ -69,7 +69,8 @@ struct DemoPictures {
                 shown.push_back(Shown{at, at, screen});
             }
         });
-        gif = gifMovie.finish();
+        gif = gifMovie.finish(ending.at);
+        castMovie.finish(ending.at);
         cast = castMovie.text();
     }
 };
@@ -181,11 +182,73 @@ TEST(RunPictures, EachGifFrameIsHeldForItsTimeOnTheGamesClock) {
     EXPECT_GE(checked, 3);
 }
 
+// The frames' delays of a GIF made of pictures at their times.
+struct StillGif {
+    std::vector<int> delays;
+    std::vector<int> last;  // the canvas after every frame
+};
+
+StillGif MakeStillGif(const std::string& name, Micros idleLimit, const std::vector<std::pair<Micros, Screen>>& pictures,
+                      Micros endAt) {
+    GifMovie movie(idleLimit);
+    for (const auto& [at, screen] : pictures) movie.picture(at, screen);
+    const std::string path = TempPath(name.c_str());
+    EXPECT_TRUE(WriteFileBytes(path, movie.finish(endAt)));
+    const GifFile file(path);
+    StillGif made;
+    if (!file.gif) return made;
+    for (int i = 0; i < file.gif->ImageCount; ++i) made.delays.push_back(file.delayOf(i));
+    made.last = Canvas(file, file.gif->ImageCount);
+    return made;
+}
+
+TEST(RunPictures, AStillPictureIsHeldForItsTimePastTheLongestFrameAndToTheRunsEnd) {
+    // The credits from 1 s to the end at 800 s: longer than a GIF frame holds
+    // (655.35 s), the last picture, and the whole of its time.
+    const Screen credits = Golden("credits.txt");
+    const StillGif made = MakeStillGif("still.gif", 0, {{1'000'000, credits}}, 800'000'000);
+    ASSERT_GE(made.delays.size(), 3u);
+    long total = 0;
+    for (const int delay : made.delays) {
+        EXPECT_GE(delay, 2);
+        EXPECT_LE(delay, 65535);
+        total += delay;
+    }
+    EXPECT_EQ(made.delays[0], 100);  // the blank screen the run starts on
+    EXPECT_EQ(total, 80'000);
+    const GifFile file(TempPath("still.gif"));
+    EXPECT_EQ(CellsNotShown(DotsOf(file, made.last), credits), "");
+}
+
+TEST(RunPictures, TheIdleLimitHoldsAStretchLongerThanItForItsSecondsInTheGifAndTheCast) {
+    const Screen credits = Golden("credits.txt");
+    Screen title = credits;
+    title.at(1, 1).code = 'X';
+    const std::vector<std::pair<Micros, Screen>> pictures = {{1'000'000, title}, {100'000'000, credits}};
+    // Picture by picture: the blank second, 99 s of the title held for 3, and
+    // the last picture held for 3 of its 100 s, then at least the end's hold.
+    const StillGif made = MakeStillGif("idle.gif", 3'000'000, pictures, 200'000'000);
+    EXPECT_EQ(made.delays, (std::vector<int>{100, 300, GifMovie::kLastHoldHundredths}));
+    const StillGif paced = MakeStillGif("paced.gif", 0, pictures, 200'000'000);
+    EXPECT_EQ(paced.delays, (std::vector<int>{100, 9'900, 10'000}));
+
+    CastMovie cast(3'000'000);
+    for (const auto& [at, screen] : pictures) cast.picture(at, screen);
+    cast.finish(200'000'000);
+    std::istringstream lines(cast.text());
+    std::string line;
+    std::getline(lines, line);  // the header
+    std::vector<double> times;
+    while (std::getline(lines, line)) times.push_back(nlohmann::json::parse(line)[0].get<double>());
+    EXPECT_EQ(times, (std::vector<double>{1.0, 4.0, 7.0}));
+}
+
 // ---- PNG ----------------------------------------------------------------------
 
 TEST(RunPictures, ThePngIsTheLastPictureWithItsCursor) {
     const std::string path = TempPath("demo.png");
     const std::string out = TempPath("render_png.out");
+    std::remove(path.c_str());  // never written over without --force
     const std::string command =
         std::string(GRUMWOLD_RENDER_EXECUTABLE) + " --demo --png '" + path + "' >'" + out + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << test::ReadGoldenFile(out).value_or("");

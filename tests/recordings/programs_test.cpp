@@ -3,6 +3,7 @@
 // the file and the line, with status 2 and nothing played.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +141,92 @@ TEST(Programs, ARecordingThatCannotBeWrittenIsSaidBeforeAnythingStarts) {
         EXPECT_TRUE(OneLine(ran.err)) << ran.err;
         EXPECT_NE(ran.err.find("cannot write the recording to /nonexistent-dir/run.rec"), std::string::npos) << ran.err;
     }
+}
+
+TEST(Programs, AnEarlierRecordingIsNeverWrittenOverOrEmptied) {
+    const std::string earlier = std::string(GRUMWOLD_TEST_OUTPUT) + "/earlier.rec";
+    const std::string text = "grumwold-recording 2 0.9 terminal\n100 a\n200 end game\n";
+    {
+        std::ofstream out(earlier, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--record", earlier}, earlier + " already exists (--force writes over it)"},
+        {{"--replay", earlier, "--record", earlier, "--force"},
+         earlier + " is the recording being replayed: record to another file"},
+        {{"--replay", earlier, "--record", std::string(GRUMWOLD_TEST_OUTPUT) + "/./earlier.rec"},
+         "is the recording being replayed"},
+    };
+    for (const Program& program : Programs()) {
+        if (std::string(program.name) == "grumwold-render") continue;  // it records nothing
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(program.name) + " " + c.args.back());
+            // Refused before the terminal or the display is asked for.
+            const Ran ran = RunProgram(program.path, c.args);
+            EXPECT_EQ(ran.status, 2);
+            EXPECT_TRUE(OneLine(ran.err)) << ran.err;
+            EXPECT_EQ(ran.err.rfind(std::string(program.name) + ": ", 0), 0u) << ran.err;
+            EXPECT_NE(ran.err.find(c.says), std::string::npos) << ran.err;
+            EXPECT_EQ(Slurp(earlier), text);
+        }
+        // Forced, it still keeps the earlier run when the game cannot start.
+        const Ran forced = RunProgram(program.path, {"--record", earlier, "--force"});
+        EXPECT_EQ(forced.status, 1) << forced.err;
+        EXPECT_EQ(Slurp(earlier), text);
+        EXPECT_NE(access((earlier + ".part").c_str(), F_OK), 0);
+    }
+    std::remove(earlier.c_str());
+}
+
+TEST(Programs, TheRendererKeepsItsInputAndWhatExistsAndDrawsWithinItsLimits) {
+    const std::string dir = std::string(GRUMWOLD_TEST_OUTPUT) + "/render_limits";
+    mkdir(dir.c_str(), 0755);
+    const std::string run = dir + "/run.rec", cut = dir + "/cut.rec", endless = dir + "/endless.rec";
+    const std::string earlier = dir + "/earlier.png", made = dir + "/made.png";
+    const std::string won = "grumwold-recording 2 0.9 terminal\n100 2\n3000000 end stop\n";
+    const auto put = [](const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    };
+    put(run, won);
+    put(cut, "grumwold-recording 2 0.9 terminal\n100 2\n41200000 y\n");
+    put(endless, "grumwold-recording 2 0.9 terminal\n18446744073709551615 end stop\n");
+    put(earlier, "an earlier picture");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"itsInput", {run, "--gif", run}, 2, run + " is the recording to draw: --gif names another file"},
+        {"oneFileTwice", {run, "--gif", made, "--cast", dir + "/./made.png"}, 2, "--gif and --cast name one file"},
+        {"existing", {run, "--png", earlier}, 2, earlier + " already exists (--force writes over it)"},
+        {"endless", {endless, "--png", made}, 2, "more than the 4.0 drawn (--max-hours raises the limit)"},
+        {"cutShort", {cut, "--png", made}, 0, "the recording has no end line: replayed to its last key at 41.2 s"},
+        {"notANumber", {run, "--png", made, "--max-hours", "0"}, 2, "--max-hours: '0' is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(made.c_str());
+        const Ran ran = RunProgram(GRUMWOLD_RENDER_EXECUTABLE, c.args);
+        EXPECT_EQ(ran.status, c.status);
+        EXPECT_TRUE(OneLine(ran.err)) << ran.err;
+        EXPECT_NE(ran.err.find(c.says), std::string::npos) << ran.err;
+        EXPECT_EQ(Slurp(run), won);
+        EXPECT_EQ(Slurp(earlier), "an earlier picture");
+        EXPECT_EQ(access(made.c_str(), F_OK) == 0, c.status == 0);
+    }
+    // Forced, it writes over the earlier picture, whole.
+    const Ran forced = RunProgram(GRUMWOLD_RENDER_EXECUTABLE, {run, "--png", earlier, "--force"});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(Slurp(earlier).rfind("\x89PNG", 0), 0u);
+    EXPECT_NE(access((earlier + ".part").c_str(), F_OK), 0);
+    for (const std::string& path : {run, cut, endless, earlier, made}) std::remove(path.c_str());
+    rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -165,6 +166,40 @@ TEST(RecordAndReplay, ARunStoppedFromOutsideEndsItsRecordingThereAndItsReplaySto
     EXPECT_EQ(replay.at, stoppedAt);
     EXPECT_EQ(replay.screen.cells, recorded.ended.screen.cells);
     EXPECT_FALSE(replayed.closed());
+}
+
+TEST(RecordAndReplay, ARunCutShortIsReplayedToItsLastKeyAndStopsAtTheSyncAfterIt) {
+    HeadlessHost played;
+    Script script;
+    LostInLevel2(played, script);
+    // The moments of the syncs and their pictures, to find the one after the last key.
+    std::vector<std::pair<SyncPoint, decltype(Screen::cells)>> syncs;
+    SyncSteps steps;
+    played.setPlayer([&](const Screen& screen, Micros now, KeyQueue& keys) {
+        syncs.emplace_back(steps.next(now), screen.cells);
+        script.play(screen, keys);
+    });
+    const Recorded recorded = Record(played);
+    // Cut as a kill leaves it: the end line lost, and the keys after level 2's card.
+    const std::size_t card = recorded.text.find(" \\x20\n", recorded.text.find("\\x0D\n"));
+    ASSERT_NE(card, std::string::npos) << recorded.text;
+    const std::string cut = recorded.text.substr(0, recorded.text.find('\n', card) + 1);
+    const Recording whole = *ParseRecording(recorded.text).recording;
+    const Recording shortened = *ParseRecording(cut).recording;
+    ASSERT_EQ(shortened.endedBy, RunEndedBy::CutShort);
+    ASSERT_LT(shortened.keys.size(), whole.keys.size());
+
+    HeadlessHost replayed;
+    const Ended replay = Replay(cut, replayed);
+    EXPECT_EQ(replay.status, 0);
+    EXPECT_FALSE(replayed.closed());
+    // Stopped at the first sync after the last key, on the picture the played
+    // run had there: the key was taken and shown.
+    const SyncPoint lastKey = shortened.keys.back().point();
+    const auto after = std::find_if(syncs.begin(), syncs.end(), [&](const auto& sync) { return sync.first > lastKey; });
+    ASSERT_NE(after, syncs.end());
+    EXPECT_EQ(replay.at, after->first.at);
+    EXPECT_EQ(replay.screen.cells, after->second);
 }
 
 TEST(RecordAndReplay, AKeyTypedDuringAReplayEndsItThere) {

@@ -118,7 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"firstLineIncomplete", "grumwold-recording 1 0.9\n", 1, "first line"},
         BadCase{"onlyTheFirstLine", "grumwold-recording 1 0.9 terminal", 1, "cut short"},
         BadCase{"cutInsideALine", kHeader + "100 a\n20", 3, "cut short"},
-        BadCase{"cutBeforeTheEnd", kHeader + "100 a\n200 b\n", 3, "stops before the end"},
         BadCase{"timesGoingBack", kHeader + "200 a\n100 b\n300 end game\n", 3, "goes back (100 after 200)"},
         BadCase{"endBeforeTheLastKey", kHeader + "200 a\n100 end game\n", 3, "goes back"},
         BadCase{"timeNotANumber", kHeader + "1e5 a\n", 2, "time in microseconds"},
@@ -146,6 +145,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"moreAfterTheEnd", kHeader + "100 end game\n200 a\n", 3, "more follows the end"},
         BadCase{"farTooLongLine", kHeader + std::string(5000, '7') + " a\n", 2, "far too long"}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(RecordingFormat, AFileOfWholeLinesWithoutItsEndLineIsARunCutShortAtItsLastKey) {
+    // As a killed program leaves it: every key, no end.
+    const std::string text = kHeader2 + "100 a\n41200000+2 b\n";
+    const RecordingRead read = ParseRecording(text);
+    ASSERT_TRUE(read.recording) << read.problem.what;
+    EXPECT_EQ(read.recording->endedBy, RunEndedBy::CutShort);
+    EXPECT_EQ(read.recording->keys.size(), 2u);
+    EXPECT_EQ(read.recording->end(), (SyncPoint{41'200'000, 2}));
+    EXPECT_EQ(FormatRecording(*read.recording), text);
+    EXPECT_EQ(CutShortNotice(*read.recording), "the recording has no end line: replayed to its last key at 41.2 s");
+
+    const RecordingRead whole = ParseRecording(text + "41300000 end stop\n");
+    ASSERT_TRUE(whole.recording);
+    EXPECT_EQ(CutShortNotice(*whole.recording), "");
+    const RecordingRead keyless = ParseRecording(kHeader2);
+    ASSERT_TRUE(keyless.recording);
+    EXPECT_EQ(CutShortNotice(*keyless.recording), "the recording has no end line and holds no key");
+}
 
 class RecordingFile : public ::testing::Test {
 protected:
@@ -206,6 +224,9 @@ TEST_F(RecordingFile, MissingOrADirectoryIsSaidSo) {
     const RecordingRead directory = ReadRecordingFile(dir_);
     ASSERT_FALSE(directory.recording);
     EXPECT_NE(directory.problem.what.find("cannot be read"), std::string::npos) << directory.problem.what;
+    // Neither is the fault of a line.
+    EXPECT_EQ(DescribeProblem("none.rec", missing.problem).rfind("none.rec: cannot be opened: ", 0), 0u);
+    EXPECT_EQ(DescribeProblem("dir", directory.problem).rfind("dir: cannot be read: ", 0), 0u);
 }
 
 TEST(RecordingFormat, AProblemIsDescribedWithTheFileAndTheLine) {

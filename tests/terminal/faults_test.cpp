@@ -7,8 +7,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <thread>
 
+#include "platform/core/recording.hpp"
 #include "platform/core/tone_forwarder.hpp"
 #include "support/processes.hpp"
 #include "terminal/pty_game.hpp"
@@ -130,6 +134,54 @@ struct FatalCase {
     int sig;
     const char* term;
 };
+
+TEST(TerminalFaults, ARecordingEndedByAnySignalKeepsItsRunAndPlays) {
+    struct Case {
+        int sig;
+        bool caught;  // SIGKILL leaves the part file without its end line
+    };
+    for (const Case& c : {Case{SIGUSR1, true}, Case{SIGSEGV, true}, Case{SIGALRM, true}, Case{SIGPIPE, true},
+                          Case{SIGRTMIN, true}, Case{SIGTERM, true}, Case{SIGKILL, false}}) {
+        SCOPED_TRACE(strsignal(c.sig));
+        char pattern[] = "/tmp/grumwold-signalled-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const std::string path = std::string(pattern) + "/run.rec";
+        PtyOptions options;
+        options.arguments = {"--record", path};
+        PtyGame game(options);
+        ASSERT_TRUE(game.readUntil("Present...", kTitle)) << Tail(game.output());
+        ASSERT_EQ(kill(game.pid(), c.sig), 0);
+        ASSERT_NE(game.waitForEnd(kEnd), -1);
+        const std::string kept = c.caught ? path : path + ".part";
+        const RecordingRead read = ReadRecordingFile(kept);
+        ASSERT_TRUE(read.recording) << DescribeProblem(kept, read.problem);
+        EXPECT_EQ(read.recording->endedBy, c.caught ? RunEndedBy::Outside : RunEndedBy::CutShort);
+        if (c.caught) {
+            EXPECT_GT(read.recording->endAt, 0u);  // the sync it was stopped at
+        }
+        EXPECT_NE(access((c.caught ? path + ".part" : path).c_str(), F_OK), 0) << "left at both places";
+        std::remove(kept.c_str());
+        rmdir(pattern);
+    }
+}
+
+TEST(TerminalFaults, AFullDiskIsSaidAtOnceInTheTitleAndAtTheEndWithItsReason) {
+    PtyOptions options;
+    options.arguments = {"--record", "/dev/full"};
+    PtyGame game(options);
+    const std::string reason = "the recording /dev/full cannot be written: No space left on device";
+    // At once, in xterm's title, while the game plays on to its title.
+    ASSERT_TRUE(game.readUntil("\033]2;Grumwold - " + reason + "\007", kTitle)) << Tail(game.output());
+    ASSERT_TRUE(game.readUntil("Present...", kTitle)) << Tail(game.output());
+    ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+    const int status = game.waitForEnd(kEnd);
+    game.readToEnd(1s);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "status " << status;
+    EXPECT_NE(
+        game.output().find("grumwold: the recording /dev/full could not be written whole: No space left on device"),
+        std::string::npos)
+        << Tail(game.output());
+}
 
 TEST(TerminalFaults, EverySignalThatWouldKillTheGameFirstGivesTheTerminalBack) {
     const FatalCase cases[] = {

@@ -21,9 +21,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+[[noreturn]] void StartGame(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>("grumwold")};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(GRUMWOLD_EXECUTABLE, argv.data());
+    _exit(127);
+}
+
 // In the session's leader, on the terminal: starts the game as a shell starts
 // a job, tells its process through `told`, waits for it, and ends as it did.
-[[noreturn]] void RunAsAJob(int told) {
+[[noreturn]] void RunAsAJob(int told, const std::vector<std::string>& arguments) {
     const pid_t game = fork();
     if (game == 0) {
         setpgid(0, 0);
@@ -31,8 +39,7 @@ using Clock = std::chrono::steady_clock;
         signal(SIGTTOU, SIG_IGN);
         tcsetpgrp(STDIN_FILENO, getpid());
         signal(SIGTTOU, SIG_DFL);
-        execl(GRUMWOLD_EXECUTABLE, "grumwold", static_cast<char*>(nullptr));
-        _exit(127);
+        StartGame(arguments);
     }
     if (game < 0) _exit(127);
     setpgid(game, game);
@@ -74,9 +81,8 @@ PtyGame::PtyGame(const PtyOptions& options) {
         setenv("LC_ALL", "C.UTF-8", 1);
         unsetenv("COLORTERM");
         for (const std::string& entry : options.environment) putenv(const_cast<char*>(entry.c_str()));
-        if (options.asAJob) RunAsAJob(gamePid[1]);
-        execl(GRUMWOLD_EXECUTABLE, "grumwold", static_cast<char*>(nullptr));
-        _exit(127);
+        if (options.asAJob) RunAsAJob(gamePid[1], options.arguments);
+        StartGame(options.arguments);
     }
     if (options.asAJob) {
         close(gamePid[1]);

@@ -22,6 +22,7 @@ struct PtyOptions {
     // does a stop signal stop it (a group that is the whole session, as the
     // game's is otherwise, is never stopped by one).
     bool asAJob = false;
+    std::vector<std::string> arguments = {};  // the game's command line after its name
 };
 
 class PtyGame {

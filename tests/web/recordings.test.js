@@ -73,8 +73,8 @@ test('a damaged link and a refused recording are one line under the picture, and
   const cases = [
     { fragment: '#run=this-is-not!a-recording', says: /^The link, line 1: damaged/ },
     { fragment: '#run=AAAA', says: /^The link, line 1: damaged/ },
-    { fragment: null, text: 'grumwold-recording 1 0.9 page\n200 a\n100 b\n300 end game\n', says: /^the link, line 3: the time goes back/ },
-    { fragment: null, text: 'grumwold-recording 9 5.0 page\n100 end game\n', says: /^the link, line 1: made by a newer grumwold/ },
+    { fragment: null, text: 'grumwold-recording 1 0.9 page\n200 a\n100 b\n300 end game\n', says: /^The link, line 3: the time goes back/ },
+    { fragment: null, text: 'grumwold-recording 9 5.0 page\n100 end game\n', says: /^The link, line 1: made by a newer grumwold/ },
   ];
   const maker = await h.openGame(browser, 'file');
   for (const c of cases) {
@@ -175,4 +175,88 @@ test('keys taken at later syncs of one time are replayed at those syncs', { skip
   const { game, again } = await replayedThroughItsLink(recording);
   assert.deepStrictEqual(again.recording.split('\n').slice(1), recording.split('\n').slice(1));
   await game.context.close();
+});
+
+// A file dropped on the page, made in the page from its bytes.
+async function drop(page, files) {
+  await page.evaluate((list) => {
+    const dropped = new DataTransfer();
+    for (const f of list) dropped.items.add(new File([Uint8Array.from(f.bytes)], f.name));
+    document.getElementById('room').dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+  }, files);
+}
+
+const bytesOf = (text) => [...Buffer.from(text, 'latin1')];
+
+test('dropped files are read byte for byte as the native programs read them, with site storage blocked', async () => {
+  const blocked = () => {
+    for (const name of ['localStorage', 'sessionStorage']) {
+      Object.defineProperty(window, name, { get() { throw new DOMException('The user denied storage.', 'SecurityError'); } });
+    }
+  };
+  const cases = [
+    // Cut short by a kill: replayed to its last key, which the game takes, and stopped there.
+    { name: 'cut.rec', text: 'grumwold-recording 2 0.9 terminal\n9200000 2\n', takes: /\n92\d{5} 2\n\d+ end stop\n$/,
+      says: /^The run is over\. Play again cut\.rec: the recording has no end line: replayed to its last key at 9\.2 s\. Save this run/ },
+    { name: 'bom.rec', text: '\xEF\xBB\xBFgrumwold-recording 2 0.9 page\n100 end game\n',
+      says: /^bom\.rec, line 1: not a grumwold recording \(binary data\)$/ },
+    { name: 'ff.rec', text: 'grumwold-recording 2 0.9 page\n100 a\xFF\n200 end game\n',
+      says: /^ff\.rec, line 2: binary data \(a byte 0xFF\)$/ },
+  ];
+  for (const c of cases) {
+    const game = await h.openGame(browser, 'file', { initScript: blocked });
+    const reloaded = game.page.waitForEvent('load');
+    await drop(game.page, [{ name: c.name, bytes: bytesOf(c.text) }]);
+    await reloaded;
+    if (c.takes) {
+      assert.match((await ended(game.page)).recording, c.takes);
+    } else {
+      await h.waitForGrid(game.page, 'the title as usual', h.showsText('Quillfen Present...'), 30000);
+    }
+    assert.match(await lineText(game.page), c.says);
+    assert.notStrictEqual(await game.page.evaluate(() => window.grumwold.status.state), 'fault');
+    await game.context.close();
+  }
+});
+
+test('several files dropped at once are one line, and none is read', async () => {
+  const game = await h.openGame(browser, 'file');
+  await h.waitForGrid(game.page, 'the title', h.showsText('Quillfen Present...'), 30000);
+  const text = bytesOf('grumwold-recording 2 0.9 page\n100 end game\n');
+  await drop(game.page, [{ name: 'a.rec', bytes: text }, { name: 'b.rec', bytes: text }]);
+  assert.strictEqual(await lineText(game.page), '2 files were dropped: drop one recording at a time.');
+  assert.doesNotMatch(game.page.url(), /#replay/);
+  await game.context.close();
+});
+
+test('a link of a recording of a megabyte plays, and one that inflates past 8 MiB is refused unread', async () => {
+  const maker = await h.openGame(browser, 'file');
+  const links = await maker.page.evaluate(async () => {
+    const pack = async (bytes) => {
+      const packed = new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer());
+      let binary = '';
+      for (let i = 0; i < packed.length; i += 0x8000) binary += String.fromCharCode(...packed.subarray(i, i + 0x8000));
+      return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    };
+    // 100,000 keys the speed menu does not take, then the end.
+    let text = 'grumwold-recording 2 0.9 page\n';
+    for (let i = 0; i < 100000; i++) text += `${1000000 + i * 30} x\n`;
+    text += '5000000 end stop\n';
+    return { large: await pack(new TextEncoder().encode(text)), size: text.length, bomb: await pack(new Uint8Array(20 << 20)) };
+  });
+  await maker.context.close();
+  assert.ok(links.size > 1000000, String(links.size));
+
+  const large = await openOn('#run=' + links.large);
+  const run = await ended(large.page, 60000);
+  assert.match(run.recording.trim().split('\n').pop(), /^\d+ end stop$/);
+  assert.match(await lineText(large.page), /^The run is over/);
+  assert.strictEqual(await large.page.evaluate(() => window.grumwold.status.state), 'ended');
+  await large.context.close();
+
+  const bomb = await openOn('#run=' + links.bomb);
+  await h.waitForGrid(bomb.page, 'the title as usual', h.showsText('Quillfen Present...'), 30000);
+  assert.strictEqual(await lineText(bomb.page),
+    'The link, line 1: far larger than a recording (more than 8 MiB), not read; the game starts as usual.');
+  await bomb.context.close();
 });

@@ -400,6 +400,25 @@ protected:
     }
 };
 
+class RecordingToAFullDisk : public PlayInWindow {
+protected:
+    void SetUp() override {
+        arguments_ = {"--record", "/dev/full"};
+        PlayInWindow::SetUp();
+    }
+};
+
+TEST_F(RecordingToAFullDisk, IsSaidAtOnceInTheTitleWithItsReasonAndTheGamePlaysOn) {
+    const std::string reason = "the recording /dev/full cannot be written: No space left on device";
+    ASSERT_TRUE(WaitFor([&] { return x().title(window_) == "Grumwold - " + reason; }, kDeadline))
+        << "title: " << x().title(window_);
+    toStartScreen();
+    x().close(window_);
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_EQ(standardError(),
+              "grumwold-window: the recording /dev/full could not be written whole: No space left on device\n");
+}
+
 TEST_F(NoSoundDevice, TheSilentTunesAreToldInTheWindowsOwnName) {
     ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
     x().type(window_, "1");

@@ -76,8 +76,21 @@ CommandLine::Option* CommandLine::find(const std::string& name) {
 }
 
 std::string CommandLine::read(int argc, const char* const* argv, std::string& asked) {
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i] ? argv[i] : "";
+        if (optionsEnded) {
+            // After "--" everything is an operand, a file called "-x" too.
+            if (!operand_ || !operand_->value->empty() || argument.empty()) {
+                return "unexpected argument '" + Shown(argument) + "'";
+            }
+            *operand_->value = argument;
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (argument == "--help" || argument == "--version") {
             if (asked.empty()) asked = argument;
             continue;
@@ -105,7 +118,10 @@ std::string CommandLine::read(int argc, const char* const* argv, std::string& as
         } else if (i + 1 < argc && argv[i + 1] && !LooksLikeAnOption(argv[i + 1])) {
             value = argv[++i];
         }
-        if (!option->valueName.empty() && value.empty()) return "--" + name + " needs a " + option->valueName;
+        if (!option->valueName.empty() && value.empty()) {
+            const bool vowel = std::string("AEIOUaeiou").find(option->valueName[0]) != std::string::npos;
+            return "--" + name + " needs " + (vowel ? "an " : "a ") + option->valueName;
+        }
         if (std::string why = option->take(value); !why.empty()) return "--" + name + ": " + why;
     }
     // Asked for the help or the version, nothing else is to go together.
@@ -160,9 +176,11 @@ void AddRunOptions(CommandLine& line, RunOptions& run) {
     line.addValue("record", "FILE", "write the run to FILE as it is played (or replayed)", run.recordTo);
     line.addValue("replay", "FILE", "play the run recorded in FILE at its pace (any key ends it)", run.replayFrom);
     line.addSwitch("demo", "play the winning run that comes with the game (any key ends it)", run.demo);
+    line.addSwitch("force", "let --record write over a file that exists", run.force);
     line.addRule([&run] {
-        return !run.replayFrom.empty() && run.demo ? std::string("--replay and --demo go one at a time")
-                                                   : std::string();
+        if (!run.replayFrom.empty() && run.demo) return std::string("--replay and --demo go one at a time");
+        if (run.force && run.recordTo.empty()) return std::string("--force goes with --record");
+        return std::string();
     });
 }
 

@@ -28,7 +28,7 @@ public:
     void addChoice(const std::string& name, const std::vector<std::string>& words, const std::string& help,
                    std::string& value);
     // One argument that is not an option (a file to read, say), which may be
-    // left out.
+    // left out. After "--" an argument is never an option.
     void addOperand(const std::string& name, const std::string& help, std::string& value);
     // A rule across the options, checked once all are read: why the options
     // given cannot go together, or nothing.
@@ -70,6 +70,7 @@ struct RunOptions {
     std::string recordTo;    // --record FILE: write the run there as it is played
     std::string replayFrom;  // --replay FILE: play the run recorded there
     bool demo = false;       // --demo: play the winning run that comes with the game
+    bool force = false;      // --force: --record may write over a file that exists
 };
 
 // Adds --record, --replay and --demo to a program's command line: one run to

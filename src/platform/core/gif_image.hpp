@@ -21,6 +21,8 @@ public:
 
     // The file, ended.
     std::vector<std::uint8_t> finish();
+    // The bytes written so far.
+    std::size_t size() const { return out_.size(); }
 
 private:
     void byte(int value) { out_.push_back(static_cast<std::uint8_t>(value)); }

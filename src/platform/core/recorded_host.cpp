@@ -5,14 +5,15 @@
 
 namespace grumwold {
 
-RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink)
-    : inner_(inner), sink_(std::move(sink)) {
+RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced)
+    : inner_(inner), sink_(std::move(sink)), synced_(std::move(synced)) {
     write(RecordingHeader(GameVersion(), hostName));
 }
 
 template <typename Wait>
 void RecordingHost::through(Micros t, KeyQueue& keys, Wait wait) {
     const SyncPoint now = syncs_.next(t);
+    if (synced_) synced_(now);
     // The host only adds keys during a sync; the ones behind those already
     // waiting are the ones the queue took now.
     const std::size_t before = keys.size();
@@ -52,12 +53,23 @@ ReplayHost::ReplayHost(Host& inner, Recording recording) : inner_(inner), record
 void ReplayHost::deliver(SyncPoint now, KeyQueue& keys) {
     while (next_ < recording_.keys.size() && recording_.keys[next_].point() <= now) {
         keys.push(recording_.keys[next_++].key);
+        lastKeyGivenAt_ = now;
     }
     // Past its end the recording has nothing more to say: a run stopped from
-    // outside stops here, with the picture it stopped on; a game that should
-    // have ended by now (a recording of another version) is stopped too.
-    const bool stopped = recording_.endedBy == RunEndedBy::Outside && now >= recording_.end();
-    if (stopped || now.at > recording_.endAt) throw RunEnd{0};
+    // outside stops here, with the picture it stopped on; one cut short at
+    // the first sync after the one that was given its last key; a game that
+    // should have ended by now (a recording of another version) is stopped too.
+    bool stopped = false;
+    if (recording_.endedBy == RunEndedBy::CutShort) {
+        stopped =
+            next_ == recording_.keys.size() && (lastKeyGivenAt_ ? now > *lastKeyGivenAt_ : now > recording_.end());
+    } else {
+        stopped = (recording_.endedBy == RunEndedBy::Outside && now >= recording_.end()) || now.at > recording_.endAt;
+    }
+    if (stopped) {
+        reachedEnd_ = true;
+        throw RunEnd{0};
+    }
 }
 
 void ReplayHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {

@@ -6,6 +6,7 @@
 // ever.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "console/host.hpp"
@@ -35,8 +36,10 @@ class RecordingHost : public Host {
 public:
     // Where the lines go; false when they could not be written.
     using Sink = std::function<bool(const std::string& lines)>;
+    // Told of every sync as it begins: where a run stopped now would stop.
+    using Synced = std::function<void(SyncPoint at)>;
 
-    RecordingHost(Host& inner, const std::string& hostName, Sink sink);
+    RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced = {});
 
     void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) override;
     void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) override;
@@ -56,6 +59,7 @@ private:
 
     Host& inner_;
     Sink sink_;
+    Synced synced_;
     SyncSteps syncs_;
     bool closed_ = false;
     Micros closedAt_ = 0;
@@ -80,6 +84,9 @@ public:
 
     // Whether a key typed on the host ended the replay.
     bool endedByKey() const { return endedByKey_; }
+    // Whether the replay was stopped at the recording's end (a run stopped
+    // from outside or cut short, or one that ran past its end).
+    bool reachedEnd() const { return reachedEnd_; }
 
 private:
     void deliver(SyncPoint now, KeyQueue& keys);
@@ -89,6 +96,8 @@ private:
     SyncSteps syncs_;
     std::size_t next_ = 0;
     bool endedByKey_ = false;
+    bool reachedEnd_ = false;
+    std::optional<SyncPoint> lastKeyGivenAt_;  // the sync that was given the latest key
 };
 
 }  // namespace grumwold

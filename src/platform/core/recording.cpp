@@ -147,6 +147,7 @@ std::string RecordingEndLine(SyncPoint at, RunEndedBy endedBy) {
 std::string FormatRecording(const Recording& recording) {
     std::string text = RecordingHeader(recording.gameVersion, recording.host);
     for (const RecordedKey& key : recording.keys) text += RecordingKeyLine(key);
+    if (recording.endedBy == RunEndedBy::CutShort) return text;
     return text + RecordingEndLine(recording.end(), recording.endedBy);
 }
 
@@ -204,13 +205,20 @@ RecordingRead ParseRecording(std::string_view text) {
         }
         recording.keys.push_back(RecordedKey{time->at, *key, time->step});
     }
-    if (!ended) return Refused(number, "the recording stops before the end of its run (cut short?)");
+    if (!ended) {
+        // Killed, crashed or cut off by a power cut after its last whole line:
+        // the run is there up to its last key.
+        recording.endedBy = RunEndedBy::CutShort;
+        recording.endAt = last.at;
+        recording.endStep = last.step;
+    }
     return RecordingRead{std::move(recording), {}};
 }
 
 RecordingRead ReadRecordingFile(const std::string& path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return Refused(1, std::string("cannot be opened: ") + std::strerror(errno));
+    // Not a line's fault, but the file's (line 0).
+    if (!file) return Refused(0, std::string("cannot be opened: ") + std::strerror(errno));
     std::string text;
     char buffer[1 << 16];
     // Never more than the largest recording and one byte, whatever the file
@@ -220,7 +228,7 @@ RecordingRead ReadRecordingFile(const std::string& path) {
         text.append(buffer, got);
         if (got < sizeof buffer) break;
     }
-    if (std::ferror(file.get())) return Refused(1, std::string("cannot be read: ") + std::strerror(errno));
+    if (std::ferror(file.get())) return Refused(0, std::string("cannot be read: ") + std::strerror(errno));
     if (text.size() > kMaxRecordingBytes) {
         return Refused(1, "far larger than a recording (more than " + std::to_string(kMaxRecordingBytes >> 20) +
                               " MiB), not read");
@@ -229,7 +237,16 @@ RecordingRead ReadRecordingFile(const std::string& path) {
 }
 
 std::string DescribeProblem(const std::string& name, const RecordingProblem& problem) {
+    if (problem.line == 0) return name + ": " + problem.what;
     return name + ", line " + std::to_string(problem.line) + ": " + problem.what;
+}
+
+std::string CutShortNotice(const Recording& recording) {
+    if (recording.endedBy != RunEndedBy::CutShort) return {};
+    if (recording.keys.empty()) return "the recording has no end line and holds no key";
+    const Micros tenths = (recording.endAt + 50'000) / 100'000;
+    return "the recording has no end line: replayed to its last key at " + std::to_string(tenths / 10) + "." +
+           std::to_string(tenths % 10) + " s";
 }
 
 }  // namespace grumwold

@@ -21,8 +21,9 @@
 // time is followed by +N when the key was taken at a later sync of that time
 // than the first: N syncs came before it at that time. The last line is the
 // end: its time, and "game" when the game ended the run itself or "stop" when
-// it was stopped from outside (at the sync it names). Format 1 was the same
-// without the +N.
+// it was stopped from outside (at the sync it names). A file whose run was
+// cut short (the program killed, a crash, a power cut) has no end line: it
+// is played up to its last key. Format 1 was the same without the +N.
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -61,8 +62,9 @@ struct RecordedKey {
 };
 
 enum class RunEndedBy {
-    Game,     // the game ended itself (the credits, "WHOOPS!", the break at a prompt)
-    Outside,  // a signal, a closed window, a key typed during a replay
+    Game,      // the game ended itself (the credits, "WHOOPS!", the break at a prompt)
+    Outside,   // a signal, a closed window, a key typed during a replay
+    CutShort,  // no end line: the program was killed, or the machine went down
 };
 
 struct Recording {
@@ -71,7 +73,9 @@ struct Recording {
     std::vector<RecordedKey> keys;  // in time order
     Micros endAt = 0;
     RunEndedBy endedBy = RunEndedBy::Game;
-    std::uint64_t endStep = 0;  // the sync at endAt that a run stopped from outside stopped at
+    // The sync at endAt that a run stopped from outside stopped at; for a run
+    // cut short, its last key's sync.
+    std::uint64_t endStep = 0;
     SyncPoint end() const { return {endAt, endStep}; }
     bool operator==(const Recording&) const = default;
 };
@@ -80,6 +84,7 @@ struct Recording {
 std::string RecordingHeader(const std::string& gameVersion, const std::string& host);
 std::string RecordingKeyLine(const RecordedKey& key);
 std::string RecordingEndLine(SyncPoint at, RunEndedBy endedBy);
+// A run cut short has no end line.
 std::string FormatRecording(const Recording& recording);
 
 // A key text as the file writes it, and back (nothing for a text that is not
@@ -87,7 +92,8 @@ std::string FormatRecording(const Recording& recording);
 std::string EscapeKeyText(const KeyText& key);
 std::optional<KeyText> UnescapeKeyText(std::string_view written);
 
-// Why a recording cannot be played: the line (from 1) and what is wrong.
+// Why a recording cannot be played: the line (from 1; 0 when the file as a
+// whole cannot be opened or read) and what is wrong.
 struct RecordingProblem {
     std::size_t line = 1;
     std::string what;
@@ -98,14 +104,20 @@ struct RecordingRead {
     RecordingProblem problem;  // when there is no recording
 };
 
-// Reads a recording strictly: anything that is not exactly the format (a file
+// Reads a recording strictly: anything that is not exactly the format (a line
 // cut short, binary data, a newer format, times going back, a key the PC has
-// not got) is refused with the line at fault.
+// not got) is refused with the line at fault. A file of whole lines that
+// stops before its end line is a run cut short (RunEndedBy::CutShort).
 RecordingRead ParseRecording(std::string_view text);
 // The same from a file, which is not read beyond kMaxRecordingBytes.
 RecordingRead ReadRecordingFile(const std::string& path);
 
-// "FILE, line N: what", for the one line a program says about a refused file.
+// "FILE, line N: what" ("FILE: what" for line 0), for the one line a program
+// says about a refused file.
 std::string DescribeProblem(const std::string& name, const RecordingProblem& problem);
+
+// What a program says after replaying a run cut short ("the recording has no
+// end line: replayed to its last key at 41.2 s"); nothing for a whole one.
+std::string CutShortNotice(const Recording& recording);
 
 }  // namespace grumwold

@@ -45,20 +45,38 @@ std::string JsonString(const std::string& text) {
     return json + "\"";
 }
 
-CastMovie::CastMovie() : screen_(PrepareCastTerminal()) {
+CastMovie::CastMovie(Micros idleLimit) : screen_(PrepareCastTerminal()), idleLimit_(idleLimit) {
     screen_.resize(kRows, kCols);
     text_ =
         std::string("{\"version\": 2, \"width\": ") + std::to_string(kCols) + ", \"height\": " + std::to_string(kRows) +
         ", \"title\": \"Grumwold\", \"env\": {\"TERM\": " + JsonString(kTerm) + ", \"COLORTERM\": \"truecolor\"}}\n";
 }
 
+Micros CastMovie::shownAt(Micros at) {
+    Micros shown = at - taken_;
+    if (idleLimit_ != 0 && shown > lastShown_ + idleLimit_) {
+        taken_ += shown - lastShown_ - idleLimit_;
+        shown = lastShown_ + idleLimit_;
+    }
+    return shown;
+}
+
+void CastMovie::event(Micros at, const std::string& bytes) {
+    const Micros shown = shownAt(at);
+    lastShown_ = shown;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%llu.%06llu", static_cast<unsigned long long>(shown / 1'000'000),
+                  static_cast<unsigned long long>(shown % 1'000'000));
+    text_ += std::string("[") + seconds + ", \"o\", " + JsonString(bytes) + "]\n";
+}
+
 void CastMovie::picture(Micros at, const Screen& screen) {
     const std::string bytes = screen_.picture(screen);
-    if (bytes.empty()) return;
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%llu.%06llu", static_cast<unsigned long long>(at / 1'000'000),
-                  static_cast<unsigned long long>(at % 1'000'000));
-    text_ += std::string("[") + seconds + ", \"o\", " + JsonString(bytes) + "]\n";
+    if (!bytes.empty()) event(at, bytes);
+}
+
+void CastMovie::finish(Micros endAt) {
+    if (endAt - taken_ > lastShown_) event(endAt, "");
 }
 
 }  // namespace grumwold

@@ -17,15 +17,29 @@ public:
     static constexpr const char* kTerm = "xterm-256color";
 
     // Reads that terminal's description; throws when it cannot.
-    CastMovie();
+    // `idleLimit` (0: none): a picture that stands still for longer is held
+    // for that long.
+    explicit CastMovie(Micros idleLimit = 0);
+
     // The grid as it stands at `at` (times never go back).
     void picture(Micros at, const Screen& screen);
+    // The run ended at `endAt`: the last picture is held until then (an
+    // event that writes nothing).
+    void finish(Micros endAt);
     // The file: the header line, then one line an output event.
     const std::string& text() const { return text_; }
 
 private:
+    // The time an event at `at` is played at: the run's own, less what the
+    // idle limit took from the still stretches before it.
+    Micros shownAt(Micros at);
+    void event(Micros at, const std::string& bytes);
+
     TerminalScreen screen_;
     std::string text_;
+    Micros idleLimit_ = 0;
+    Micros taken_ = 0;      // taken out of still stretches so far
+    Micros lastShown_ = 0;  // the time of the last event, as shown
 };
 
 // A text as a JSON string, quotes included.

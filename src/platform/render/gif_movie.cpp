@@ -21,9 +21,10 @@ Micros Hundredths(Micros at) { return (at + 5'000) / 10'000; }
 
 }  // namespace
 
-GifMovie::GifMovie()
+GifMovie::GifMovie(Micros idleLimit)
     : writer_(kPictureWidth, kPictureHeight, PcPalette()),
-      indices_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0) {
+      indices_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0),
+      idleLimitHundredths_(idleLimit == 0 ? 0 : std::max<Micros>(2, Hundredths(idleLimit))) {
     // The run starts on the console's blank screen, at virtual time 0, so the
     // frames' lengths add up to the times on the game's clock.
     picture(0, Screen{});
@@ -43,7 +44,9 @@ void GifMovie::picture(Micros at, const Screen& screen) {
     const PictureRect changed = renderer_.render(screen, cursorLit(at, screen));
     if (changed.empty()) return;
     if (pendingAt_ && Hundredths(at) >= Hundredths(*pendingAt_) + 2) {
-        emit(static_cast<int>(Hundredths(at) - Hundredths(*pendingAt_)));
+        Micros held = Hundredths(at) - Hundredths(*pendingAt_);
+        if (idleLimitHundredths_ != 0) held = std::min(held, idleLimitHundredths_);
+        emit(held);
     }
     // A picture shown for less than a frame's time is drawn over by the next.
     if (!pendingAt_) pendingAt_ = at;
@@ -59,14 +62,27 @@ void GifMovie::picture(Micros at, const Screen& screen) {
     }
 }
 
-void GifMovie::emit(int hundredths) {
-    writer_.frame(indices_, pending_.x, pending_.y, pending_.width, pending_.height, hundredths);
+void GifMovie::emit(Micros hundredths) {
+    // Each frame holds two hundredths at least (less is played as a tenth).
+    const auto take = [&hundredths] {
+        Micros part = std::min(hundredths, kLongestFrameHundredths);
+        if (hundredths - part == 1) --part;
+        hundredths -= part;
+        return static_cast<int>(part);
+    };
+    writer_.frame(indices_, pending_.x, pending_.y, pending_.width, pending_.height, take());
+    // The rest of a long stretch: one dot drawn again as it is, the picture unchanged.
+    while (hundredths > 0) writer_.frame(indices_, 0, 0, 1, 1, take());
     pending_ = PictureRect{};
     pendingAt_.reset();
 }
 
-std::vector<std::uint8_t> GifMovie::finish() {
-    if (pendingAt_) emit(kLastHoldHundredths);
+std::vector<std::uint8_t> GifMovie::finish(Micros endAt) {
+    if (pendingAt_) {
+        Micros held = Hundredths(std::max(endAt, *pendingAt_)) - Hundredths(*pendingAt_);
+        if (idleLimitHundredths_ != 0) held = std::min(held, idleLimitHundredths_);
+        emit(std::max<Micros>(held, kLastHoldHundredths));
+    }
     return writer_.finish();
 }
 

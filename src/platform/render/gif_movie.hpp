@@ -17,17 +17,25 @@ namespace grumwold {
 
 class GifMovie {
 public:
-    // How long the last picture stays before the movie starts again.
+    // How long the last picture stays at least before the movie starts again.
     static constexpr int kLastHoldHundredths = 400;
+    // The longest a GIF frame holds; a longer still picture is chained over
+    // frames that change nothing.
+    static constexpr Micros kLongestFrameHundredths = 65'535;
 
-    GifMovie();
+    // `idleLimit` (0: none): a picture that stands still for longer is held
+    // for that long.
+    explicit GifMovie(Micros idleLimit = 0);
     // The grid as it stands at `at` (times never go back).
     void picture(Micros at, const Screen& screen);
-    // The file: the last picture held, then the end.
-    std::vector<std::uint8_t> finish();
+    // The file: the last picture held until the run's end at `endAt` (and at
+    // least kLastHoldHundredths), then the end.
+    std::vector<std::uint8_t> finish(Micros endAt);
+    // The bytes made so far.
+    std::size_t size() const { return writer_.size(); }
 
 private:
-    void emit(int hundredths);
+    void emit(Micros hundredths);
     bool cursorLit(Micros at, const Screen& screen);
 
     PcRenderer renderer_;
@@ -36,6 +44,7 @@ private:
     PictureRect pending_;              // changed since the last frame written
     std::optional<Micros> pendingAt_;  // when the picture not yet written was first shown
     std::optional<Micros> cursorSince_;
+    Micros idleLimitHundredths_ = 0;
 };
 
 }  // namespace grumwold

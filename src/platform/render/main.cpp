@@ -1,15 +1,19 @@
 // grumwold-render: the pictures of a recorded run, made on the headless host
 // faster than real time: the last picture as a PNG, the whole run as an
 // animated GIF in the VGA's look, or as an asciicast of the terminal's bytes.
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/core/command_line.hpp"
+#include "platform/core/demo_recording.hpp"
 #include "platform/core/pc_renderer.hpp"
 #include "platform/core/png_image.hpp"
-#include "platform/core/run_plan.hpp"
+#include "platform/files/file_places.hpp"
+#include "platform/files/output_file.hpp"
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"
@@ -20,17 +24,40 @@ using namespace grumwold;
 
 constexpr const char* kProgram = "grumwold-render";
 
+// A run of more game time than this is not drawn, nor an output larger than
+// this made, unless asked: the largest recording holds more than a day of
+// game time, minutes of drawing and a GIF of tens of megabytes.
+constexpr std::uint64_t kDefaultMaxHours = 4;
+constexpr std::uint64_t kDefaultMaxMiB = 64;
+
 struct Wanted {
     std::string recording;
     bool demo = false;
     std::string png, gif, cast;
+    bool force = false;
+    std::string idleLimit, maxHours, maxMiB;
 };
 
-bool Write(const std::string& path, const std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+struct Limits {
+    Micros idle = 0;  // 0: the run's own pace
+    Micros gameTime = kDefaultMaxHours * 3600 * 1'000'000;
+    std::size_t bytes = kDefaultMaxMiB << 20;
+};
+
+// A whole number from 1 to `most`, or nothing.
+std::optional<std::uint64_t> WholeNumber(const std::string& text, std::uint64_t most) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > most) return std::nullopt;
+    return value;
+}
+
+CommandLine::Check WholeNumberCheck(std::uint64_t most) {
+    return [most](const std::string& value) {
+        return WholeNumber(value, most)
+                   ? std::string()
+                   : "'" + Shown(value) + "' is not a whole number from 1 to " + std::to_string(most);
+    };
 }
 
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -44,14 +71,28 @@ RgbImage LastPicture(const Screen& screen) {
     return image;
 }
 
-int Render(const Wanted& wanted, const Recording& recording) {
+struct TooLarge : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+int Render(const Wanted& wanted, const Limits& limits, const Recording& recording) {
     std::optional<GifMovie> gif;
     std::optional<CastMovie> cast;
-    if (!wanted.gif.empty()) gif.emplace();
-    if (!wanted.cast.empty()) cast.emplace();
+    if (!wanted.gif.empty()) gif.emplace(limits.idle);
+    if (!wanted.cast.empty()) cast.emplace(limits.idle);
+    const auto tooLarge = [&](const char* what) {
+        return TooLarge(std::string("the ") + what + " would be larger than " + std::to_string(limits.bytes >> 20) +
+                        " MiB (--max-mib raises the limit); nothing was written");
+    };
     const RunEnding ending = PlayForPictures(recording, [&](Micros at, const Screen& screen) {
-        if (cast) cast->picture(at, screen);
-        if (gif) gif->picture(at, screen);
+        if (cast) {
+            cast->picture(at, screen);
+            if (cast->text().size() > limits.bytes) throw tooLarge("asciicast");
+        }
+        if (gif) {
+            gif->picture(at, screen);
+            if (gif->size() > limits.bytes) throw tooLarge("GIF");
+        }
     });
 
     struct Output {
@@ -60,15 +101,48 @@ int Render(const Wanted& wanted, const Recording& recording) {
     };
     std::vector<Output> outputs;
     if (!wanted.png.empty()) outputs.push_back({wanted.png, AsText(EncodePng(LastPicture(ending.screen)))});
-    if (gif) outputs.push_back({wanted.gif, AsText(gif->finish())});
-    if (cast) outputs.push_back({wanted.cast, cast->text()});
+    if (gif) outputs.push_back({wanted.gif, AsText(gif->finish(ending.at))});
+    if (cast) {
+        cast->finish(ending.at);
+        outputs.push_back({wanted.cast, cast->text()});
+    }
     for (const Output& output : outputs) {
-        if (!Write(output.path, output.bytes)) {
-            std::fprintf(stderr, "%s: cannot write %s\n", kProgram, Shown(output.path).c_str());
+        if (const std::string why = WriteWholeFile(output.path, output.bytes, wanted.force); !why.empty()) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
             return 1;
         }
     }
     return 0;
+}
+
+// Why the outputs asked for cannot be made, or nothing: one that is the
+// recording itself, two that are one file, one that exists (without --force).
+std::string OutputsRefused(const Wanted& wanted) {
+    struct Named {
+        const char* option;
+        const std::string& path;
+    };
+    std::vector<Named> outputs;
+    for (const Named named : {Named{"--png", wanted.png}, Named{"--gif", wanted.gif}, Named{"--cast", wanted.cast}}) {
+        if (named.path.empty()) continue;
+        const std::string shown = Shown(named.path);
+        if (!wanted.recording.empty() && SamePlace(named.path, wanted.recording)) {
+            return shown + " is the recording to draw: " + named.option + " names another file";
+        }
+        for (const Named& earlier : outputs) {
+            if (SamePlace(named.path, earlier.path)) {
+                return std::string(earlier.option) + " and " + named.option + " name one file, " + shown;
+            }
+        }
+        if (!wanted.force && Exists(named.path)) return shown + " already exists (--force writes over it)";
+        outputs.push_back(named);
+    }
+    return {};
+}
+
+std::string Hours(Micros at) {
+    const Micros tenths = at / 360'000'000;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 }  // namespace
@@ -81,6 +155,16 @@ int main(int argc, char** argv) {
     line.addValue("png", "OUT.png", "the last picture, as the window shows it", wanted.png);
     line.addValue("gif", "OUT.gif", "the whole run, each picture held for its time", wanted.gif);
     line.addValue("cast", "OUT.cast", "the whole run as the terminal shows it (asciicast v2)", wanted.cast);
+    line.addSwitch("force", "write over output files that exist", wanted.force);
+    line.addValue("idle-limit", "S",
+                  "hold a picture that stands still for longer than S seconds for S seconds (the default keeps the "
+                  "run's own pace)",
+                  wanted.idleLimit, WholeNumberCheck(24 * 3600));
+    line.addValue("max-hours", "H",
+                  "draw runs of up to H hours of game time (" + std::to_string(kDefaultMaxHours) + " unless given)",
+                  wanted.maxHours, WholeNumberCheck(1'000'000));
+    line.addValue("max-mib", "M", "make outputs of up to M MiB (" + std::to_string(kDefaultMaxMiB) + " unless given)",
+                  wanted.maxMiB, WholeNumberCheck(1u << 20));
     line.addRule([&wanted] {
         if (wanted.demo == !wanted.recording.empty()) return std::string("give one recording: FILE or --demo");
         if (wanted.png.empty() && wanted.gif.empty() && wanted.cast.empty()) {
@@ -89,15 +173,34 @@ int main(int argc, char** argv) {
         return std::string();
     });
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
+    Limits limits;
+    if (!wanted.idleLimit.empty()) limits.idle = *WholeNumber(wanted.idleLimit, 24 * 3600) * 1'000'000;
+    if (!wanted.maxHours.empty()) limits.gameTime = *WholeNumber(wanted.maxHours, 1'000'000) * 3600 * 1'000'000;
+    if (!wanted.maxMiB.empty()) limits.bytes = static_cast<std::size_t>(*WholeNumber(wanted.maxMiB, 1u << 20)) << 20;
 
+    if (const std::string why = OutputsRefused(wanted); !why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
+        return 2;
+    }
     const std::string name = wanted.demo ? "the demo" : Shown(wanted.recording);
     const RecordingRead read = wanted.demo ? ParseRecording(DemoRecordingText()) : ReadRecordingFile(wanted.recording);
     if (!read.recording) {
         std::fprintf(stderr, "%s: %s\n", kProgram, DescribeProblem(name, read.problem).c_str());
         return 2;
     }
+    if (read.recording->endAt > limits.gameTime) {
+        std::fprintf(
+            stderr,
+            "%s: %s: the run lasts %s hours of game time, more than the %s drawn (--max-hours raises the limit)\n",
+            kProgram, name.c_str(), Hours(read.recording->endAt).c_str(), Hours(limits.gameTime).c_str());
+        return 2;
+    }
     try {
-        return Render(wanted, *read.recording);
+        const int status = Render(wanted, limits, *read.recording);
+        if (const std::string notice = CutShortNotice(*read.recording); status == 0 && !notice.empty()) {
+            std::fprintf(stderr, "%s: %s: %s\n", kProgram, name.c_str(), notice.c_str());
+        }
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
     } catch (...) {

@@ -8,7 +8,7 @@
 #include "platform/audio/tone_player.hpp"
 #include "platform/core/command_line.hpp"
 #include "platform/core/run_on_host.hpp"
-#include "platform/core/run_plan.hpp"
+#include "platform/files/run_plan.hpp"
 #include "platform/terminal/session.hpp"
 #include "platform/terminal/terminal_host.hpp"
 
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     try {
         TerminalHost host(start, kProgram);
         try {
-            status = RunOnHost(plan->host(host, "terminal"), [] {
+            status = RunOnHost(plan->host(host, "terminal", [&host](const std::string& told) { host.tell(told); }), [] {
                 GameState game;
                 RunGame(game);
             });

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/core/run_signals.hpp"
+#include "platform/files/recording_file.hpp"
 
 namespace grumwold {
 
@@ -40,12 +41,6 @@ struct FatalRestore {
     int realErr = -1;
 };
 FatalRestore fatal;
-
-// Every signal whose default is to end the process, bar the end signals, the
-// stop and the ones that cannot be caught; the real-time signals, which all
-// end it too, are added from SIGRTMIN to SIGRTMAX.
-constexpr int kFatalSignals[] = {SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,  SIGILL, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
-                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO,   SIGPWR,  SIGSTKFLT};
 
 alignas(16) char alternateStack[64 * 1024];
 
@@ -120,6 +115,7 @@ void OnEndSignal(int sig) {
 
 void OnFatalSignal(int sig) {
     RestoreFromHandler();
+    RescueRecording();
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -128,6 +124,7 @@ void OnAlarm(int sig) {
     if (endSignal != 0) {
         // The grace period after an end signal is over.
         RestoreFromHandler();
+        RescueRecording();
         _exit(SignalExitStatus(endSignal));
     }
     OnFatalSignal(sig);

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -169,6 +170,22 @@ bool TerminalHost::show(const Screen& screen) {
 }
 
 void TerminalHost::beep() { WriteAll(STDOUT_FILENO, screen_.bell()); }
+
+void TerminalHost::tell(const std::string& line) {
+    std::string text;
+    for (const char c : "Grumwold - " + line) {
+        // Nothing in a title may end it early or reach the terminal raw.
+        text += static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F ? c : '?';
+    }
+    std::string to = Capability("tsl"), from = Capability("fsl");
+    const char* type = std::getenv("TERM");
+    if ((to.empty() || from.empty()) && type && std::string(type).rfind("xterm", 0) == 0) {
+        // xterm's own title, which its descriptions do not name.
+        to = "\033]2;";
+        from = "\007";
+    }
+    if (!to.empty() && !from.empty()) WriteAll(STDOUT_FILENO, to + text + from);
+}
 
 void TerminalHost::closed(const Screen&) { finish(); }
 

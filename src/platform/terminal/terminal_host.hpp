@@ -28,6 +28,10 @@ public:
     TerminalHost& operator=(const TerminalHost&) = delete;
 
     void beep() override;
+    // Something the player is to know at once while the game plays on (a
+    // recording that cannot be written): said in the terminal's title, where
+    // the terminal has one.
+    void tell(const std::string& line);
 
     // Gives the terminal back: the last picture (the one given to close, or
     // else the last one synced) on the normal screen, standard error back,

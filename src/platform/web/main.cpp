@@ -5,14 +5,16 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
 #include "console/console.hpp"
+#include "platform/core/demo_recording.hpp"
 #include "platform/core/recorded_host.hpp"
 #include "platform/core/run_on_host.hpp"
-#include "platform/core/run_plan.hpp"
 #include "platform/web/page_bridge.hpp"
+#include "platform/web/page_reading.hpp"
 #include "platform/web/page_runs.hpp"
 #include "platform/web/web_host.hpp"
 
@@ -31,7 +33,12 @@ std::optional<grumwold::RecordingHost>& TheRecorder() {
     static std::optional<grumwold::RecordingHost> recorder;
     return recorder;
 }
-std::string& TheRecording() {
+grumwold::page::KeptRecording& TheRecording() {
+    static grumwold::page::KeptRecording kept;
+    return kept;
+}
+// What a replay played to where its file stops says (a file without its end line).
+std::string& TheCutShortNotice() {
     static std::string text;
     return text;
 }
@@ -43,16 +50,20 @@ grumwold::Host& HostOfThisRun() {
     using namespace grumwold;
     Host* host = &TheHost();
     if (const auto chosen = page::Chosen()) {
-        const RecordingRead read = chosen->demo ? ParseRecording(DemoRecordingText()) : ParseRecording(chosen->text);
+        page::ChosenRead read = page::ReadChosen(chosen->name, chosen->demo ? DemoRecordingText() : chosen->text);
         if (read.recording) {
-            host = &TheReplay().emplace(TheHost(), *read.recording);
+            TheCutShortNotice() = read.cutShort;
+            host = &TheReplay().emplace(TheHost(), std::move(*read.recording));
         } else {
-            page::Say(DescribeProblem(chosen->name, read.problem));
+            page::Say(read.refusal);
         }
     }
+    // Past the largest recording a program reads the run plays on, and its
+    // recording so far (without its end) replays to its last key.
     return TheRecorder().emplace(*host, "page", [](const std::string& lines) {
-        TheRecording() += lines;
-        return true;
+        if (TheRecording().add(lines)) return true;
+        page::Say("This run's recording is kept to its first 8 MiB; the game plays on.");
+        return false;
     });
 }
 
@@ -69,7 +80,9 @@ int main() {
         });
         TheRecorder()->finish();
         page::Ended(status);
-        page::Recorded(TheRecording());
+        // A replay played to where its file stops says so.
+        if (TheReplay() && TheReplay()->reachedEnd() && !TheCutShortNotice().empty()) page::Note(TheCutShortNotice());
+        page::Recorded(TheRecording().text());
         return status;
     } catch (const std::exception& e) {
         page::Fault(e.what());

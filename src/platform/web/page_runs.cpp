@@ -11,21 +11,26 @@ EM_ASYNC_JS(int, grumwold_page_await_chosen, (), {
 });
 EM_JS(int, grumwold_page_chosen_length, (int part), {
     const run = Module.page.chosenRun;
-    return lengthBytesUTF8(part ? run.text : run.name);
+    return part ? run.bytes.length : lengthBytesUTF8(run.name);
 });
 EM_JS(void, grumwold_page_chosen_copy, (int part, char* out, int size), {
     const run = Module.page.chosenRun;
-    stringToUTF8(part ? run.text : run.name, out, size);
+    if (part) {
+        HEAPU8.set(run.bytes.subarray(0, size), out);
+    } else {
+        stringToUTF8(run.name, out, size);
+    }
 });
 EM_JS(void, grumwold_page_say, (const char* text), { Module.page.say(UTF8ToString(text)); });
+EM_JS(void, grumwold_page_note, (const char* text), { Module.page.note(UTF8ToString(text)); });
 EM_JS(void, grumwold_page_recorded, (const char* text), { Module.page.recorded(UTF8ToString(text)); });
 
 namespace grumwold::page {
 
 namespace {
 
-// A part of the chosen run, byte for byte (a file that is not text keeps its
-// bytes, so that the reader can say so).
+// A part of the chosen run, byte for byte (the recording's bytes as the file
+// or the link held them, so that the reader says what the native one does).
 std::string ChosenPart(int part) {
     const int length = grumwold_page_chosen_length(part);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
@@ -47,6 +52,8 @@ std::optional<ChosenRun> Chosen() {
 }
 
 void Say(const std::string& text) { grumwold_page_say(text.c_str()); }
+
+void Note(const std::string& text) { grumwold_page_note(text.c_str()); }
 
 void Recorded(const std::string& text) { grumwold_page_recorded(text.c_str()); }
 

@@ -9,7 +9,7 @@ namespace grumwold::page {
 
 struct ChosenRun {
     bool demo = false;  // the winning run that comes with the game
-    std::string name;   // how a refusal names it ("the link", the file's name)
+    std::string name;   // how a refusal names it ("The link", the file's name)
     std::string text;   // the recording, unless the demo
 };
 
@@ -18,6 +18,8 @@ std::optional<ChosenRun> Chosen();
 
 // One line under the picture.
 void Say(const std::string& text);
+// A sentence after what the line says.
+void Note(const std::string& text);
 
 // The run is over and this is its recording.
 void Recorded(const std::string& text);

@@ -10,7 +10,8 @@
 #include "common/game_state.hpp"
 #include "platform/core/command_line.hpp"
 #include "platform/core/run_on_host.hpp"
-#include "platform/core/run_plan.hpp"
+#include "platform/files/fatal_signals.hpp"
+#include "platform/files/run_plan.hpp"
 #include "platform/window/window_host.hpp"
 
 namespace {
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     }
     const Uint32 signalEvent = SDL_RegisterEvents(1);
     WatchEndSignals(signalEvent);
+    RescueRecordingOnFatalSignals();
 
     int status = 0;
     std::exception_ptr error;
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
     try {
         WindowHost host(start, signalEvent, scale == "integer" ? ScaleMode::kInteger : ScaleMode::kSharp);
         try {
-            status = RunOnHost(plan->host(host, "window"), [] {
+            status = RunOnHost(plan->host(host, "window", [&host](const std::string& told) { host.tell(told); }), [] {
                 GameState game;
                 RunGame(game);
             });

@@ -351,6 +351,11 @@ void WindowHost::endIfDisplayLost() {
     if (refused) throw NoWindow(*refused);
 }
 
+void WindowHost::tell(const std::string& line) {
+    told_ = std::string(kTitle) + " - " + line;
+    if (!ending_) SDL_SetWindowTitle(window_, told_.c_str());
+}
+
 std::optional<int> WindowHost::keepLastPicture() {
     ending_ = true;
     SDL_SetWindowTitle(window_, kEndTitle);

@@ -45,6 +45,9 @@ public:
     // says how to end, until a key or closing the window. Returns the exit
     // status of a signal that came meanwhile, if one did.
     std::optional<int> keepLastPicture();
+    // Something the player is to know at once while the game plays on (a
+    // recording that cannot be written): said in the title bar.
+    void tell(const std::string& line);
     // Closes the tone output; the notice for the player, if there is one.
     using PacedHost::finishSound;
 
@@ -88,6 +91,7 @@ private:
     bool hidden_ = false;  // minimised or unmapped: the game is paused
     bool fullScreen_ = false;
     bool ending_ = false;  // the run is over: any key ends the program
+    std::string told_;     // what the title says the player is to know
     bool endKey_ = false;
     Uint16 keyMod_ = 0;                       // the modifiers as of the latest key event taken
     std::optional<int> endStatus_;            // set when the window is closed or a signal comes

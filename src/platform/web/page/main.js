@@ -47,6 +47,7 @@ window.Module = {
     fault: runEnd.fault,
     chosen: runs.chosen,
     say: runs.say,
+    note: runs.note,
     recorded: runs.recorded,
   },
   print: (text) => console.log(text),

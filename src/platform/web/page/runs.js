@@ -2,16 +2,20 @@
 // line under the picture offers the recording as a file ("Save this run") and
 // as a link (grumwold.html#run=..., the recording deflated and in base64url).
 // A page opened on such a link replays its run, and so does one given a
-// recording by dropping it on the page or choosing it with the button; the
-// other button replays the winning run that comes with the game (#demo). A
-// recording the game refuses is one line under the picture, and the game
-// starts as usual.
+// recording by dropping it on the page or choosing it with the button (its
+// bytes kept in the page's history entry across the reload, which needs no
+// site storage); the other button replays the winning run that comes with the
+// game (#demo). The game's reader gets the bytes as they are, as the native
+// programs do; anything over 8 MiB is refused before it is read whole (a
+// link's inflation stops there). A recording the game refuses is one line
+// under the picture, and the game starts as usual.
 /* exported makeRuns */
 'use strict';
 
 function makeRuns(status, sound) {
   const kMaxRecordingBytes = 8 * 1024 * 1024;  // as the game's reader (recording.hpp)
-  const kStoreText = 'grumwold.replay.text', kStoreName = 'grumwold.replay.name';
+  const kKept = 'grumwoldRun';  // the history entry's state: { name, bytes }
+  const kTooLarge = 'far larger than a recording (more than 8 MiB), not read';
   const line = document.getElementById('line');
   const bar = document.getElementById('bar');
   const room = document.getElementById('room');
@@ -28,28 +32,71 @@ function makeRuns(status, sound) {
     return Uint8Array.from(binary, (c) => c.charCodeAt(0));
   }
 
-  async function through(stream, bytes) {
-    const response = new Response(new Blob([bytes]).stream().pipeThrough(stream));
-    return new Uint8Array(await response.arrayBuffer());
+  // The bytes out of a stream, or null once they are more than `most`: a
+  // deflate bomb stops there, its reader cancelled. The bytes go in by pieces
+  // of 4 KiB, each taken only when the stream asks for more, so that what one
+  // piece inflates to (at most about 4 MiB) is all that waits to be read.
+  async function through(stream, bytes, most = Infinity) {
+    let given = 0;
+    const pieces = new ReadableStream({
+      pull(controller) {
+        if (given >= bytes.length) {
+          controller.close();
+          return;
+        }
+        controller.enqueue(bytes.slice(given, given + 4096));
+        given += 4096;
+      },
+    }, { highWaterMark: 0 });
+    const reader = pieces.pipeThrough(stream).getReader();
+    const parts = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      length += value.length;
+      if (length > most) {
+        await reader.cancel();
+        return null;
+      }
+      parts.push(value);
+    }
+    const joined = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) {
+      joined.set(part, at);
+      at += part.length;
+    }
+    return joined;
   }
 
   async function pack(text) {
     return toBase64Url(await through(new CompressionStream('deflate-raw'), new TextEncoder().encode(text)));
   }
 
-  // What a link's fragment holds, or null when it holds no recording at all.
+  // What a link's fragment holds: its bytes, or why it holds no recording.
   async function unpack(fragment) {
     try {
-      const bytes = await through(new DecompressionStream('deflate-raw'), fromBase64Url(fragment));
-      if (bytes.length > kMaxRecordingBytes) return null;
-      return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+      const bytes = await through(new DecompressionStream('deflate-raw'), fromBase64Url(fragment), kMaxRecordingBytes);
+      return bytes === null ? { problem: kTooLarge } : { bytes };
     } catch {
-      return null;
+      return { problem: 'damaged, it holds no recording' };
     }
+  }
+
+  // The file kept for its replay in this history entry, if any.
+  function kept() {
+    const state = history.state && history.state[kKept];
+    return state && typeof state.name === 'string' && state.bytes instanceof Uint8Array ? state : null;
   }
 
   function say(text) {
     line.textContent = text;
+  }
+
+  // A sentence after what the line says.
+  function note(text) {
+    line.append(' ' + text);
   }
 
   // The run this page is to replay, decided before the game starts: a text
@@ -59,16 +106,16 @@ function makeRuns(status, sound) {
     const hash = location.hash;
     if (hash === '#demo') return { demo: true, name: 'the demo' };
     if (hash.startsWith('#run=')) {
-      const text = await unpack(hash.slice('#run='.length));
-      if (text === null) {
-        say('The link, line 1: damaged, it holds no recording; the game starts as usual.');
+      const link = await unpack(hash.slice('#run='.length));
+      if (link.problem) {
+        say(`The link, line 1: ${link.problem}; the game starts as usual.`);
         return null;
       }
-      return { demo: false, name: 'the link', text };
+      return { demo: false, name: 'The link', bytes: link.bytes };
     }
     if (hash === '#replay') {
-      const text = sessionStorage.getItem(kStoreText);
-      if (text !== null) return { demo: false, name: sessionStorage.getItem(kStoreName) || 'the file', text };
+      const file = kept();
+      if (file) return { demo: false, name: file.name, bytes: file.bytes };
     }
     return null;
   })();
@@ -82,17 +129,31 @@ function makeRuns(status, sound) {
   async function replayFile(file) {
     if (!file) return;
     if (file.size > kMaxRecordingBytes) {
-      say(`${file.name}, line 1: far larger than a recording (more than 8 MiB), not read`);
+      say(`${file.name}, line 1: ${kTooLarge}`);
       return;
     }
+    let bytes;
     try {
-      sessionStorage.setItem(kStoreText, await file.text());
-      sessionStorage.setItem(kStoreName, file.name);
+      bytes = new Uint8Array(await file.arrayBuffer());
     } catch (e) {
       say(`${file.name}: cannot be read (${e.message})`);
       return;
     }
-    replay('#replay');
+    try {
+      history.replaceState({ [kKept]: { name: file.name, bytes } }, '', location.pathname + location.search + '#replay');
+    } catch (e) {
+      say(`${file.name}: cannot be kept for its replay (${e.message})`);
+      return;
+    }
+    location.reload();
+  }
+
+  function replayFiles(files) {
+    if (files.length > 1) {
+      say(`${files.length} files were dropped: drop one recording at a time.`);
+      return;
+    }
+    replayFile(files[0]);
   }
 
   function button(label, title, click) {
@@ -111,7 +172,7 @@ function makeRuns(status, sound) {
   chooser.type = 'file';
   chooser.accept = '.rec,text/plain';
   chooser.hidden = true;
-  chooser.addEventListener('change', () => replayFile(chooser.files[0]));
+  chooser.addEventListener('change', () => replayFiles(chooser.files));
   bar.appendChild(chooser);
   button('Watch a winning run', 'The winning run that comes with the game; any key ends it', () => replay('#demo'));
   button('Replay a run…', 'A recording saved from this page or made with grumwold --record', () => chooser.click());
@@ -119,7 +180,7 @@ function makeRuns(status, sound) {
   room.addEventListener('dragover', (e) => e.preventDefault());
   room.addEventListener('drop', (e) => {
     e.preventDefault();
-    replayFile(e.dataTransfer.files[0]);
+    replayFiles(e.dataTransfer.files);
   });
   // A replay plays its tunes once the player has touched the page; a key
   // would end it, a click does not.
@@ -144,5 +205,5 @@ function makeRuns(status, sound) {
     line.append(' ', file, ' ', link);
   }
 
-  return { chosen: () => chosen, say, recorded };
+  return { chosen: () => chosen, say, note, recorded };
 }

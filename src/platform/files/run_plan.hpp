@@ -2,27 +2,30 @@
 // A run as the command line asks for it: played as ever, recorded to a file,
 // or a recording (a file's, or the demo that comes with the game) played back.
 // Both programs prepare it before their host takes the terminal or opens the
-// window, so a bad file is said in one line and nothing is shown.
+// window, so a bad file, or one that would be written over, is said in one
+// line and nothing is shown.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "console/host.hpp"
 #include "platform/core/command_line.hpp"
+#include "platform/core/demo_recording.hpp"
 #include "platform/core/recorded_host.hpp"
+#include "platform/files/recording_file.hpp"
 
 namespace grumwold {
 
-// The text of the winning run that comes with the game.
-const char* DemoRecordingText();
-
 class RunPlan {
 public:
-    // Reads the recording to replay, or creates the file to record to. On a
+    // Reads the recording to replay, or makes the file to record to. On a
     // refusal says why on `err` ("program: FILE, line N: what") and gives the
-    // status to end with: 2 for a recording that cannot be played, 1 for a
-    // file that cannot be written.
+    // status to end with: 2 for a recording that cannot be played or a file
+    // that is not to be written (one that exists, without --force; the file
+    // being replayed; one another program records to), 1 for a file the
+    // system cannot write.
     static std::optional<RunPlan> Prepare(const std::string& program, const RunOptions& options, std::FILE* err,
                                           int& refusedStatus);
 
@@ -31,11 +34,15 @@ public:
     ~RunPlan();
 
     // The host the game runs on: the program's own, recording or replaying as
-    // asked. `hostName` names it in a recording's first line.
-    Host& host(Host& inner, const std::string& hostName);
+    // asked. `hostName` names it in a recording's first line. `told` hears,
+    // at once, the line of a recording that could not be written (the run
+    // plays on); the program shows it where the player looks.
+    using Told = std::function<void(const std::string& line)>;
+    Host& host(Host& inner, const std::string& hostName, Told told = {});
 
     // After the run, however it ended: the recording's end written and its
-    // file closed. What is worth saying after the last picture, if anything.
+    // file put in place. What is worth saying after the last picture, if
+    // anything (one line a thing, without the last line end).
     std::string finish();
 
     bool replaying() const { return replay_.has_value(); }
@@ -46,11 +53,13 @@ private:
     RunPlan() = default;
 
     std::string program_;
-    std::string recordPath_;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> recordFile_{nullptr, &std::fclose};
+    std::string replayName_;
+    std::unique_ptr<RecordingFile> recordFile_;
     std::optional<Recording> replay_;
     std::unique_ptr<RecordingHost> recorder_;
     std::unique_ptr<ReplayHost> replayer_;
+    bool told_ = false;
+    bool finished_ = false;
 };
 
 }  // namespace grumwold
