@@ -13,6 +13,7 @@
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"
+#include "platform/render/sized_picture.hpp"
 
 namespace {
 
@@ -24,6 +25,8 @@ struct Wanted {
     std::string recording;
     bool demo = false;
     std::string png, gif, cast;
+    std::string size;
+    PictureSize shape;
 };
 
 bool Write(const std::string& path, const std::string& bytes) {
@@ -35,19 +38,17 @@ bool Write(const std::string& path, const std::string& bytes) {
 
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-RgbImage LastPicture(const Screen& screen) {
+RgbImage LastPicture(const Screen& screen, PictureSize size) {
     PcRenderer renderer;
-    renderer.render(screen, true);
-    RgbImage image{kPictureWidth, kPictureHeight, {}};
-    image.dots.reserve(renderer.pixels().size());
-    for (const std::uint32_t pixel : renderer.pixels()) image.dots.push_back(RgbOf(pixel));
-    return image;
+    SizedPicture sized(size);
+    sized.update(renderer, renderer.render(screen, true));
+    return RgbImage{sized.width(), sized.height(), sized.dots()};
 }
 
 int Render(const Wanted& wanted, const Recording& recording) {
     std::optional<GifMovie> gif;
     std::optional<CastMovie> cast;
-    if (!wanted.gif.empty()) gif.emplace();
+    if (!wanted.gif.empty()) gif.emplace(wanted.shape);
     if (!wanted.cast.empty()) cast.emplace();
     const RunEnding ending = PlayForPictures(recording, [&](Micros at, const Screen& screen) {
         if (cast) cast->picture(at, screen);
@@ -59,7 +60,8 @@ int Render(const Wanted& wanted, const Recording& recording) {
         std::string bytes;
     };
     std::vector<Output> outputs;
-    if (!wanted.png.empty()) outputs.push_back({wanted.png, AsText(EncodePng(LastPicture(ending.screen)))});
+    if (!wanted.png.empty())
+        outputs.push_back({wanted.png, AsText(EncodePng(LastPicture(ending.screen, wanted.shape)))});
     if (gif) outputs.push_back({wanted.gif, AsText(gif->finish())});
     if (cast) outputs.push_back({wanted.cast, cast->text()});
     for (const Output& output : outputs) {
@@ -80,15 +82,23 @@ int main(int argc, char** argv) {
     line.addSwitch("demo", "draw the winning run that comes with the game", wanted.demo);
     line.addValue("png", "OUT.png", "the last picture, as the window shows it", wanted.png);
     line.addValue("gif", "OUT.gif", "the whole run, each picture held for its time", wanted.gif);
+    line.addValue("size", "WxH", "the PNG's and the GIF's size, scaled as the window scales (720x540 unless given)",
+                  wanted.size, [](const std::string& value) {
+                      if (ParsePictureSize(value)) return std::string();
+                      return "not a size such as 720x540 (each side " + std::to_string(kMinPictureSide) + " to " +
+                             std::to_string(kMaxPictureSide) + ")";
+                  });
     line.addValue("cast", "OUT.cast", "the whole run as the terminal shows it (asciicast v2)", wanted.cast);
     line.addRule([&wanted] {
         if (wanted.demo == !wanted.recording.empty()) return std::string("give one recording: FILE or --demo");
         if (wanted.png.empty() && wanted.gif.empty() && wanted.cast.empty()) {
             return std::string("nothing to make: give --png, --gif or --cast");
         }
+
         return std::string();
     });
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
+    if (!wanted.size.empty()) wanted.shape = *ParsePictureSize(wanted.size);
 
     const std::string name = wanted.demo ? "the demo" : Shown(wanted.recording);
     const RecordingRead read = wanted.demo ? ParseRecording(DemoRecordingText()) : ReadRecordingFile(wanted.recording);

@@ -14,9 +14,9 @@
 
 #include "platform/core/paced_host.hpp"
 #include "platform/core/pc_renderer.hpp"
+#include "platform/core/picture_scale.hpp"
 #include "platform/window/end_signals.hpp"
 #include "platform/window/game_pads.hpp"
-#include "platform/window/picture_scale.hpp"
 #include "platform/window/window_drawing.hpp"
 #include "platform/window/x11_connection.hpp"
 
