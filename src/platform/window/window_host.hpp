@@ -18,6 +18,7 @@
 #include "platform/window/end_signals.hpp"
 #include "platform/window/game_pads.hpp"
 #include "platform/window/window_drawing.hpp"
+#include "platform/window/window_place.hpp"
 #include "platform/window/x11_connection.hpp"
 
 namespace grumwold {
@@ -64,13 +65,18 @@ private:
     void endIfAsked();
     void pauseWhileHidden();
     void toggleFullScreen();
-    // The window at the largest whole multiple of the 4:3 picture whose frame
-    // fits the usable part of the screen, centred there, then shown.
+    // The window where it was last time, or at its opening size
+    // (window_place.hpp) centred in the usable part of the screen, then
+    // shown, and made full screen if it was.
     void fitToScreenAndShow();
     // Made to fit once the window manager's frame is known, when it was not
     // before the window was shown.
     void fitOnceFramed();
     void fitInside(const SDL_Rect& usable, const FrameExtents& frame);
+    // The window's size, place and full screen kept for the next run (a new
+    // file renamed over the old one).
+    void remember() const;
+    PixelRect windowedPlace() const;
     // A display whose connection broke ends the run, as a fault of its own.
     void endIfDisplayLost();
     // The real time at which the cursor next blinks; kNever when it is not shown.
@@ -93,6 +99,11 @@ private:
     std::optional<int> endStatus_;            // set when the window is closed or a signal comes
     std::optional<SDL_Rect> awaitedFrame_;    // the usable area, while the frame is not known
     std::optional<std::string> destroyedOn_;  // the display, once another program destroyed the window
+    ScaleMode scale_;
+    std::string memoryPath_;  // where the window is remembered; empty: nowhere
+    std::optional<RememberedWindow> remembered_;
+    std::optional<PixelRect> beforeFullScreen_;  // the window's place while it is full screen
+    bool shown_ = false;
 };
 
 }  // namespace grumwold
