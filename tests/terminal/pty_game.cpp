@@ -75,7 +75,10 @@ PtyGame::PtyGame(const PtyOptions& options) {
         unsetenv("COLORTERM");
         for (const std::string& entry : options.environment) putenv(const_cast<char*>(entry.c_str()));
         if (options.asAJob) RunAsAJob(gamePid[1]);
-        execl(GRUMWOLD_EXECUTABLE, "grumwold", static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>("grumwold")};
+        for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(GRUMWOLD_EXECUTABLE, argv.data());
         _exit(127);
     }
     if (options.asAJob) {

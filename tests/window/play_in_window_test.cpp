@@ -420,9 +420,29 @@ TEST_F(NoSoundDevice, TheSilentTunesAreToldInTheWindowsOwnName) {
     // The game's name under the prompt is first shown as the title tune
     // begins, after its first notes were handed to the sound device.
     ASSERT_TRUE(waitForText(12, 35, "Grumwold", 15)) << "the title tune never began";
+    // Said at once in the title, not only at the end.
+    const std::string notice = std::string(kSilentSoundNotice).substr(0, std::string(kSilentSoundNotice).size() - 1);
+    EXPECT_TRUE(WaitFor([&] { return x().title(window_) == "Grumwold - " + notice; }, kDeadline))
+        << "title: " << x().title(window_);
     x().close(window_);
     EXPECT_EQ(exitStatus(), 0);
     EXPECT_EQ(standardError(), std::string("grumwold-window: ") + kSilentSoundNotice + "\n");
+}
+
+class Replaying : public PlayInWindow {
+protected:
+    void SetUp() override {
+        arguments_ = {"--demo"};
+        PlayInWindow::SetUp();
+    }
+};
+
+TEST_F(Replaying, TheTitleSaysItIsAReplayAndAKeyEndsIt) {
+    EXPECT_TRUE(WaitFor([&] { return x().title(window_) == "Grumwold - a replay: any key ends it"; }, kDeadline))
+        << "title: " << x().title(window_);
+    ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+    x().keys(window_, {"x"});
+    EXPECT_EQ(exitStatus(), 0);
 }
 
 TEST(NoDisplay, OneLineOnStandardErrorAndStatusOne) {

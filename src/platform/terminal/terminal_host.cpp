@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_host.hpp"
 
+#include "platform/core/tone_forwarder.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
@@ -15,6 +17,7 @@
 
 #include "platform/audio/tone_output.hpp"
 #include "platform/core/run_signals.hpp"
+#include "platform/core/tone_forwarder.hpp"
 #include "platform/terminal/signals.hpp"
 
 namespace grumwold {
@@ -170,11 +173,40 @@ bool TerminalHost::show(const Screen& screen) {
 
 void TerminalHost::beep() { WriteAll(STDOUT_FILENO, screen_.bell()); }
 
+void TerminalHost::replaying() {
+    replaying_ = true;
+    showTitle();
+}
+
+void TerminalHost::soundWentSilent() {
+    silent_ = true;
+    showTitle();
+}
+
+void TerminalHost::showTitle() {
+    if (finished_) return;
+    std::string title = program_;
+    if (replaying_) title += " - a replay: any key ends it";
+    if (silent_) {
+        std::string notice = kSilentSoundNotice;
+        if (!notice.empty() && notice.back() == '.') notice.pop_back();
+        title += " - " + notice;
+    }
+    const TitleBytes bytes = TerminalTitle(title);
+    if (bytes.set.empty()) return;
+    // A title stack is pushed once: what is given back is the title before the game's.
+    std::string set = bytes.set;
+    if (!restoreTitle_.empty() && set.rfind("\033[22;2t", 0) == 0) set.erase(0, 7);
+    WriteAll(STDOUT_FILENO, set);
+    restoreTitle_ = bytes.restore;
+}
+
 void TerminalHost::closed(const Screen&) { finish(); }
 
 void TerminalHost::finish() {
     if (finished_) return;
     finished_ = true;
+    if (!restoreTitle_.empty()) WriteAll(STDOUT_FILENO, restoreTitle_);
     const Screen picture = latest() ? *latest() : Screen{};
     session_.finish(LastPictureText(picture, screen_.lastPictureStyle()));
     const std::string notice = finishSound();  // the sound system may still have things to say to stderr

@@ -28,6 +28,8 @@ public:
     TerminalHost& operator=(const TerminalHost&) = delete;
 
     void beep() override;
+    // The run is a replay: the terminal's title says so, where it has one.
+    void replaying();
 
     // Gives the terminal back: the last picture (the one given to close, or
     // else the last one synced) on the normal screen, standard error back,
@@ -56,6 +58,10 @@ private:
     void handleJobControl();
     void pauseWhileTooSmall();
     Events waitForEvents(Micros realTarget);
+    // The tunes asked for are not heard: the title says so at once, and the
+    // line at the end as ever.
+    void soundWentSilent() override;
+    void showTitle();
 
     std::string program_;
     bool unicode_;
@@ -65,6 +71,9 @@ private:
     std::vector<KeyText> decoded_;  // keys read, on their way to the queue
     bool noticeShown_ = false;
     bool finished_ = false;
+    bool replaying_ = false;
+    bool silent_ = false;
+    std::string restoreTitle_;  // once the title is set: the bytes that give it back
 };
 
 }  // namespace grumwold

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     std::string notice;
     try {
         WindowHost host(start, signalEvent, scale == "integer" ? ScaleMode::kInteger : ScaleMode::kSharp);
+        if (plan->replaying()) host.replaying();
         try {
             status = RunOnHost(plan->host(host, "window"), [] {
                 GameState game;

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/run_signals.hpp"
+#include "platform/core/tone_forwarder.hpp"
 #include "platform/window/sdl_keys.hpp"
 #include "platform/window/x11_connection.hpp"
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* kTitle = "Grumwold";
 constexpr const char* kEndTitle = "Grumwold - press any key or close the window to end";
+constexpr const char* kReplayTitle = "Grumwold - a replay: any key ends it";
 
 // Shown at 4:3, as a PC monitor shows its 720 x 400 text mode.
 constexpr int kShownWidth = kPictureWidth;
@@ -292,6 +294,27 @@ void WindowHost::pauseWhileHidden() {
     endIfAsked();
 }
 
+void WindowHost::replaying() {
+    replaying_ = true;
+    showTitle();
+}
+
+void WindowHost::soundWentSilent() {
+    silent_ = true;
+    showTitle();
+}
+
+void WindowHost::showTitle() {
+    std::string title = ending_ ? kEndTitle : replaying_ ? kReplayTitle : kTitle;
+    if (silent_) {
+        // The notice as the line at the end gives it, without its full stop.
+        std::string notice = kSilentSoundNotice;
+        if (!notice.empty() && notice.back() == '.') notice.pop_back();
+        title += " - " + notice;
+    }
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void WindowHost::toggleFullScreen() {
     const PixelRect windowed = windowedPlace();
     if (SDL_SetWindowFullscreen(window_, fullScreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
@@ -417,7 +440,7 @@ void WindowHost::endIfDisplayLost() {
 
 std::optional<int> WindowHost::keepLastPicture() {
     ending_ = true;
-    SDL_SetWindowTitle(window_, kEndTitle);
+    showTitle();
     showLatest();
     while (!endKey_ && !endStatus_ && !EndSignal()) {
         // Only the blinking cursor wakes it, twice a second.

@@ -48,6 +48,8 @@ public:
     std::optional<int> keepLastPicture();
     // Closes the tone output; the notice for the player, if there is one.
     using PacedHost::finishSound;
+    // The run is a replay: the title says so.
+    void replaying();
 
 private:
     void takeNews() override;
@@ -65,6 +67,10 @@ private:
     void endIfAsked();
     void pauseWhileHidden();
     void toggleFullScreen();
+    // The title: the game's name, and what the player should know (a replay,
+    // the end, tunes gone silent).
+    void showTitle();
+    void soundWentSilent() override;
     // The window where it was last time, or at its opening size
     // (window_place.hpp) centred in the usable part of the screen, then
     // shown, and made full screen if it was.
@@ -104,6 +110,8 @@ private:
     std::optional<RememberedWindow> remembered_;
     std::optional<PixelRect> beforeFullScreen_;  // the window's place while it is full screen
     bool shown_ = false;
+    bool replaying_ = false;
+    bool silent_ = false;
 };
 
 }  // namespace grumwold
