@@ -215,3 +215,30 @@ test('by touch the answer field is labelled by its prompt and shows the answer a
   assert.deepStrictEqual(game.seen.errors, []);
   await game.context.close();
 });
+
+test('the line says at once that the tunes asked for are silent, and that a replay is a replay', async () => {
+  const noSound = () => {
+    Object.defineProperty(window, 'AudioContext', { configurable: true, value: function NoDevice() { throw new Error('no sound device'); } });
+    Object.defineProperty(window, 'webkitAudioContext', { configurable: true, value: undefined });
+  };
+  const game = await h.openGame(browser, 'file', { initScript: noSound });
+  await h.toStartScreen(game.page, 'y');
+  const line = await game.page.evaluate(() => ({ text: document.getElementById('line').textContent, state: window.grumwold.status.state }));
+  assert.match(line.text, /No sound device could be opened, or it stopped; the tunes are silent\.$/);
+  assert.strictEqual(line.state, 'running', 'said while the game runs, not at its end');
+  await waitForControls(game.page, ['Watch a winning run'], false, 'the line with the notice');
+  await game.context.close();
+
+  const quiet = await h.openGame(browser, 'file', { initScript: noSound });
+  await h.toStartScreen(quiet.page, 'n');
+  assert.doesNotMatch(await quiet.page.textContent('#line'), /sound/, 'no tunes asked for, nothing to say');
+  await quiet.context.close();
+
+  const replay = await h.openGame(browser, 'file');
+  await replay.page.goto(replay.url + '#demo');
+  await replay.page.reload();
+  await h.waitForGrid(replay.page, 'the replay under way', h.showsText('Quillfen Present...'));
+  assert.strictEqual(await replay.page.textContent('#line'), 'Replaying the demo: any key ends it.');
+  assert.strictEqual(await replay.page.title(), 'Grumwold - a replay');
+  await replay.context.close();
+});

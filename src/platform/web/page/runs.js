@@ -71,7 +71,14 @@ function makeRuns(status, sound) {
       if (text !== null) return { demo: false, name: sessionStorage.getItem(kStoreName) || 'the file', text };
     }
     return null;
-  })();
+  })().then((run) => {
+    // Said on the line and in the title until the game says more.
+    if (run) {
+      say(`Replaying ${run.name}: any key ends it.`);
+      document.title = 'Grumwold - a replay';
+    }
+    return run;
+  });
 
   // Replays a run: the page starts afresh on it.
   function replay(hash) {
