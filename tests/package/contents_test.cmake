@@ -30,6 +30,11 @@ if(WINDOW)
   list(APPEND files
     "./usr/games/grumwold-window|-rwxr-xr-x"
     "./usr/share/applications/grumwold-window.desktop|-rw-r--r--"
+    "./usr/share/icons/hicolor/16x16/apps/grumwold-window.png|-rw-r--r--"
+    "./usr/share/icons/hicolor/32x32/apps/grumwold-window.png|-rw-r--r--"
+    "./usr/share/icons/hicolor/48x48/apps/grumwold-window.png|-rw-r--r--"
+    "./usr/share/icons/hicolor/64x64/apps/grumwold-window.png|-rw-r--r--"
+    "./usr/share/icons/hicolor/128x128/apps/grumwold-window.png|-rw-r--r--"
     "./usr/share/icons/hicolor/256x256/apps/grumwold-window.png|-rw-r--r--"
     "./usr/share/man/man6/grumwold-window.6.gz -> grumwold.6.gz|lrwxrwxrwx")
 endif()
