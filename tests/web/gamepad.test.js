@@ -107,10 +107,16 @@ test('the south button makes the hero jump; a pad gone mid-jump leaves the game 
   assert.strictEqual(await game.page.evaluate(() => window.padLooks), 0, 'pads read while none is connected');
 
   await game.page.evaluate(() => window.connectPad());
+  // Held until the page has looked twice, and let go until it has looked once
+  // more: headless Chromium draws no frame while nothing changes, so the next
+  // press could otherwise come before any look saw this one end.
+  const looked = async (more) => game.page.waitForFunction((n) => window.padLooks > n,
+    await game.page.evaluate((m) => window.padLooks + m - 1, more));
   const press = async (i) => {
     await game.page.evaluate((b) => window.setButton(b, true), i);
-    await game.page.waitForFunction((n) => window.padLooks > n, await game.page.evaluate(() => window.padLooks + 1));
+    await looked(2);
     await game.page.evaluate((b) => window.setButton(b, false), i);
+    await looked(1);
   };
   await press(0);
   await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
