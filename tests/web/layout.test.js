@@ -3,7 +3,9 @@
 // desktop, everything it offers is shown whole (never cut, never hidden, never
 // over the picture) and works; by touch every target is a finger's size, the
 // lesser controls open from the bar's More button, and the instructions wrap
-// to a narrow screen at a legible size.
+// to a narrow screen at a legible size; the answer field shows the answer
+// under its prompt; the line says when the tunes are silent and when the run
+// is a replay.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -160,6 +162,35 @@ for (const [phone, viewport] of Object.entries(kPhones)) {
     await game.context.close();
   });
 }
+
+test('320 px phone: each choice works by touch: save, play again, replay a file, watch the winning run', async () => {
+  const demo = require('fs').readFileSync(require('path').join(__dirname, '..', '..', 'src', 'platform', 'core', 'demo', 'won_run.rec'));
+  const game = await openPhone(kPhones['320 px phone, upright']);
+  const { page } = game;
+  await endARun(page, true);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('link', { name: 'Save this run' }).tap()]);
+  assert.strictEqual(download.suggestedFilename(), 'grumwold-run.rec');
+
+  const again = page.waitForEvent('load');
+  await page.getByRole('link', { name: 'Play again' }).tap();
+  await again;
+  await h.waitForGrid(page, 'a new run', (rows, cells, status) => status.state === 'running' && rows.some((row) => row.includes('Quillfen Present...')));
+
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByRole('button', { name: 'Replay a run…' }).tap()]);
+  const replaying = page.waitForEvent('load');
+  await chooser.setFiles({ name: 'won.rec', mimeType: 'text/plain', buffer: demo });
+  await replaying;
+  await h.waitForGrid(page, 'the file replayed', h.showsText('Quillfen Present...'));
+  assert.strictEqual(await page.textContent('#line'), 'Replaying won.rec: any key ends it.');
+
+  const watching = page.waitForEvent('load');
+  await page.getByRole('button', { name: 'Watch a winning run' }).tap();
+  await watching;
+  assert.match(page.url(), /#demo$/);
+  await h.waitForGrid(page, 'the demo replayed', h.showsText('Sound (Y/N)? y'), 30000);
+  assert.deepStrictEqual(game.seen.errors, []);
+  await game.context.close();
+});
 
 test('320 px phone: a damaged link\'s message is shown whole, under the picture', async () => {
   const game = await openPhone(kPhones['320 px phone, upright']);
