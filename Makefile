@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # What a player runs; `make play` builds these alone.
 PROGRAMS = grumwold grumwold-window grumwold-render
 
-.PHONY: play play-window programs test check build deps tests-deps test-deps bench clean web pictures package
+.PHONY: play play-window programs test check build deps tests-deps test-deps bench clean web pictures package itch
 
 play: programs
 	./$(BUILD)/grumwold
@@ -50,9 +50,11 @@ bench: build
 	@if [ -f $(WEB_BUILD)/grumwold.html ]; then node bench/web/measure.js $(WEB_BUILD) $(BUILD); \
 	else echo "make bench: no $(WEB_BUILD)/grumwold.html, so no browser figures (make web builds it)"; fi
 
-# The README's moving picture: the demo's winning run, drawn by grumwold-render.
+# The README's moving picture: the demo's winning run, drawn by grumwold-render;
+# and the window's screenshots for its AppStream metadata.
 pictures: programs
 	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif --force
+	scripts/draw-screenshots ./$(BUILD)/grumwold-render src/platform/core/demo/won_run.rec docs/screenshots
 
 deps:
 	@scripts/ensure-deps play
@@ -80,3 +82,8 @@ web:
 	@scripts/ensure-deps web
 	@[ -f $(WEB_BUILD)/build.ninja ] || emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
 	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The served page as a zip for itch.io (an HTML game: index.html at its root):
+# $(WEB_BUILD)/grumwold-itch.zip.
+itch: web
+	cmake --build $(WEB_BUILD) --target grumwold_itch

@@ -1,9 +1,14 @@
-# grumwold_install_manual(<page> [ALSO <name>...]): installs a manual page
-# (docs/<name>.<section>) compressed as Debian wants it (gzip -9n, made at build
-# time) in man<section>, each ALSO name a link to it (a page that tells of more
-# than one program).
+# grumwold_install_manual(<page> [ALSO <name>...] [ALSO_COMPONENT <component>]):
+# installs a manual page (docs/<name>.<section>) compressed as Debian wants it
+# (gzip -9n, made at build time) in man<section>, each ALSO name a link to it
+# (a page that tells of more than one program), installed with the component
+# named (that program's package).
 function(grumwold_install_manual page)
-  cmake_parse_arguments(arg "" "" "ALSO" ${ARGN})
+  cmake_parse_arguments(arg "" "ALSO_COMPONENT" "ALSO" ${ARGN})
+  set(also_component)
+  if(arg_ALSO_COMPONENT)
+    set(also_component COMPONENT ${arg_ALSO_COMPONENT})
+  endif()
   get_filename_component(name ${page} NAME)
   string(REGEX REPLACE "^.*\\.([0-9])$" "\\1" section "${name}")
   set(out ${PROJECT_BINARY_DIR}/docs/${name}.gz)
@@ -19,6 +24,7 @@ function(grumwold_install_manual page)
     install(CODE "
       set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dir}\")
       message(STATUS \"Installing: \${dir}/${alias}.gz -> ${name}.gz\")
-      file(CREATE_LINK ${name}.gz \${dir}/${alias}.gz SYMBOLIC)")
+      file(MAKE_DIRECTORY \${dir})
+      file(CREATE_LINK ${name}.gz \${dir}/${alias}.gz SYMBOLIC)" ${also_component})
   endforeach()
 endfunction()

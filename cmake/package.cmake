@@ -1,10 +1,13 @@
-# What an installed game carries besides its programs, and the Debian package
-# of it all (make package, or cpack -G DEB in the build folder):
-# grumwold_<version>_<arch>.deb with both programs (and the recordings'
-# renderer), the manual pages (grumwold.6 also under the window program's name),
-# the desktop entry and icon, VUB.TXT, the changelog and the copyright file with
-# every licence, in /usr. What goes in is
-# what `cmake --install` puts in; the programs are stripped.
+# What an installed game carries besides its programs, and the Debian packages
+# of it all (make package, or cpack -G DEB in the build folder), in /usr:
+# - grumwold_<version>_<arch>.deb: the terminal game and the recordings'
+#   renderer, their manual pages, VUB.TXT, the changelog and the copyright file
+#   with every licence; it needs no SDL2 (the tunes load it when they play, so
+#   it is recommended with a sound server);
+# - grumwold-window_<version>_<arch>.deb: the window program (SDL2), its
+#   desktop entry, icons and AppStream metadata, its manual page (a link to
+#   grumwold's), its changelog and copyright file.
+# What goes in is what `cmake --install` puts in; the programs are stripped.
 
 set(GRUMWOLD_PACKAGE_MAINTAINER "Grumwold maintainers <grumwold@example.org>" CACHE STRING
   "The Maintainer of the Debian package (name <address>)")
@@ -32,42 +35,57 @@ endif()
 
 # One manual page tells of both programs.
 if(TARGET grumwold-window)
-  grumwold_install_manual(${PROJECT_SOURCE_DIR}/docs/grumwold.6 ALSO grumwold-window.6)
+  grumwold_install_manual(${PROJECT_SOURCE_DIR}/docs/grumwold.6 ALSO grumwold-window.6 ALSO_COMPONENT window)
+  # Each package has its own changelog and copyright file.
+  install(FILES ${changelog} ${copyright} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/grumwold-window COMPONENT window)
 else()
   grumwold_install_manual(${PROJECT_SOURCE_DIR}/docs/grumwold.6)
 endif()
 install(FILES ${changelog} ${copyright} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The package.
+# The packages.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME grumwold)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${GRUMWOLD_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small action game of the PC text screen")
-set(CPACK_PACKAGE_DESCRIPTION "Grumwold is a two-level action game drawn in the 80 x 25 characters and
+# The libraries each package's programs link, as dpkg-shlibdeps finds them:
+# the terminal's (ncursesw, tinfo) and the C++ run time; SDL2 for the window.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(about "Grumwold is a two-level action game drawn in the 80 x 25 characters and
 sixteen colours of the PC text screen, with square-wave tunes. Run along a
 street of four floors, jumping babies and grannies, ride the platform over
 the spikes and land on the bomb; then jump the rocks of the sewer until Bill
-is beaten.
+is beaten.")
 
-It plays in a terminal (grumwold, with ncursesw) or in a window that looks
-like the PC's screen, with the VGA's font (grumwold-window, with SDL2).")
-# The libraries the programs link, as dpkg-shlibdeps finds them: the terminal's
-# (ncursesw, tinfo), SDL2 for the window, the C++ run time. The terminal program
-# loads SDL2 itself (dlopen) at the first tune and plays silent without it or
-# without a sound device; a sound server is recommended for the tunes, not
-# required.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio")
-if(NOT TARGET grumwold-window)
-  # Without the window nothing links SDL2, and the terminal's tunes want it.
-  string(PREPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, ")
+set(CPACK_DEBIAN_TERMINAL_PACKAGE_NAME grumwold)
+set(CPACK_COMPONENT_TERMINAL_DESCRIPTION "small action game of the PC text screen
+${about}
+
+This package plays it in a terminal (grumwold, with ncursesw) and draws
+recorded runs as pictures (grumwold-render). The window that looks like
+the PC's screen is in grumwold-window.")
+# The terminal program loads SDL2 itself (dlopen) at the first tune and plays
+# silent without it or without a sound device: the tunes are recommended.
+set(CPACK_DEBIAN_TERMINAL_PACKAGE_RECOMMENDS "libsdl2-2.0-0, pipewire-pulse | pulseaudio")
+set(CPACK_COMPONENTS_ALL terminal)
+
+if(TARGET grumwold-window)
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME grumwold-window)
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "grumwold (= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio")
+  set(CPACK_COMPONENT_WINDOW_DESCRIPTION "small action game of the PC text screen, in a window
+${about}
+
+This package plays it in a window that looks like the PC's screen, with the
+VGA's font (grumwold-window, with SDL2).")
+  list(APPEND CPACK_COMPONENTS_ALL window)
 endif()
 include(CPack)

@@ -56,6 +56,9 @@ TEST(ToneForwarder, TheNoticeOnlyWhenTunesWereAskedForAndWentSilent) {
         std::vector<Sent> sent;
         ToneForwarder tones(c.haveOutput ? std::make_unique<RecordingOutput>(sent, c.audible) : nullptr);
         if (c.asked) tones.tone(440, 0, 1000, 0);
+        // Known at once, and told once.
+        EXPECT_EQ(tones.wentSilent(), c.notice) << c.name;
+        EXPECT_FALSE(tones.wentSilent()) << c.name;
         const std::string notice = tones.finish();
         EXPECT_EQ(notice, c.notice ? kSilentSoundNotice : "") << c.name;
         EXPECT_EQ(tones.finish(), "") << c.name << ": said once";

@@ -129,17 +129,28 @@ TEST(CommandLine, HelpListsEveryOptionAndEndsWithStatusZero) {
     EXPECT_EQ(p.err, "");
     EXPECT_EQ(p.out.rfind("Usage: prog [OPTION]...\nPlays the game somewhere.\n", 0), 0u) << p.out;
     for (const char* option :
-         {"--record FILE", "--replay FILE", "--demo", "--scale integer|smooth", "--help", "--version"}) {
+         {"--record FILE", "--replay FILE", "--demo", "--scale integer|smooth", "-h, --help", "--version"}) {
         EXPECT_NE(p.out.find("\n  " + std::string(option) + " "), std::string::npos) << option << " in\n" << p.out;
     }
 }
 
-TEST(CommandLine, VersionIsTheGamesVersion) {
+TEST(CommandLine, VersionIsTheGamesVersionAndSaysHowTheBannersRelates) {
     const Parsed p = Parse({"--version"});
     ASSERT_TRUE(p.status);
     EXPECT_EQ(*p.status, 0);
-    EXPECT_EQ(p.out, std::string("prog ") + GRUMWOLD_PROJECT_VERSION + "\n");
+    EXPECT_EQ(p.out.substr(0, p.out.find('\n') + 1), std::string("prog ") + GRUMWOLD_PROJECT_VERSION + "\n");
+    EXPECT_NE(p.out.find("\"V. 0.09\""), std::string::npos) << p.out;
     EXPECT_EQ(p.err, "");
+}
+
+TEST(CommandLine, TheShortHelpIsTheHelp) {
+    const Parsed shortHelp = Parse({"-h"});
+    const Parsed help = Parse({"--help"});
+    ASSERT_TRUE(shortHelp.status);
+    EXPECT_EQ(*shortHelp.status, 0);
+    EXPECT_EQ(shortHelp.out, help.out);
+    EXPECT_NE(help.out.find("\n  -h, --help "), std::string::npos) << help.out;
+    EXPECT_EQ(shortHelp.err, "");
 }
 
 }  // namespace

@@ -26,8 +26,6 @@
 namespace grumwold {
 namespace {
 
-using recording_test::CellsNotShown;
-
 Recording Demo() {
     const RecordingRead read = ParseRecording(DemoRecordingText());
     EXPECT_TRUE(read.recording) << DescribeProblem("the demo", read.problem);
@@ -110,36 +108,45 @@ struct GifFile {
 
 // The picture after the frames before `upTo` have been drawn, as colour numbers.
 std::vector<int> Canvas(const GifFile& file, int upTo) {
-    std::vector<int> canvas(720 * 400, -1);
+    const int width = file.gif->SWidth;
+    std::vector<int> canvas(static_cast<std::size_t>(width * file.gif->SHeight), -1);
     for (int i = 0; i < upTo; ++i) {
         const SavedImage& image = file.gif->SavedImages[i];
         const GifImageDesc& place = image.ImageDesc;
         for (int y = 0; y < place.Height; ++y)
             for (int x = 0; x < place.Width; ++x)
-                canvas[static_cast<std::size_t>((place.Top + y) * 720 + place.Left + x)] =
+                canvas[static_cast<std::size_t>((place.Top + y) * width + place.Left + x)] =
                     image.RasterBits[y * place.Width + x];
     }
     return canvas;
 }
 
-recording_test::DotAt DotsOf(const GifFile& file, const std::vector<int>& canvas) {
+recording_test::PixelAt PixelsOf(const GifFile& file, const std::vector<int>& canvas) {
     return [&file, &canvas](int x, int y) {
-        const int index = canvas[static_cast<std::size_t>(y * 720 + x)];
+        const int index = canvas[static_cast<std::size_t>(y * file.gif->SWidth + x)];
         if (index < 0) return Rgb{-1, -1, -1};
         const GifColorType colour = file.gif->SColorMap->Colors[index];
         return Rgb{colour.Red, colour.Green, colour.Blue};
     };
 }
 
-TEST(RunPictures, TheGifHasThePcColoursAndItsLastFrameIsTheCredits) {
+// A GIF's colours are the PC's and their blends with black in sixteenths: a
+// pixel is within half a sixteenth of its blend, as far as the nearest colour
+// can be in each channel.
+constexpr int kGifTolerance = 14;
+// A PNG holds the blend itself, rounded.
+constexpr int kPngTolerance = 2;
+
+TEST(RunPictures, TheGifHasThePcColoursAndItsLastFrameIsTheCreditsAtTheWindowsShape) {
     const std::string path = TempPath("demo.gif");
     ASSERT_TRUE(WriteFileBytes(path, ThePictures().gif));
     const GifFile file(path);
     ASSERT_NE(file.gif, nullptr) << "giflib cannot read " << path;
+    // The window's 4:3 at the picture's own width.
     EXPECT_EQ(file.gif->SWidth, 720);
-    EXPECT_EQ(file.gif->SHeight, 400);
+    EXPECT_EQ(file.gif->SHeight, 540);
     ASSERT_NE(file.gif->SColorMap, nullptr);
-    ASSERT_EQ(file.gif->SColorMap->ColorCount, 16);
+    ASSERT_GE(file.gif->SColorMap->ColorCount, 16);
     for (int i = 0; i < 16; ++i) {
         const GifColorType c = file.gif->SColorMap->Colors[i];
         EXPECT_EQ((Rgb{c.Red, c.Green, c.Blue}), kPcPalette[static_cast<std::size_t>(i)]) << "colour " << i;
@@ -151,7 +158,9 @@ TEST(RunPictures, TheGifHasThePcColoursAndItsLastFrameIsTheCredits) {
         ASSERT_GE(file.delayOf(i), 2) << "frame " << i;
     }
     const std::vector<int> last = Canvas(file, file.gif->ImageCount);
-    EXPECT_EQ(CellsNotShown(DotsOf(file, last), Golden("credits.txt", ThePictures().ending.screen)), "");
+    EXPECT_EQ(recording_test::PixelsNotScaled(PixelsOf(file, last), 720, 540,
+                                              Golden("credits.txt", ThePictures().ending.screen), kGifTolerance, true),
+              "");
     // A won run fits in a file for a README.
     EXPECT_LE(ThePictures().gif.size(), 2u << 20);
 }
@@ -176,7 +185,10 @@ TEST(RunPictures, EachGifFrameIsHeldForItsTimeOnTheGamesClock) {
         int frames = 0;
         for (long at = 0; frames < file.gif->ImageCount && at <= middle; ++frames) at += file.delayOf(frames);
         const std::vector<int> canvas = Canvas(file, frames);
-        EXPECT_EQ(CellsNotShown(DotsOf(file, canvas), still.screen), "") << "the grid shown from " << still.from;
+        EXPECT_EQ(recording_test::PixelsNotScaled(PixelsOf(file, canvas), file.gif->SWidth, file.gif->SHeight,
+                                                  still.screen, kGifTolerance, true),
+                  "")
+            << "the grid shown from " << still.from;
         ++checked;
     }
     EXPECT_GE(checked, 3);
@@ -190,7 +202,7 @@ struct StillGif {
 
 StillGif MakeStillGif(const std::string& name, Micros idleLimit, const std::vector<std::pair<Micros, Screen>>& pictures,
                       Micros endAt) {
-    GifMovie movie(idleLimit);
+    GifMovie movie(PictureSize{}, idleLimit);
     for (const auto& [at, screen] : pictures) movie.picture(at, screen);
     const std::string path = TempPath(name.c_str());
     EXPECT_TRUE(WriteFileBytes(path, movie.finish(endAt)));
@@ -217,7 +229,7 @@ TEST(RunPictures, AStillPictureIsHeldForItsTimePastTheLongestFrameAndToTheRunsEn
     EXPECT_EQ(made.delays[0], 100);  // the blank screen the run starts on
     EXPECT_EQ(total, 80'000);
     const GifFile file(TempPath("still.gif"));
-    EXPECT_EQ(CellsNotShown(DotsOf(file, made.last), credits), "");
+    EXPECT_EQ(recording_test::PixelsNotScaled(PixelsOf(file, made.last), 720, 540, credits, kGifTolerance, true), "");
 }
 
 TEST(RunPictures, TheIdleLimitHoldsAStretchLongerThanItForItsSecondsInTheGifAndTheCast) {
@@ -245,34 +257,84 @@ TEST(RunPictures, TheIdleLimitHoldsAStretchLongerThanItForItsSecondsInTheGifAndT
 
 // ---- PNG ----------------------------------------------------------------------
 
-TEST(RunPictures, ThePngIsTheLastPictureWithItsCursor) {
-    const std::string path = TempPath("demo.png");
+struct Png {
+    int width = 0, height = 0;
+    std::vector<png_byte> dots;
+    std::string problem;
+    Rgb at(int x, int y) const {
+        const std::size_t i = static_cast<std::size_t>(y * width + x) * 3;
+        return Rgb{dots[i], dots[i + 1], dots[i + 2]};
+    }
+};
+
+// The demo's last picture drawn by the program, with its options.
+Png RenderedPng(const std::string& options, const char* name) {
+    const std::string path = TempPath(name);
     const std::string out = TempPath("render_png.out");
     std::remove(path.c_str());  // never written over without --force
     const std::string command =
-        std::string(GRUMWOLD_RENDER_EXECUTABLE) + " --demo --png '" + path + "' >'" + out + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << test::ReadGoldenFile(out).value_or("");
+        std::string(GRUMWOLD_RENDER_EXECUTABLE) + " --demo --png '" + path + "' " + options + " >'" + out + "' 2>&1";
+    Png png;
+    if (std::system(command.c_str()) != 0) {
+        png.problem = test::ReadGoldenFile(out).value_or("(no output)");
+        return png;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        png.problem = image.message;
+        return png;
+    }
     image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> dots(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, dots.data(), 0, nullptr)) << image.message;
-    ASSERT_EQ(image.width, 720u);
-    ASSERT_EQ(image.height, 400u);
-    const auto dot = [&dots](int x, int y) {
-        const std::size_t at = static_cast<std::size_t>(y * 720 + x) * 3;
-        return Rgb{dots[at], dots[at + 1], dots[at + 2]};
-    };
+    png.dots.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, png.dots.data(), 0, nullptr)) png.problem = image.message;
+    png.width = static_cast<int>(image.width);
+    png.height = static_cast<int>(image.height);
+    return png;
+}
+
+TEST(RunPictures, ThePngIsTheLastPictureWithItsCursorAtTheWindowsShape) {
+    const Png png = RenderedPng("", "demo.png");
+    ASSERT_EQ(png.problem, "");
+    ASSERT_EQ(png.width, 720);
+    ASSERT_EQ(png.height, 540);
     const Screen& last = ThePictures().ending.screen;
-    EXPECT_EQ(CellsNotShown(dot, Golden("credits.txt", last)), "");
+    EXPECT_EQ(recording_test::PixelsNotScaled([&png](int x, int y) { return png.at(x, y); }, png.width, png.height,
+                                              Golden("credits.txt", last), kPngTolerance, false),
+              "");
     // The game left the cursor shown below the credits: its cell is not blank.
     ASSERT_TRUE(last.cursorVisible);
     int lit = 0;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 9; ++x)
-            lit += dot((last.cursorCol - 1) * 9 + x, (last.cursorRow - 1) * 16 + y) == Rgb{0, 0, 0} ? 0 : 1;
+    for (int y = (last.cursorRow - 1) * 16 * 540 / 400; y < last.cursorRow * 16 * 540 / 400; ++y)
+        for (int x = 0; x < 9; ++x) lit += png.at((last.cursorCol - 1) * 9 + x, y) == Rgb{0, 0, 0} ? 0 : 1;
     EXPECT_GT(lit, 0);
+}
+
+TEST(RunPictures, APictureOfAnySizeIsTheWindowsPictureOfThatSize) {
+    struct Case {
+        const char* size;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"1440x1080", 1440, 1080},  // twice the dots across, blended down
+        {"1000x500", 1000, 500},    // wider than 4:3: black at the sides
+        {"400x600", 400, 600},      // taller: black above and below; fewer pixels than dots
+    };
+    const Screen& last = ThePictures().ending.screen;
+    for (const Case& c : cases) {
+        const Png png = RenderedPng(std::string("--size ") + c.size, "sized.png");
+        ASSERT_EQ(png.problem, "") << c.size;
+        ASSERT_EQ(png.width, c.width) << c.size;
+        ASSERT_EQ(png.height, c.height) << c.size;
+        EXPECT_EQ(recording_test::PixelsNotScaled([&png](int x, int y) { return png.at(x, y); }, png.width, png.height,
+                                                  Golden("credits.txt", last), kPngTolerance, false),
+                  "")
+            << c.size;
+    }
+    for (const char* refused : {"720", "720x", "x540", "0x540", "720x-1", "720x540x2", "99999x540", "+720x540"}) {
+        const Png png = RenderedPng(std::string("--size ") + refused, "refused.png");
+        EXPECT_NE(png.problem.find("not a size such as 720x540"), std::string::npos) << refused << ": " << png.problem;
+    }
 }
 
 // ---- asciicast ----------------------------------------------------------------

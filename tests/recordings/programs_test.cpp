@@ -76,7 +76,13 @@ TEST(Programs, HelpVersionAndAnUnknownOption) {
 
         const Ran version = RunProgram(program.path, {"--version"});
         EXPECT_EQ(version.status, 0);
-        EXPECT_EQ(version.out, std::string(program.name) + " " GRUMWOLD_PROJECT_VERSION "\n");
+        EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1),
+                  std::string(program.name) + " " GRUMWOLD_PROJECT_VERSION "\n");
+        EXPECT_NE(version.out.find("\"V. 0.09\""), std::string::npos) << version.out;
+
+        const Ran shortHelp = RunProgram(program.path, {"-h"});
+        EXPECT_EQ(shortHelp.status, 0);
+        EXPECT_EQ(shortHelp.out, help.out);
 
         const Ran unknown = RunProgram(program.path, {"--faster"});
         EXPECT_EQ(unknown.status, 2);

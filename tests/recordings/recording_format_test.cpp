@@ -105,7 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadRecording,
     ::testing::Values(
         BadCase{"empty", "", 1, "empty"},
-        BadCase{"anotherTextFile", "root:x:0:0:root:/root:/bin/bash\n", 1, "not a grumwold recording"},
+        BadCase{"anotherTextFile", "root:x:0:0:root:/root:/bin/bash\n", 1,
+                "not a grumwold recording (text, but not in the format)"},
+        BadCase{"aUtf8TextFile",
+                "Gr\xC3\xBC\xC3\x9F"
+                "e aus K\xC3\xB6ln\n\tzweite Zeile\r\n",
+                1, "not a grumwold recording (text, but not in the format)"},
+        BadCase{"textThenBinary", std::string("P6\n2 1\n\0\xFF\x10", 10), 1, "not a grumwold recording (binary data)"},
+        BadCase{"latin1NotUtf8", "K\xF6ln\n", 1, "not a grumwold recording (binary data)"},
         BadCase{"binary",
                 std::string("\x7F"
                             "ELF\x02\x01\x01\0\0\0",

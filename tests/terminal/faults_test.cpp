@@ -171,7 +171,7 @@ TEST(TerminalFaults, AFullDiskIsSaidAtOnceInTheTitleAndAtTheEndWithItsReason) {
     PtyGame game(options);
     const std::string reason = "the recording /dev/full cannot be written: No space left on device";
     // At once, in xterm's title, while the game plays on to its title.
-    ASSERT_TRUE(game.readUntil("\033]2;Grumwold - " + reason + "\007", kTitle)) << Tail(game.output());
+    ASSERT_TRUE(game.readUntil("\033]2;grumwold - " + reason + "\007", kTitle)) << Tail(game.output());
     ASSERT_TRUE(game.readUntil("Present...", kTitle)) << Tail(game.output());
     ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
     const int status = game.waitForEnd(kEnd);
@@ -306,6 +306,12 @@ TEST(TerminalFaults, TheSilentTunesAreToldInTheGamesOwnName) {
     // The game's name under the prompt is first drawn as the title tune
     // begins, after its first notes were handed to the player.
     ASSERT_TRUE(game.readUntil("Grumwold", kEnd, asked)) << Tail(game.output());
+    // Said at once in the terminal's title (xterm's, kept on its title stack),
+    // not only at the end.
+    std::string notice = kSilentSoundNotice;
+    notice.pop_back();  // its full stop
+    const std::string title = "\033[22;2t\033]2;grumwold - " + notice + "\007";
+    EXPECT_TRUE(game.readUntil(title, kEnd, asked)) << Tail(game.output());
     ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
     const int status = game.waitForEnd(kEnd);
     game.readToEnd(1s);
@@ -313,6 +319,38 @@ TEST(TerminalFaults, TheSilentTunesAreToldInTheGamesOwnName) {
     // The terminal turns the line's end into CR LF.
     EXPECT_NE(game.output().find(std::string("grumwold: ") + kSilentSoundNotice + "\r\n"), std::string::npos)
         << Tail(game.output());
+    // The title as it was before the game, once it ends.
+    const std::size_t titled = game.output().find(title);
+    EXPECT_NE(game.output().find("\033[23;2t", titled == std::string::npos ? 0 : titled), std::string::npos);
+}
+
+// A replay says so in the terminal's title where the terminal has one (xterm's
+// title, tmux's status line), and nowhere where it has none.
+TEST(TerminalFaults, AReplaySaysSoInTheTerminalsTitle) {
+    struct Case {
+        const char* term;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "\033[22;2t\033]2;grumwold - a replay: any key ends it\007"},
+        {"tmux-256color", "\033]0;grumwold - a replay: any key ends it\007"},
+        {"linux", ""},
+    };
+    for (const Case& c : cases) {
+        PtyOptions options;
+        options.term = c.term;
+        options.arguments = {"--demo"};
+        PtyGame game(options);
+        ASSERT_TRUE(game.readUntil("Please Select:", kTitle)) << c.term << Tail(game.output());
+        game.type("x");  // a key ends the replay
+        game.waitForEnd(kEnd);
+        game.readToEnd(1s);
+        if (c.title.empty()) {
+            EXPECT_EQ(game.output().find("replay"), std::string::npos) << c.term;
+        } else {
+            EXPECT_NE(game.output().find(c.title), std::string::npos) << c.term << Tail(game.output());
+        }
+    }
 }
 
 // Whether the process is stopped, as /proc says of it.

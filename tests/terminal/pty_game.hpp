@@ -17,12 +17,12 @@ struct PtyOptions {
     bool closeStderr = false;  // started as with 2>&-
     int rows = 25, cols = 80;
     std::vector<std::string> environment = {};  // "NAME=value" entries set for the game
+    std::vector<std::string> arguments = {};    // the game's command line after its name
     // Started as a shell starts a job: in a process group of its own, in the
     // foreground, under the session's leader, which waits for it. Only then
     // does a stop signal stop it (a group that is the whole session, as the
     // game's is otherwise, is never stopped by one).
     bool asAJob = false;
-    std::vector<std::string> arguments = {};  // the game's command line after its name
 };
 
 class PtyGame {

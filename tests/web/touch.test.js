@@ -30,7 +30,8 @@ const heroAt = (cells) => {
 };
 
 // What is wrong with the layout, or '' once it is right: the picture wholly
-// in the viewport, no control over it, no scroll, no zoom.
+// in the viewport, no control over it or (laid out for touch) smaller than a
+// finger (44 x 44 CSS pixels), no scroll, no zoom.
 async function layoutProblem(page) {
   return page.evaluate(() => {
     const inside = (a, b) => a.left >= b.left - 0.5 && a.top >= b.top - 0.5 && a.right <= b.right + 0.5 && a.bottom <= b.bottom + 0.5;
@@ -43,6 +44,7 @@ async function layoutProblem(page) {
       if (box.width === 0) continue;
       if (overlap(box, picture)) return `"${control.textContent || control.id}" covers the picture`;
       if (!inside(box, view)) return `"${control.textContent || control.id}" is cut off`;
+      if (document.body.classList.contains('touch') && (box.width < 44 || box.height < 44)) return `"${control.textContent || control.id}" is ${box.width} x ${box.height}`;
     }
     const full = document.getElementById('full');
     if (full.getBoundingClientRect().height > 2.2 * parseFloat(getComputedStyle(full).fontSize)) return 'the full-screen button wraps';
@@ -68,7 +70,7 @@ async function toStartScreenByTouch(page) {
   await h.waitForGrid(page, 'speed menu', h.showsText('Please Select:'));
   await key(page, '2').tap();
   await h.waitForGrid(page, 'sound question', h.showsText('Sound (Y/N)'));
-  const field = page.getByRole('textbox', { name: 'Type the answer' });
+  const field = page.getByRole('textbox', { name: 'Sound (Y/N)?' });
   await field.waitFor({ state: 'visible' });
   assert.ok(!(await key(page, 'SPACE').isVisible()), 'SPACE is not offered while a line is typed');
   await page.locator('#screen').tap();  // the picture brings the field up

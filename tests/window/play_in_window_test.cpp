@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -78,9 +79,18 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(display().ok()) << "Xvfb could not be started";
         errFile_ = TestFile(".stderr");
+        // What the window remembers is kept in a folder of the test's own,
+        // empty at its start (a test's later starts find what it kept).
+        if (configHome_.empty()) {
+            configHome_ = TestFile(".config");
+            std::filesystem::remove_all(configHome_);
+            std::filesystem::create_directories(configHome_);
+        }
+        std::vector<std::string> environment = environment_;
+        environment.push_back("XDG_CONFIG_HOME=" + configHome_);
         std::vector<std::string> args{GRUMWOLD_WINDOW_EXECUTABLE};
         args.insert(args.end(), arguments_.begin(), arguments_.end());
-        pid_ = display().spawn(args, environment_, errFile_);
+        pid_ = display().spawn(args, environment, errFile_);
         ASSERT_GT(pid_, 0);
         const auto window = display().findWindow("Grumwold", pid_, kDeadline);
         ASSERT_TRUE(window) << "no window appeared";
@@ -151,6 +161,7 @@ protected:
     static XDisplay* display_;
     std::vector<std::string> arguments_;    // the program's, set before SetUp
     std::vector<std::string> environment_;  // changed for the program as SpawnWithEnvironment does, set before SetUp
+    std::string configHome_;                // the program's XDG_CONFIG_HOME
     pid_t pid_ = -1;
     std::optional<int> status_;  // once the program has ended
     unsigned long window_ = 0;
@@ -160,10 +171,11 @@ protected:
 XDisplay* PlayInWindow::display_ = nullptr;
 
 TEST_F(PlayInWindow, TitleLogoRisesInLightBlueAtFourToThree) {
-    // The window opens at 720 x 540 on this display: the picture at 4:3.
+    // The window opens at 4:3: on this display of 1280 x 1024 with no window
+    // manager, the largest within 85 % of it (1088 x 870) is 1088 x 816.
     const Shot first = shot();
-    EXPECT_EQ(first.width, 720);
-    EXPECT_EQ(first.height, 540);
+    EXPECT_EQ(first.width, 1088);
+    EXPECT_EQ(first.height, 816);
     // The logo stands on rows 5-9 in colour 9 once it has risen.
     EXPECT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }))
         << "the logo never stood in place";
@@ -427,9 +439,29 @@ TEST_F(NoSoundDevice, TheSilentTunesAreToldInTheWindowsOwnName) {
     // The game's name under the prompt is first shown as the title tune
     // begins, after its first notes were handed to the sound device.
     ASSERT_TRUE(waitForText(12, 35, "Grumwold", 15)) << "the title tune never began";
+    // Said at once in the title, not only at the end.
+    const std::string notice = std::string(kSilentSoundNotice).substr(0, std::string(kSilentSoundNotice).size() - 1);
+    EXPECT_TRUE(WaitFor([&] { return x().title(window_) == "Grumwold - " + notice; }, kDeadline))
+        << "title: " << x().title(window_);
     x().close(window_);
     EXPECT_EQ(exitStatus(), 0);
     EXPECT_EQ(standardError(), std::string("grumwold-window: ") + kSilentSoundNotice + "\n");
+}
+
+class Replaying : public PlayInWindow {
+protected:
+    void SetUp() override {
+        arguments_ = {"--demo"};
+        PlayInWindow::SetUp();
+    }
+};
+
+TEST_F(Replaying, TheTitleSaysItIsAReplayAndAKeyEndsIt) {
+    EXPECT_TRUE(WaitFor([&] { return x().title(window_) == "Grumwold - a replay: any key ends it"; }, kDeadline))
+        << "title: " << x().title(window_);
+    ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+    x().keys(window_, {"x"});
+    EXPECT_EQ(exitStatus(), 0);
 }
 
 TEST(NoDisplay, OneLineOnStandardErrorAndStatusOne) {
@@ -567,6 +599,14 @@ TEST(WindowKilledAsItOpens, EndsWithOneLineOfItsOwnAndStatusOne) {
 // A screen of the test's own size, with or without a window manager; one that
 // starts after the window is shown stands for a window manager that is too
 // busy to answer about its frame in time.
+// The width the window opens at: the largest 4:3 (a width of whole fours)
+// whose frame fits 85 % of the usable area.
+int OpeningWidth(const Rect& usable, const Rect& frame, const Rect& inner) {
+    const int borderW = frame.width - inner.width, borderH = frame.height - inner.height;
+    const int roomW = usable.width * 85 / 100 - borderW, roomH = usable.height * 85 / 100 - borderH;
+    return std::min(roomW, roomH * 4 / 3) / 4 * 4;
+}
+
 enum class WindowManager { none, fromTheStart, afterTheWindow };
 struct Screenful {
     const char* name;
@@ -591,7 +631,7 @@ protected:
     std::unique_ptr<XDisplay> own_;
 };
 
-TEST_P(OpeningOn, TheLargestWholeMultipleWhoseFrameFitsTheUsableArea) {
+TEST_P(OpeningOn, TheLargestFourToThreeWhoseFrameFitsMostOfTheUsableArea) {
     // Once the window manager has framed it, and has placed it: a window
     // manager that answers late about its frame has the window made to fit
     // after it is shown.
@@ -605,25 +645,27 @@ TEST_P(OpeningOn, TheLargestWholeMultipleWhoseFrameFitsTheUsableArea) {
         },
         kDeadline))
         << "never framed";
-    WaitFor(
-        [&] {
-            frame = own_->outerFrame(window_);
-            inner = own_->placement(window_);
-            return frame.inside(usable);
-        },
-        kDeadline);
-    EXPECT_TRUE(frame.inside(usable)) << "frame " << frame.x << "," << frame.y << " " << frame.width << " x "
-                                      << frame.height << "; usable " << usable.x << "," << usable.y << " "
-                                      << usable.width << " x " << usable.height;
-    // 720k x 540k, with k the largest whose frame fits.
-    const int borderW = frame.width - inner.width, borderH = frame.height - inner.height;
-    int k = 1;
-    while (720 * (k + 1) + borderW <= usable.width && 540 * (k + 1) + borderH <= usable.height) ++k;
-    EXPECT_EQ(inner.width, 720 * k);
-    EXPECT_EQ(inner.height, 540 * k);
+    // The largest 4:3 (a width of whole fours) whose frame fits 85 % of the
+    // usable area, centred in it.
+    const int width = OpeningWidth(usable, frame, inner);
+    const auto fitted = [&] {
+        frame = own_->outerFrame(window_);
+        inner = own_->placement(window_);
+        return frame.inside(usable) && inner.width == width &&
+               std::abs(2 * (frame.x - usable.x) + frame.width - usable.width) <= 1 &&
+               std::abs(2 * (frame.y - usable.y) + frame.height - usable.height) <= 1;
+    };
+    WaitFor(fitted, kDeadline);
+    EXPECT_TRUE(fitted()) << "frame " << frame.x << "," << frame.y << " " << frame.width << " x " << frame.height
+                          << "; inside " << inner.width << " x " << inner.height << "; usable " << usable.x << ","
+                          << usable.y << " " << usable.width << " x " << usable.height;
+    EXPECT_EQ(inner.width, width);
+    EXPECT_EQ(inner.height, width * 3 / 4);
+    // The framed height, as a share of the usable height.
+    EXPECT_GE(frame.height * 100, usable.height * 80);
+    EXPECT_LE(frame.height * 100, usable.height * 90);
 }
 
-// On 1920 x 1080 a title bar leaves no room for 1440 x 1080; on 1920 x 1200 there is.
 INSTANTIATE_TEST_SUITE_P(Screens, OpeningOn,
                          ::testing::Values(Screenful{"openbox1920x1080", 1920, 1080, WindowManager::fromTheStart},
                                            Screenful{"openbox1920x1200", 1920, 1200, WindowManager::fromTheStart},
@@ -631,12 +673,96 @@ INSTANTIATE_TEST_SUITE_P(Screens, OpeningOn,
                                            Screenful{"bare1920x1200", 1920, 1200, WindowManager::none}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
-// At 1440 x 1080 (the window's size on a 1920 x 1200 screen) the 400 rows of
-// dots take 2.7 screen rows each.
+// Its size, place and full screen are kept for the next run; a place that no
+// longer fits the screen is fitted again.
+class Remembering : public PlayInWindow {
+protected:
+    void SetUp() override {
+        own_ = std::make_unique<XDisplay>(1920, 1080, true);
+        PlayInWindow::SetUp();
+    }
+    XDisplay& display() override { return *own_; }
+    std::unique_ptr<XDisplay> own_;
+
+    // Ends the program as the player does, by closing its window, and starts it again.
+    void again() {
+        x().close(window_);
+        ASSERT_EQ(exitStatus(), 0);
+        status_.reset();
+        PlayInWindow::SetUp();
+    }
+    std::string memory() const { return configHome_ + "/grumwold/window"; }
+};
+
+TEST_F(Remembering, TheSizePlaceAndFullScreenOfTheLastRun) {
+    ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+    x().resize(window_, 800, 600);
+    ASSERT_TRUE(WaitFor([&] { return x().placement(window_).width == 800; }, kDeadline));
+    const Rect resized = x().placement(window_);
+    again();
+    Rect placed;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            placed = x().placement(window_);
+            return placed.x == resized.x && placed.y == resized.y && placed.width == 800 && placed.height == 600;
+        },
+        kDeadline))
+        << "opened at " << placed.x << "," << placed.y << " " << placed.width << " x " << placed.height << ", left at "
+        << resized.x << "," << resized.y << " 800 x 600";
+
+    // Full screen, kept; out of it again, the window has its place back.
+    x().keys(window_, {"F11"});
+    ASSERT_TRUE(WaitFor([&] { return x().placement(window_).width == 1920; }, kDeadline));
+    again();
+    EXPECT_TRUE(WaitFor([&] { return x().placement(window_).width == 1920 && x().placement(window_).height == 1080; },
+                        kDeadline))
+        << "not full screen again";
+    x().keys(window_, {"F11"});
+    EXPECT_TRUE(WaitFor([&] { return x().placement(window_).width == 800; }, kDeadline));
+}
+
+TEST_F(Remembering, APlaceThatNoLongerFitsIsFittedAgain) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int width;  // the width opened at; 0: the opening size
+    };
+    const Case cases[] = {
+        // Kept from a larger screen: too large for this one, so fitted afresh.
+        {"too large", "grumwold-window 1\nplace 100 100 2400 1800\nfull-screen no\n", 0},
+        // Off to the right of it: moved in, its size kept.
+        {"off the screen", "grumwold-window 1\nplace 3000 200 800 600\nfull-screen no\n", 800},
+        {"not the file's text", "grumwold-window 1\nplace here\n", 0},
+    };
+    for (const Case& c : cases) {
+        kill(pid_, SIGKILL);
+        WaitForExit(pid_, kDeadline);
+        {
+            std::filesystem::create_directories(configHome_ + "/grumwold");
+            std::ofstream file(memory());
+            file << c.text;
+        }
+        PlayInWindow::SetUp();
+        Rect frame, inner;
+        const Rect usable = own_->usableArea();
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                frame = own_->outerFrame(window_);
+                inner = own_->placement(window_);
+                const int width = c.width ? c.width : OpeningWidth(usable, frame, inner);
+                return frame.height > inner.height && inner.width == width && frame.inside(usable);
+            },
+            kDeadline))
+            << c.what << ": opened at " << inner.x << "," << inner.y << " " << inner.width << " x " << inner.height;
+    }
+}
+
+// At 1440 x 1080 (the window's size on a screen of 1271 rows, whose 85 % is
+// 1080) the 400 rows of dots take 2.7 screen rows each.
 class LargeWindow : public PlayInWindow {
 protected:
     void SetUp() override {
-        own_ = std::make_unique<XDisplay>(1920, 1200);
+        own_ = std::make_unique<XDisplay>(1920, 1271);
         PlayInWindow::SetUp();
     }
     XDisplay& display() override { return *own_; }

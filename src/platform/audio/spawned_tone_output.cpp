@@ -165,6 +165,11 @@ bool SpawnedToneOutput::audible() const {
     return state_ == State::playing || state_ == State::resting;
 }
 
+bool SpawnedToneOutput::knownSilent() const {
+    std::lock_guard lock(mutex_);
+    return state_ == State::failed;
+}
+
 pid_t SpawnedToneOutput::player() const {
     std::lock_guard lock(mutex_);
     return pid_;

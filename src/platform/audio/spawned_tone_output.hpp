@@ -49,6 +49,8 @@ public:
     // A device was opened and has not failed (it may be resting); just after
     // a player was started, waits a moment for its word.
     bool audible() const override;
+    // The player's word so far: silent once it has said so or is gone.
+    bool knownSilent() const override;
 
     // The running player's process, or -1.
     pid_t player() const;

@@ -21,6 +21,9 @@ public:
     // Whether the tones are heard: a device was opened and has not failed
     // (false while silent).
     virtual bool audible() const = 0;
+    // Whether it is known by now, without waiting, that the tones are not
+    // heard (a device that could not be opened, or stopped).
+    virtual bool knownSilent() const { return !audible(); }
 
     // The program stops itself (a stop signal sent to it), and later goes on.
     // An output played in this process stands still with it; one played by

@@ -91,8 +91,8 @@ std::string CommandLine::read(int argc, const char* const* argv, std::string& as
             optionsEnded = true;
             continue;
         }
-        if (argument == "--help" || argument == "--version") {
-            if (asked.empty()) asked = argument;
+        if (argument == "--help" || argument == "-h" || argument == "--version") {
+            if (asked.empty()) asked = argument == "-h" ? "--help" : argument;
             continue;
         }
         const bool dashed = argument.size() > 1 && argument[0] == '-';
@@ -145,11 +145,15 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::FI
         return 0;
     }
     if (asked == "--version") {
-        std::fprintf(out, "%s %s\n", program_.c_str(), GameVersion());
+        std::fprintf(out, "%s %s\n%s\n", program_.c_str(), GameVersion(), kVersionsExplained);
         return 0;
     }
     return std::nullopt;
 }
+
+const char* const kVersionsExplained =
+    "The title banner's \"V. 0.09\" is the same version: the game's screens write its minor number\n"
+    "with two digits, as 09.";
 
 std::string CommandLine::help() const {
     struct Line {
@@ -159,7 +163,7 @@ std::string CommandLine::help() const {
     for (const Option& option : options_) {
         lines.push_back({"--" + option.name + (option.valueName.empty() ? "" : " " + option.valueName), option.help});
     }
-    lines.push_back({"--help", "show this help and end"});
+    lines.push_back({"-h, --help", "show this help and end"});
     lines.push_back({"--version", "show the version and end"});
     std::size_t width = 0;
     for (const Line& line : lines) width = std::max(width, line.left.size());

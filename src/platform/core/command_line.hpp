@@ -11,6 +11,10 @@
 
 namespace grumwold {
 
+// What --version says under the version: how it relates to the "V. 0.09"
+// of the title banner.
+extern const char* const kVersionsExplained;
+
 class CommandLine {
 public:
     // `program` names the program in its messages; `purpose` is the line under

@@ -72,7 +72,10 @@ bool PacedHost::pushKey(const KeyText& key) {
     return keys_ != nullptr && keys_->push(key);
 }
 
-void PacedHost::tone(int hz, Micros start, Micros length) { tones_.tone(hz, start, length, pacer_.virtualNow()); }
+void PacedHost::tone(int hz, Micros start, Micros length) {
+    tones_.tone(hz, start, length, pacer_.virtualNow());
+    if (tones_.wentSilent()) soundWentSilent();
+}
 
 void PacedHost::beep() { tones_.beep(pacer_.virtualNow()); }
 

@@ -69,6 +69,10 @@ protected:
     const Pacer& pacer() const { return pacer_; }
     Micros realNow() const { return pacer_.realNow(); }
 
+    // The tunes asked for are found not to be heard (no sound device, or it
+    // stopped): the host may say so at once (the end's notice comes too).
+    virtual void soundWentSilent() {}
+
     // The tone output, once the device work that must come first is done.
     void startSound(std::unique_ptr<ToneOutput> output) { tones_ = ToneForwarder(std::move(output)); }
     // The program stops itself and goes on (a stop signal): the tone output

@@ -7,12 +7,31 @@
 #include <memory>
 
 #include "platform/core/pc_keys.hpp"
+#include "platform/core/utf8.hpp"
 
 namespace grumwold {
 
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
+
+// Whether a file that is no recording is text all the same (UTF-8, no control
+// bytes but the line's own), to tell the player which of the two it is.
+bool LooksLikeText(std::string_view text) {
+    bool wellFormed = false;
+    DecodeUtf8(text, &wellFormed);
+    if (!wellFormed) return false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f') || byte == 0x7F) return false;
+    }
+    return true;
+}
+
+std::string NotARecording(std::string_view text) {
+    return LooksLikeText(text) ? "not a grumwold recording (text, but not in the format)"
+                               : "not a grumwold recording (binary data)";
+}
 
 bool WrittenAsItIs(unsigned char byte) { return byte > ' ' && byte < 0x7F && byte != '\\'; }
 
@@ -165,18 +184,21 @@ RecordingRead ParseRecording(std::string_view text) {
         std::string_view line = text.substr(at, (cutShort ? text.size() : newline) - at);
         at = cutShort ? text.size() : newline + 1;
         if (line.size() > kMaxRecordingLine) {
-            return Refused(number, number == 1 ? "not a grumwold recording" : "the line is far too long");
+            return Refused(number, number == 1 ? NotARecording(text) : "the line is far too long");
         }
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // written on another system
         for (const char c : line) {
             const auto byte = static_cast<unsigned char>(c);
             if (byte < ' ' || byte >= 0x7F) {
-                return Refused(number, number == 1 ? "not a grumwold recording (binary data)"
-                                                   : "binary data (a byte " + ShownByte(byte) + ")");
+                return Refused(number,
+                               number == 1 ? NotARecording(text) : "binary data (a byte " + ShownByte(byte) + ")");
             }
         }
         if (number == 1) {
-            if (auto problem = CheckHeader(line, recording, format)) return RecordingRead{std::nullopt, *problem};
+            if (auto problem = CheckHeader(line, recording, format)) {
+                if (problem->what == "not a grumwold recording") problem->what = NotARecording(text);
+                return RecordingRead{std::nullopt, *problem};
+            }
             if (cutShort) return Refused(number, "the recording stops after its first line (cut short?)");
             continue;
         }

@@ -16,6 +16,12 @@ void ToneForwarder::beep(Micros now) {
     if (output_) output_->tone(kBeepHz, start, kBeepLength, now);
 }
 
+bool ToneForwarder::wentSilent() {
+    if (!asked_ || toldSilent_ || (output_ && !output_->knownSilent())) return false;
+    toldSilent_ = true;
+    return true;
+}
+
 std::string ToneForwarder::finish() {
     const bool silent = asked_ && !(output_ && output_->audible());
     output_.reset();

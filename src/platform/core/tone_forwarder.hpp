@@ -38,6 +38,10 @@ public:
         if (output_) output_->programContinued();
     }
 
+    // True once, when tunes were asked for and it is known that they are not
+    // heard: the player can be told then, not only at the end.
+    bool wentSilent();
+
     // The virtual time at which every tone asked for so far has ended.
     Micros soundsUntil() const { return end_; }
 
@@ -50,6 +54,7 @@ public:
 private:
     std::unique_ptr<ToneOutput> output_;
     bool asked_ = false;
+    bool toldSilent_ = false;
     Micros end_ = 0;
 };
 

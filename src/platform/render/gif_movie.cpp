@@ -6,8 +6,6 @@ namespace grumwold {
 
 namespace {
 
-std::vector<Rgb> PcPalette() { return std::vector<Rgb>(kPcPalette.begin(), kPcPalette.end()); }
-
 PictureRect Union(const PictureRect& a, const PictureRect& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
@@ -21,9 +19,10 @@ Micros Hundredths(Micros at) { return (at + 5'000) / 10'000; }
 
 }  // namespace
 
-GifMovie::GifMovie(Micros idleLimit)
-    : writer_(kPictureWidth, kPictureHeight, PcPalette()),
-      indices_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0),
+GifMovie::GifMovie(PictureSize size, Micros idleLimit)
+    : sized_(size),
+      writer_(size.width, size.height, colours_.palette()),
+      indices_(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), 0),
       idleLimitHundredths_(idleLimit == 0 ? 0 : std::max<Micros>(2, Hundredths(idleLimit))) {
     // The run starts on the console's blank screen, at virtual time 0, so the
     // frames' lengths add up to the times on the game's clock.
@@ -41,7 +40,7 @@ bool GifMovie::cursorLit(Micros at, const Screen& screen) {
 }
 
 void GifMovie::picture(Micros at, const Screen& screen) {
-    const PictureRect changed = renderer_.render(screen, cursorLit(at, screen));
+    const PixelRect changed = sized_.update(renderer_, renderer_.render(screen, cursorLit(at, screen)));
     if (changed.empty()) return;
     if (pendingAt_ && Hundredths(at) >= Hundredths(*pendingAt_) + 2) {
         Micros held = Hundredths(at) - Hundredths(*pendingAt_);
@@ -50,14 +49,13 @@ void GifMovie::picture(Micros at, const Screen& screen) {
     }
     // A picture shown for less than a frame's time is drawn over by the next.
     if (!pendingAt_) pendingAt_ = at;
-    pending_ = Union(pending_, changed);
-    // The colour numbers of what changed, from the renderer's own dots.
+    pending_ = Union(pending_, PictureRect{changed.x, changed.y, changed.width, changed.height});
+    // The colour numbers of what changed.
+    const auto width = static_cast<std::size_t>(sized_.width());
     for (int y = changed.y; y < changed.y + changed.height; ++y) {
         for (int x = changed.x; x < changed.x + changed.width; ++x) {
-            const Rgb dot = RgbOf(renderer_.pixel(x, y));
-            std::uint8_t index = 0;
-            while (index < 15 && !(kPcPalette[index] == dot)) ++index;
-            indices_[static_cast<std::size_t>(y) * kPictureWidth + static_cast<std::size_t>(x)] = index;
+            const std::size_t i = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
+            indices_[i] = colours_.indexOf(sized_.dots()[i]);
         }
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A run as an animated GIF: the VGA picture of the shared renderer in the
-// PC's sixteen colours, exactly, each picture held for its time on the game's
+// A run as an animated GIF: the VGA picture of the shared renderer at the
+// window's shape (sized_picture.hpp), each picture held for its time on the game's
 // clock (in the hundredths of a second GIF counts, never less than two, the
 // least that browsers hold a frame for), only the part that changed drawn
 // again.
@@ -12,6 +12,7 @@
 #include "console/screen.hpp"
 #include "platform/core/gif_image.hpp"
 #include "platform/core/pc_renderer.hpp"
+#include "platform/render/sized_picture.hpp"
 
 namespace grumwold {
 
@@ -23,9 +24,9 @@ public:
     // frames that change nothing.
     static constexpr Micros kLongestFrameHundredths = 65'535;
 
-    // `idleLimit` (0: none): a picture that stands still for longer is held
-    // for that long.
-    explicit GifMovie(Micros idleLimit = 0);
+    // The picture at `size`; `idleLimit` (0: none): a picture that stands
+    // still for longer is held for that long.
+    explicit GifMovie(PictureSize size = {}, Micros idleLimit = 0);
     // The grid as it stands at `at` (times never go back).
     void picture(Micros at, const Screen& screen);
     // The file: the last picture held until the run's end at `endAt` (and at
@@ -39,6 +40,8 @@ private:
     bool cursorLit(Micros at, const Screen& screen);
 
     PcRenderer renderer_;
+    SizedPicture sized_;
+    GifColours colours_;
     GifWriter writer_;
     std::vector<std::uint8_t> indices_;
     PictureRect pending_;              // changed since the last frame written

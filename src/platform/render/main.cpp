@@ -17,6 +17,7 @@
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"
+#include "platform/render/sized_picture.hpp"
 
 namespace {
 
@@ -36,6 +37,8 @@ struct Wanted {
     std::string png, gif, cast;
     bool force = false;
     std::string idleLimit, maxHours, maxMiB;
+    std::string size;
+    PictureSize shape;
 };
 
 struct Limits {
@@ -62,13 +65,11 @@ CommandLine::Check WholeNumberCheck(std::uint64_t most) {
 
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-RgbImage LastPicture(const Screen& screen) {
+RgbImage LastPicture(const Screen& screen, PictureSize size) {
     PcRenderer renderer;
-    renderer.render(screen, true);
-    RgbImage image{kPictureWidth, kPictureHeight, {}};
-    image.dots.reserve(renderer.pixels().size());
-    for (const std::uint32_t pixel : renderer.pixels()) image.dots.push_back(RgbOf(pixel));
-    return image;
+    SizedPicture sized(size);
+    sized.update(renderer, renderer.render(screen, true));
+    return RgbImage{sized.width(), sized.height(), sized.dots()};
 }
 
 struct TooLarge : std::runtime_error {
@@ -78,7 +79,7 @@ struct TooLarge : std::runtime_error {
 int Render(const Wanted& wanted, const Limits& limits, const Recording& recording) {
     std::optional<GifMovie> gif;
     std::optional<CastMovie> cast;
-    if (!wanted.gif.empty()) gif.emplace(limits.idle);
+    if (!wanted.gif.empty()) gif.emplace(wanted.shape, limits.idle);
     if (!wanted.cast.empty()) cast.emplace(limits.idle);
     const auto tooLarge = [&](const char* what) {
         return TooLarge(std::string("the ") + what + " would be larger than " + std::to_string(limits.bytes >> 20) +
@@ -100,7 +101,8 @@ int Render(const Wanted& wanted, const Limits& limits, const Recording& recordin
         std::string bytes;
     };
     std::vector<Output> outputs;
-    if (!wanted.png.empty()) outputs.push_back({wanted.png, AsText(EncodePng(LastPicture(ending.screen)))});
+    if (!wanted.png.empty())
+        outputs.push_back({wanted.png, AsText(EncodePng(LastPicture(ending.screen, wanted.shape)))});
     if (gif) outputs.push_back({wanted.gif, AsText(gif->finish(ending.at))});
     if (cast) {
         cast->finish(ending.at);
@@ -154,6 +156,12 @@ int main(int argc, char** argv) {
     line.addSwitch("demo", "draw the winning run that comes with the game", wanted.demo);
     line.addValue("png", "OUT.png", "the last picture, as the window shows it", wanted.png);
     line.addValue("gif", "OUT.gif", "the whole run, each picture held for its time", wanted.gif);
+    line.addValue("size", "WxH", "the PNG's and the GIF's size, scaled as the window scales (720x540 unless given)",
+                  wanted.size, [](const std::string& value) {
+                      if (ParsePictureSize(value)) return std::string();
+                      return "not a size such as 720x540 (each side " + std::to_string(kMinPictureSide) + " to " +
+                             std::to_string(kMaxPictureSide) + ")";
+                  });
     line.addValue("cast", "OUT.cast", "the whole run as the terminal shows it (asciicast v2)", wanted.cast);
     line.addSwitch("force", "write over output files that exist", wanted.force);
     line.addValue("idle-limit", "S",
@@ -170,6 +178,7 @@ int main(int argc, char** argv) {
         if (wanted.png.empty() && wanted.gif.empty() && wanted.cast.empty()) {
             return std::string("nothing to make: give --png, --gif or --cast");
         }
+
         return std::string();
     });
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
@@ -177,6 +186,7 @@ int main(int argc, char** argv) {
     if (!wanted.idleLimit.empty()) limits.idle = *WholeNumber(wanted.idleLimit, 24 * 3600) * 1'000'000;
     if (!wanted.maxHours.empty()) limits.gameTime = *WholeNumber(wanted.maxHours, 1'000'000) * 3600 * 1'000'000;
     if (!wanted.maxMiB.empty()) limits.bytes = static_cast<std::size_t>(*WholeNumber(wanted.maxMiB, 1u << 20)) << 20;
+    if (!wanted.size.empty()) wanted.shape = *ParsePictureSize(wanted.size);
 
     if (const std::string why = OutputsRefused(wanted); !why.empty()) {
         std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     std::exception_ptr error;
     try {
         TerminalHost host(start, kProgram);
+        if (plan->replaying()) host.replaying();
         try {
             status = RunOnHost(plan->host(host, "terminal", [&host](const std::string& told) { host.tell(told); }), [] {
                 GameState game;

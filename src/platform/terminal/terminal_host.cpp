@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_host.hpp"
 
+#include "platform/core/tone_forwarder.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
@@ -16,6 +18,7 @@
 
 #include "platform/audio/tone_output.hpp"
 #include "platform/core/run_signals.hpp"
+#include "platform/core/tone_forwarder.hpp"
 #include "platform/terminal/signals.hpp"
 
 namespace grumwold {
@@ -172,19 +175,41 @@ bool TerminalHost::show(const Screen& screen) {
 void TerminalHost::beep() { WriteAll(STDOUT_FILENO, screen_.bell()); }
 
 void TerminalHost::tell(const std::string& line) {
-    std::string text;
-    for (const char c : "Grumwold - " + line) {
+    told_.clear();
+    for (const char c : line) {
         // Nothing in a title may end it early or reach the terminal raw.
-        text += static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F ? c : '?';
+        told_ += static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F ? c : '?';
     }
-    std::string to = Capability("tsl"), from = Capability("fsl");
-    const char* type = std::getenv("TERM");
-    if ((to.empty() || from.empty()) && type && std::string(type).rfind("xterm", 0) == 0) {
-        // xterm's own title, which its descriptions do not name.
-        to = "\033]2;";
-        from = "\007";
+    showTitle();
+}
+
+void TerminalHost::replaying() {
+    replaying_ = true;
+    showTitle();
+}
+
+void TerminalHost::soundWentSilent() {
+    silent_ = true;
+    showTitle();
+}
+
+void TerminalHost::showTitle() {
+    if (finished_) return;
+    std::string title = program_;
+    if (replaying_) title += " - a replay: any key ends it";
+    if (silent_) {
+        std::string notice = kSilentSoundNotice;
+        if (!notice.empty() && notice.back() == '.') notice.pop_back();
+        title += " - " + notice;
     }
-    if (!to.empty() && !from.empty()) WriteAll(STDOUT_FILENO, to + text + from);
+    if (!told_.empty()) title += " - " + told_;
+    const TitleBytes bytes = TerminalTitle(title);
+    if (bytes.set.empty()) return;
+    // A title stack is pushed once: what is given back is the title before the game's.
+    std::string set = bytes.set;
+    if (!restoreTitle_.empty() && set.rfind("\033[22;2t", 0) == 0) set.erase(0, 7);
+    WriteAll(STDOUT_FILENO, set);
+    restoreTitle_ = bytes.restore;
 }
 
 void TerminalHost::closed(const Screen&) { finish(); }
@@ -192,6 +217,7 @@ void TerminalHost::closed(const Screen&) { finish(); }
 void TerminalHost::finish() {
     if (finished_) return;
     finished_ = true;
+    if (!restoreTitle_.empty()) WriteAll(STDOUT_FILENO, restoreTitle_);
     const Screen picture = latest() ? *latest() : Screen{};
     session_.finish(LastPictureText(picture, screen_.lastPictureStyle()));
     const std::string notice = finishSound();  // the sound system may still have things to say to stderr

@@ -32,6 +32,8 @@ public:
     // recording that cannot be written): said in the terminal's title, where
     // the terminal has one.
     void tell(const std::string& line);
+    // The run is a replay: the terminal's title says so, where it has one.
+    void replaying();
 
     // Gives the terminal back: the last picture (the one given to close, or
     // else the last one synced) on the normal screen, standard error back,
@@ -60,6 +62,10 @@ private:
     void handleJobControl();
     void pauseWhileTooSmall();
     Events waitForEvents(Micros realTarget);
+    // The tunes asked for are not heard: the title says so at once, and the
+    // line at the end as ever.
+    void soundWentSilent() override;
+    void showTitle();
 
     std::string program_;
     bool unicode_;
@@ -69,6 +75,10 @@ private:
     std::vector<KeyText> decoded_;  // keys read, on their way to the queue
     bool noticeShown_ = false;
     bool finished_ = false;
+    bool replaying_ = false;
+    bool silent_ = false;
+    std::string told_;          // the last thing told, for the title
+    std::string restoreTitle_;  // once the title is set: the bytes that give it back
 };
 
 }  // namespace grumwold

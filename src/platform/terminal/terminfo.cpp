@@ -70,6 +70,16 @@ std::string Capability(const char* name, int first, int second) {
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
+TitleBytes TerminalTitle(const std::string& title) {
+    // xterm's title (its description's extended XT flag), kept on its title
+    // stack for the end; else a status line the terminal offers as its title
+    // (tmux's pane title).
+    if (Flag("XT")) return {"\033[22;2t\033]2;" + title + "\007", "\033[23;2t"};
+    const std::string to = Capability("tsl"), from = Capability("fsl");
+    if (Flag("hs") && !to.empty() && !from.empty()) return {to + title + from, to + from};
+    return {};
+}
+
 int Number(const char* name) {
     const int value = tigetnum(name);
     return value >= 0 ? value : -1;

@@ -24,6 +24,16 @@ std::string Capability(const char* name);
 // A string capability with one numeric parameter filled in, or empty.
 std::string Capability(const char* name, int parameter);
 std::string Capability(const char* name, int first, int second);
+// The bytes that set the terminal's title (of its window, or tmux's pane) to
+// `title`, and those that give the title back as it was (or, where the
+// terminal keeps no stack of titles, leave it empty): both empty when the
+// terminal says it has no title. `title` is printable ASCII.
+struct TitleBytes {
+    std::string set;
+    std::string restore;
+};
+TitleBytes TerminalTitle(const std::string& title);
+
 // A boolean or numeric capability; -1 when the terminal has none.
 bool Flag(const char* name);
 int Number(const char* name);

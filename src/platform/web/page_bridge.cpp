@@ -21,6 +21,8 @@ EM_JS(void, grumwold_page_tone, (int hz, double start, double length, double now
       { Module.page.tone(hz, start, length, now); });
 EM_JS(void, grumwold_page_beep, (int hz, double length), { Module.page.beep(hz, length); });
 EM_JS(void, grumwold_page_typing, (int typing), { Module.page.typing(Boolean(typing)); });
+EM_JS(void, grumwold_page_typed, (const char* prompt, const char* answer, int caret),
+      { Module.page.typed(UTF8ToString(prompt), UTF8ToString(answer), caret); });
 EM_JS(void, grumwold_page_attach, (const void* screen, const void* pixels), { Module.page.attach(screen, pixels); });
 EM_JS(void, grumwold_page_ended, (int status), { Module.page.ended(status); });
 EM_JS(void, grumwold_page_fault, (const char* what), { Module.page.fault(UTF8ToString(what)); });
@@ -57,6 +59,10 @@ void Tone(int hz, Micros start, Micros length, Micros now) {
 void Beep(int hz, Micros length) { grumwold_page_beep(hz, AsDouble(length)); }
 
 void Typing(bool typing) { grumwold_page_typing(typing ? 1 : 0); }
+
+void Typed(const std::string& prompt, const std::string& answer, int caret) {
+    grumwold_page_typed(prompt.c_str(), answer.c_str(), caret);
+}
 
 void Attach(const void* screen, const std::uint32_t* pixels) { grumwold_page_attach(screen, pixels); }
 

@@ -3,6 +3,7 @@
 // script (canvas, keys, Web Audio, the line under the screen). Times are in
 // microseconds: real ones on performance.now(), virtual ones on the console's clock.
 #include <cstdint>
+#include <string>
 
 #include "console/clock.hpp"
 
@@ -41,6 +42,9 @@ void Beep(int hz, Micros length);
 // Tells the page whether a line is being typed at a prompt (the game shows
 // the cursor then and only then), so that it offers the device's keyboard.
 void Typing(bool typing);
+// While a line is typed: the prompt it answers and the answer as the screen
+// shows it, the caret that many characters into it (UTF-8 texts).
+void Typed(const std::string& prompt, const std::string& answer, int caret);
 
 // Tells the page where the grid and the picture live, for its test hooks.
 void Attach(const void* screen, const std::uint32_t* pixels);

@@ -80,6 +80,16 @@ bool WebHost::show(const Screen& screen) {
     const Micros now = realNow();
     if (screen.cursorVisible && !cursorWasVisible_) cursorShownAt_ = now;
     if (screen.cursorVisible != cursorWasVisible_) page::Typing(screen.cursorVisible);
+    if (screen.cursorVisible) {
+        if (!cursorWasVisible_) {
+            typedLine_.begin(screen);
+            typedShown_ = TypedLine{};
+            typedShown_.caret = -1;  // told at once
+        }
+        const TypedLine& line = typedLine_.read(screen);
+        if (!(line == typedShown_)) page::Typed(line.prompt, line.answer, line.caret);
+        typedShown_ = line;
+    }
     cursorWasVisible_ = screen.cursorVisible;
     return draw(screen, CursorLit(now - cursorShownAt_));
 }

@@ -7,6 +7,7 @@
 // hidden page is a pause that is not counted.
 #include "platform/core/paced_host.hpp"
 #include "platform/core/pc_renderer.hpp"
+#include "platform/web/typed_line.hpp"
 
 namespace grumwold {
 
@@ -44,6 +45,8 @@ private:
     PcRenderer renderer_;
     Micros cursorShownAt_ = 0;  // real time the cursor was last shown
     bool cursorWasVisible_ = false;
+    TypedLineReader typedLine_;
+    TypedLine typedShown_;
 };
 
 }  // namespace grumwold

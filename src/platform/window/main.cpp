@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     std::string notice;
     try {
         WindowHost host(start, signalEvent, scale == "integer" ? ScaleMode::kInteger : ScaleMode::kSharp);
+        if (plan->replaying()) host.replaying();
         try {
             status = RunOnHost(plan->host(host, "window", [&host](const std::string& told) { host.tell(told); }), [] {
                 GameState game;

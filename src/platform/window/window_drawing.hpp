@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/core/pc_renderer.hpp"
-#include "platform/window/picture_scale.hpp"
+#include "platform/core/picture_scale.hpp"
 
 namespace grumwold {
 

@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
 
 #include "platform/core/run_signals.hpp"
+#include "platform/core/tone_forwarder.hpp"
 #include "platform/window/sdl_keys.hpp"
 #include "platform/window/x11_connection.hpp"
 
@@ -15,6 +21,7 @@ namespace {
 
 constexpr const char* kTitle = "Grumwold";
 constexpr const char* kEndTitle = "Grumwold - press any key or close the window to end";
+constexpr const char* kReplayTitle = "Grumwold - a replay: any key ends it";
 
 // Shown at 4:3, as a PC monitor shows its 720 x 400 text mode.
 constexpr int kShownWidth = kPictureWidth;
@@ -44,6 +51,19 @@ std::string WaylandSocketMissing(const std::string& name) {
     return std::string();
 }
 
+std::optional<RememberedWindow> ReadWindowMemory(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    constexpr std::streamsize kMostBytes = 4096;  // the file is a few lines; anything longer is not it
+    std::string text(static_cast<std::size_t>(kMostBytes), '\0');
+    file.read(text.data(), kMostBytes);
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return ParseWindowMemory(text);
+}
+
+PixelRect AsPixelRect(const SDL_Rect& r) { return PixelRect{r.x, r.y, r.w, r.h}; }
+
 bool IsModifierOnly(SDL_Scancode scancode) { return scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI; }
 
 }  // namespace
@@ -53,7 +73,10 @@ WindowHost::WindowHost(Clock::time_point start, Uint32 signalEvent, ScaleMode sc
           return static_cast<Micros>(
               std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
       }),
-      signalEvent_(signalEvent) {
+      signalEvent_(signalEvent),
+      scale_(scale),
+      memoryPath_(WindowMemoryPath(SDL_getenv("XDG_CONFIG_HOME"), SDL_getenv("HOME"))),
+      remembered_(ReadWindowMemory(memoryPath_)) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program's own watcher takes them
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -117,6 +140,7 @@ void WindowHost::release() {
     if (released_) return;
     released_ = true;
     StopThrowingOnX11Loss();
+    if (shown_ && !LostX11Connection() && !destroyedOn_) remember();
     // A display whose connection broke has nothing left to give back: its
     // window, its textures and SDL's other connection to it are left alone.
     if (pads_) {
@@ -270,9 +294,35 @@ void WindowHost::pauseWhileHidden() {
     endIfAsked();
 }
 
+void WindowHost::replaying() {
+    replaying_ = true;
+    showTitle();
+}
+
+void WindowHost::soundWentSilent() {
+    silent_ = true;
+    showTitle();
+}
+
+void WindowHost::showTitle() {
+    std::string title = ending_ ? kEndTitle : replaying_ ? kReplayTitle : kTitle;
+    if (silent_) {
+        // The notice as the line at the end gives it, without its full stop.
+        std::string notice = kSilentSoundNotice;
+        if (!notice.empty() && notice.back() == '.') notice.pop_back();
+        title += " - " + notice;
+    }
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void WindowHost::toggleFullScreen() {
+    const PixelRect windowed = windowedPlace();
     if (SDL_SetWindowFullscreen(window_, fullScreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
     fullScreen_ = !fullScreen_;
+    if (fullScreen_)
+        beforeFullScreen_ = windowed;
+    else
+        beforeFullScreen_.reset();
     awaitedFrame_.reset();  // the player has chosen the window's size
     // The game takes no mouse: no pointer over the full-screen picture.
     SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE);
@@ -309,7 +359,9 @@ void WindowHost::fitToScreenAndShow() {
     const std::optional<FrameExtents> known = X11FrameExtents(window_);
     fitInside(usable, known.value_or(FrameExtents{}));
     SDL_ShowWindow(window_);
-    if (known) return;
+    shown_ = true;
+    if (remembered_ && remembered_->fullScreen) toggleFullScreen();
+    if (known || fullScreen_) return;
     awaitedFrame_ = usable;
     fitOnceFramed();
 }
@@ -328,17 +380,52 @@ void WindowHost::fitOnceFramed() {
 }
 
 void WindowHost::fitInside(const SDL_Rect& usable, const FrameExtents& frame) {
-    const int across = (usable.w - frame.left - frame.right) / kShownWidth;
-    const int down = (usable.h - frame.top - frame.bottom) / kShownHeight;
-    const int scale = std::max(1, std::min(across, down));
-    const int w = kShownWidth * scale, h = kShownHeight * scale;
+    const Borders borders{frame.left, frame.right, frame.top, frame.bottom};
+    std::optional<PixelRect> place;
+    if (remembered_) place = PlaceRemembered(remembered_->place, AsPixelRect(usable), borders);
+    if (!place) place = OpeningPlace(AsPixelRect(usable), borders, scale_);
     int x = 0, y = 0, oldW = 0, oldH = 0;
     SDL_GetWindowSize(window_, &oldW, &oldH);
-    if (w != oldW || h != oldH) SDL_SetWindowSize(window_, w, h);
+    if (place->width != oldW || place->height != oldH) SDL_SetWindowSize(window_, place->width, place->height);
     SDL_GetWindowPosition(window_, &x, &y);
-    const int left = usable.x + std::max(0, (usable.w - w - frame.left - frame.right) / 2) + frame.left;
-    const int top = usable.y + std::max(0, (usable.h - h - frame.top - frame.bottom) / 2) + frame.top;
-    if (x != left || y != top) SDL_SetWindowPosition(window_, left, top);
+    if (x == place->x && y == place->y) return;
+    // SDL asks for the frame's corner at the place less the frame it knows
+    // of, and before the window manager's frame property has reached it that
+    // is none: the corner then goes where the inside was meant to.
+    int sdlTop = 0, sdlLeft = 0, sdlBottom = 0, sdlRight = 0;
+    if (SDL_GetWindowBordersSize(window_, &sdlTop, &sdlLeft, &sdlBottom, &sdlRight) != 0) sdlTop = sdlLeft = 0;
+    SDL_SetWindowPosition(window_, place->x - frame.left + sdlLeft, place->y - frame.top + sdlTop);
+}
+
+PixelRect WindowHost::windowedPlace() const {
+    if (fullScreen_ && beforeFullScreen_) return *beforeFullScreen_;
+    PixelRect place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    return place;
+}
+
+void WindowHost::remember() const {
+    if (memoryPath_.empty() || !window_) return;
+    const RememberedWindow window{windowedPlace(), fullScreen_};
+    // Not worth a word to the player when it cannot be kept: the next run
+    // opens at the opening size.
+    std::error_code error;
+    const std::filesystem::path path(memoryPath_);
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) return;
+    const std::string fresh = memoryPath_ + ".new";
+    {
+        std::ofstream file(fresh, std::ios::binary | std::ios::trunc);
+        file << WindowMemoryText(window);
+        file.close();
+        if (!file) {
+            std::filesystem::remove(fresh, error);
+            return;
+        }
+    }
+    std::filesystem::rename(fresh, path, error);
+    if (error) std::filesystem::remove(fresh, error);
 }
 
 void WindowHost::endIfDisplayLost() {
@@ -358,7 +445,7 @@ void WindowHost::tell(const std::string& line) {
 
 std::optional<int> WindowHost::keepLastPicture() {
     ending_ = true;
-    SDL_SetWindowTitle(window_, kEndTitle);
+    showTitle();
     showLatest();
     while (!endKey_ && !endStatus_ && !EndSignal()) {
         // Only the blinking cursor wakes it, twice a second.

@@ -14,10 +14,11 @@
 
 #include "platform/core/paced_host.hpp"
 #include "platform/core/pc_renderer.hpp"
+#include "platform/core/picture_scale.hpp"
 #include "platform/window/end_signals.hpp"
 #include "platform/window/game_pads.hpp"
-#include "platform/window/picture_scale.hpp"
 #include "platform/window/window_drawing.hpp"
+#include "platform/window/window_place.hpp"
 #include "platform/window/x11_connection.hpp"
 
 namespace grumwold {
@@ -50,6 +51,8 @@ public:
     void tell(const std::string& line);
     // Closes the tone output; the notice for the player, if there is one.
     using PacedHost::finishSound;
+    // The run is a replay: the title says so.
+    void replaying();
 
 private:
     void takeNews() override;
@@ -67,13 +70,22 @@ private:
     void endIfAsked();
     void pauseWhileHidden();
     void toggleFullScreen();
-    // The window at the largest whole multiple of the 4:3 picture whose frame
-    // fits the usable part of the screen, centred there, then shown.
+    // The title: the game's name, and what the player should know (a replay,
+    // the end, tunes gone silent).
+    void showTitle();
+    void soundWentSilent() override;
+    // The window where it was last time, or at its opening size
+    // (window_place.hpp) centred in the usable part of the screen, then
+    // shown, and made full screen if it was.
     void fitToScreenAndShow();
     // Made to fit once the window manager's frame is known, when it was not
     // before the window was shown.
     void fitOnceFramed();
     void fitInside(const SDL_Rect& usable, const FrameExtents& frame);
+    // The window's size, place and full screen kept for the next run (a new
+    // file renamed over the old one).
+    void remember() const;
+    PixelRect windowedPlace() const;
     // A display whose connection broke ends the run, as a fault of its own.
     void endIfDisplayLost();
     // The real time at which the cursor next blinks; kNever when it is not shown.
@@ -97,6 +109,13 @@ private:
     std::optional<int> endStatus_;            // set when the window is closed or a signal comes
     std::optional<SDL_Rect> awaitedFrame_;    // the usable area, while the frame is not known
     std::optional<std::string> destroyedOn_;  // the display, once another program destroyed the window
+    ScaleMode scale_;
+    std::string memoryPath_;  // where the window is remembered; empty: nowhere
+    std::optional<RememberedWindow> remembered_;
+    std::optional<PixelRect> beforeFullScreen_;  // the window's place while it is full screen
+    bool shown_ = false;
+    bool replaying_ = false;
+    bool silent_ = false;
 };
 
 }  // namespace grumwold

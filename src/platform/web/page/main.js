@@ -1,6 +1,6 @@
 // The page around the game: its pieces put together and handed to the
 // module as Module.page, the calls the game makes (see page_bridge.cpp).
-/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makeRunEnd, makeTestHooks, makeOffline, makeRuns */
+/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makeMenu, makeRunEnd, makeTestHooks, makeOffline, makeRuns */
 'use strict';
 
 // Test hooks read this; nothing in the page depends on it.
@@ -26,6 +26,7 @@ const instructions = makeInstructions(pausedOrGoing);
 const keys = makeKeys(pageStatus, waker, sound, picture, () => instructions.isOpen());
 const touch = makeTouch(keys, picture, picture.fit);
 makeGamepads(keys, picture);
+makeMenu();
 const runEnd = makeRunEnd(pageStatus, waker, keys, touch);
 const hooks = makeTestHooks(pageStatus, picture, sound);
 const runs = makeRuns(pageStatus, sound);
@@ -42,6 +43,7 @@ window.Module = {
     tone: sound.tone,
     beep: sound.beep,
     typing: touch.setTyping,
+    typed: touch.typedLine,
     attach: hooks.attach,
     ended: runEnd.ended,
     fault: runEnd.fault,

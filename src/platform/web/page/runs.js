@@ -118,7 +118,14 @@ function makeRuns(status, sound) {
       if (file) return { demo: false, name: file.name, bytes: file.bytes };
     }
     return null;
-  })();
+  })().then((run) => {
+    // Said on the line and in the title until the game says more.
+    if (run) {
+      say(`Replaying ${run.name}: any key ends it.`);
+      document.title = 'Grumwold - a replay';
+    }
+    return run;
+  });
 
   // Replays a run: the page starts afresh on it.
   function replay(hash) {
@@ -162,9 +169,8 @@ function makeRuns(status, sound) {
     b.tabIndex = -1;
     b.textContent = label;
     b.title = title;
-    b.className = 'runs';  // with the line, left out where the bar has no room (shell.html)
     b.addEventListener('click', click);
-    bar.insertBefore(b, bar.querySelector('#scale'));
+    bar.insertBefore(b, bar.querySelector('#menu'));
     return b;
   }
 
@@ -197,9 +203,17 @@ function makeRuns(status, sound) {
     const link = document.createElement('a');
     link.href = location.pathname + location.search + '#run=' + (await pack(text));
     link.textContent = 'Link to this run';
+    // Where the system has a share sheet the link goes to it; elsewhere (or
+    // when it cannot take the link) it opens the replay.
     link.addEventListener('click', (e) => {
       e.preventDefault();
-      replay(new URL(link.href).hash);
+      if (!navigator.share) {
+        replay(new URL(link.href).hash);
+        return;
+      }
+      navigator.share({ title: 'Grumwold: a run', url: link.href }).catch((error) => {
+        if (error.name !== 'AbortError') replay(new URL(link.href).hash);
+      });
     });
     status.link = link.href;
     line.append(' ', file, ' ', link);

@@ -13,6 +13,8 @@ function makeSound(status, isHeld) {
   const kSuspendAfter = 1.0;     // silence after which the context is suspended (longer than a tune's rests)
 
   let audio = null;          // made in the first key press: browsers allow sound only after one
+  let refused = false;       // the browser has no sound for the page, or it failed
+  let toldSilent = false;
   let anchor = null;         // { virtual (us), audio (s) }: the two clocks in step for a tune
   let soundingUntil = 0;     // audio time the last tone scheduled ends
   let suspendTimer = null;
@@ -24,7 +26,10 @@ function makeSound(status, isHeld) {
     try {
       if (!audio) {
         const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-        if (!AudioContextClass) return;
+        if (!AudioContextClass) {
+          refused = true;
+          return;
+        }
         audio = new AudioContextClass();
         audio.onstatechange = () => { status.audioState = audio.state; };
         status.audioState = audio.state;
@@ -35,7 +40,21 @@ function makeSound(status, isHeld) {
       suspendWhenSilent();
     } catch {
       audio = null;  // sound refused: the game plays on silent
+      refused = true;
     }
+  }
+
+  // Tunes asked for that cannot sound are said at once on the line under
+  // the picture, after what it says.
+  function tellSilent() {
+    if (toldSilent) return;
+    toldSilent = true;
+    status.silent = true;
+    const line = document.getElementById('line');
+    const notice = document.createElement('span');
+    notice.className = 'silent';
+    notice.textContent = 'No sound device could be opened, or it stopped; the tunes are silent.';
+    line.append(line.textContent ? ' ' : '', notice);
   }
 
   // Suspends the context once nothing has been left to play for a while.
@@ -73,6 +92,7 @@ function makeSound(status, isHeld) {
   // One tone at virtual time start (us), `now` being the virtual time of this
   // moment. The tones of one tune keep their spacing exactly on the audio clock.
   function tone(hz, start, length, now) {
+    if (refused || (audio && audio.state === 'closed')) tellSilent();
     if (!audio || audio.state === 'closed' || !(hz > 0) || !(length > 0)) return;
     try {
       if (audio.state === 'suspended' && !isHeld()) audio.resume().catch(() => {});
@@ -100,6 +120,7 @@ function makeSound(status, isHeld) {
     } catch {
       // Sound failed mid-run: silent from here on, the game goes on.
       audio = null;
+      refused = true;
     }
   }
 

@@ -26,6 +26,7 @@ function makeTouch(keys, picture, onLayout) {
 
   function setTyping(on) {
     typing = on;
+    if (!on) typedLine('', '', 0);
     body.classList.toggle('typing', on);
     document.getElementById('play-keys').hidden = on;
     document.getElementById('line-keys').hidden = !on;
@@ -52,9 +53,27 @@ function makeTouch(keys, picture, onLayout) {
   document.getElementById('controls').addEventListener('contextmenu', (e) => e.preventDefault());
 
   // The device's keyboard types into the field: each character, Backspace
-  // and Enter go to the game as keys, and the field stays empty. A word the
-  // keyboard composes goes when it is done.
+  // and Enter go to the game as keys, and the field shows the answer as the
+  // game holds it (typed), under the prompt it answers. A word the keyboard
+  // composes goes when it is done.
+  const promptLabel = document.getElementById('typed-prompt');
+  let answer = '', caret = 0, composing = false;
   const send = (text) => { for (const ch of text) keys.press('', ch); };
+  function placeCaret() {
+    if (!composing && document.activeElement === typed) typed.setSelectionRange(caret, caret);
+  }
+  function showAnswer() {
+    if (composing) return;
+    typed.value = answer;
+    placeCaret();
+  }
+  // The game's word on the line: the prompt, the answer, the caret (in characters).
+  function typedLine(prompt, text, at) {
+    promptLabel.textContent = prompt || 'The answer';
+    answer = text;
+    caret = [...text].slice(0, at).join('').length;
+    showAnswer();
+  }
   typed.addEventListener('beforeinput', (e) => {
     if (e.isComposing || e.inputType === 'insertCompositionText') return;
     e.preventDefault();
@@ -62,16 +81,25 @@ function makeTouch(keys, picture, onLayout) {
     else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') keys.press('Enter', 'Enter');
     else if (typeof e.data === 'string') send(e.data);
   });
+  typed.addEventListener('compositionstart', () => { composing = true; });
   typed.addEventListener('compositionend', (e) => {
+    composing = false;
     send(e.data || '');
-    typed.value = '';
+    showAnswer();
   });
-  // What got in all the same, outside a composition.
+  // What got in all the same, outside a composition: the change from the
+  // answer shown, as Backspaces and characters; the field shows the game's
+  // answer again.
   typed.addEventListener('input', (e) => {
-    if (e.isComposing) return;
-    send(typed.value);
-    typed.value = '';
+    if (e.isComposing || composing) return;
+    const now = typed.value;
+    let same = 0;
+    while (same < now.length && same < answer.length && now[same] === answer[same]) same++;
+    for (let i = same; i < answer.length; i++) keys.press('Backspace', 'Backspace');
+    send(now.slice(same));
+    showAnswer();
   });
+  for (const event of ['focus', 'pointerup']) typed.addEventListener(event, () => setTimeout(placeCaret));
 
   picture.canvas.addEventListener('pointerdown', (e) => {
     if (e.pointerType === 'mouse') return;
@@ -90,5 +118,5 @@ function makeTouch(keys, picture, onLayout) {
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) show(true);
   setTyping(false);
 
-  return { setTyping };
+  return { setTyping, typedLine };
 }
