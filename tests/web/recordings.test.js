@@ -199,7 +199,7 @@ test('dropped files are read byte for byte as the native programs read them, wit
     { name: 'cut.rec', text: 'grumwold-recording 2 0.9 terminal\n9200000 2\n', takes: /\n92\d{5} 2\n\d+ end stop\n$/,
       says: /^The run is over\. Play again cut\.rec: the recording has no end line: replayed to its last key at 9\.2 s\. Save this run/ },
     { name: 'bom.rec', text: '\xEF\xBB\xBFgrumwold-recording 2 0.9 page\n100 end game\n',
-      says: /^bom\.rec, line 1: not a grumwold recording \(binary data\)$/ },
+      says: /^bom\.rec, line 1: not a grumwold recording \(text, but not in the format\)$/ },
     { name: 'ff.rec', text: 'grumwold-recording 2 0.9 page\n100 a\xFF\n200 end game\n',
       says: /^ff\.rec, line 2: binary data \(a byte 0xFF\)$/ },
   ];
