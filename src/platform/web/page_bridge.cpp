@@ -5,6 +5,12 @@
 // The page's script (the pieces in page/) sets up Module.page before the game starts; these
 // are thin calls into it.
 
+// The runtime's string helpers these calls use: emscripten 3.1.69 puts in only
+// those asked for (3.1.6 has them all, and no way to ask).
+#ifdef EM_JS_DEPS
+EM_JS_DEPS(grumwold_page_bridge, "$stringToUTF8,$UTF8ToString");
+#endif
+
 EM_JS(double, grumwold_page_now, (), { return performance.now(); });
 EM_ASYNC_JS(void, grumwold_page_sleep, (double ms), { await Module.page.sleep(ms); });
 EM_JS(int, grumwold_page_hidden, (), { return Module.page.paused() ? 1 : 0; });

@@ -4,6 +4,12 @@
 
 // The page's script (page/runs.js) reads the link or the file before the game
 // starts; the game waits for it once, then takes its parts.
+
+// The runtime's string helpers these calls use (see page_bridge.cpp).
+#ifdef EM_JS_DEPS
+EM_JS_DEPS(grumwold_page_runs, "$lengthBytesUTF8,$stringToUTF8,$UTF8ToString");
+#endif
+
 EM_ASYNC_JS(int, grumwold_page_await_chosen, (), {
     Module.page.chosenRun = await Module.page.chosen();
     if (!Module.page.chosenRun) return 0;
