@@ -220,6 +220,9 @@ TEST(Programs, TheRendererKeepsItsInputAndWhatExistsAndDrawsWithinItsLimits) {
         EXPECT_EQ(Slurp(earlier), "an earlier picture");
         EXPECT_EQ(access(made.c_str(), F_OK) == 0, c.status == 0);
     }
+    // A device holds nothing to lose: written as it is, without --force.
+    const Ran device = RunProgram(GRUMWOLD_RENDER_EXECUTABLE, {run, "--png", "/dev/null"});
+    EXPECT_EQ(device.status, 0) << device.err;
     // Forced, it writes over the earlier picture, whole.
     const Ran forced = RunProgram(GRUMWOLD_RENDER_EXECUTABLE, {run, "--png", earlier, "--force"});
     EXPECT_EQ(forced.status, 0) << forced.err;

@@ -13,4 +13,8 @@ bool SamePlace(const std::string& a, const std::string& b);
 // Whether something of any kind is at `path` (a file, a folder, a device).
 bool Exists(const std::string& path);
 
+// Whether `path` is a device or a pipe (/dev/stdout, a FIFO): written to as it
+// is, with nothing there to lose.
+bool IsDeviceOrPipe(const std::string& path);
+
 }  // namespace grumwold

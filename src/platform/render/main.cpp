@@ -134,7 +134,9 @@ std::string OutputsRefused(const Wanted& wanted) {
                 return std::string(earlier.option) + " and " + named.option + " name one file, " + shown;
             }
         }
-        if (!wanted.force && Exists(named.path)) return shown + " already exists (--force writes over it)";
+        if (!wanted.force && Exists(named.path) && !IsDeviceOrPipe(named.path)) {
+            return shown + " already exists (--force writes over it)";
+        }
         outputs.push_back(named);
     }
     return {};
