@@ -185,7 +185,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string name = wanted.demo ? "the demo" : Shown(wanted.recording);
-    const RecordingRead read = wanted.demo ? ParseRecording(DemoRecordingText()) : ReadRecordingFile(wanted.recording);
+    const RecordingRead read = [&] {
+        const PipeWatch watch(kProgram, wanted.recording, stderr);
+        return wanted.demo ? ParseRecording(DemoRecordingText()) : ReadRecordingFile(wanted.recording);
+    }();
     if (!read.recording) {
         std::fprintf(stderr, "%s: %s\n", kProgram, DescribeProblem(name, read.problem).c_str());
         return 2;
