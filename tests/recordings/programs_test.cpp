@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace grumwold {
@@ -226,6 +228,35 @@ TEST(Programs, TheRendererKeepsItsInputAndWhatExistsAndDrawsWithinItsLimits) {
         EXPECT_EQ(Slurp(earlier), "an earlier picture");
         EXPECT_EQ(access(made.c_str(), F_OK) == 0, c.status == 0);
     }
+    // A named pipe with no writer yet: the wait is said, and the recording
+    // written later is drawn.
+    const std::string pipe = dir + "/pipe.rec";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string waiting =
+        "grumwold-render: " + pipe + " is a pipe that no program writes to yet: waiting (Ctrl+C ends)\n";
+    std::thread writer([&] {
+        // Written once the program says it waits (its standard error as RunProgram keeps it).
+        const std::string err = std::string(GRUMWOLD_TEST_OUTPUT) + "/program." + std::to_string(getpid()) + ".err";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Slurp(err) != waiting && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        // Never waiting for a reader that has gone: a few hundred bytes fit the pipe.
+        const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            EXPECT_EQ(write(fd, won.data(), won.size()), static_cast<ssize_t>(won.size()));
+            close(fd);
+        }
+    });
+    const Ran piped = RunProgram(GRUMWOLD_RENDER_EXECUTABLE, {pipe, "--png", "/dev/null"});
+    writer.join();
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err,
+              "grumwold-render: " + pipe + " is a pipe that no program writes to yet: waiting (Ctrl+C ends)\n");
+    std::remove(pipe.c_str());
+    // A device holds nothing to lose: written as it is, without --force.
+    const Ran device = RunProgram(GRUMWOLD_RENDER_EXECUTABLE, {run, "--png", "/dev/null"});
+    EXPECT_EQ(device.status, 0) << device.err;
     // Forced, it writes over the earlier picture, whole.
     const Ran forced = RunProgram(GRUMWOLD_RENDER_EXECUTABLE, {run, "--png", earlier, "--force"});
     EXPECT_EQ(forced.status, 0) << forced.err;

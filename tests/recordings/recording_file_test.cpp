@@ -105,6 +105,16 @@ TEST_F(SafeRecording, ARunThatNeverStartedLeavesNoFileAndAFolderIsNoPlace) {
     EXPECT_EQ(opened.file->finish(), "");
     EXPECT_FALSE(Exists(at("run.rec")));
     EXPECT_FALSE(Exists(at("run.rec.part")));
+    // Nor a run a signal ends before its first line: an earlier file stays.
+    Put(at("run.rec"), "the earlier run\n");
+    RecordingFile::Opened forced = RecordingFile::Open(at("run.rec"), true);
+    ASSERT_TRUE(forced.file);
+    RescueRecording();
+    EXPECT_EQ(Read(at("run.rec")), "the earlier run\n");
+    EXPECT_FALSE(Exists(at("run.rec.part")));
+    forced.file.reset();
+    EXPECT_EQ(Read(at("run.rec")), "the earlier run\n");
+    std::remove(at("run.rec").c_str());
 
     ASSERT_EQ(mkdir(at("folder.rec").c_str(), 0700), 0);
     const RecordingFile::Opened folder = RecordingFile::Open(at("folder.rec"), true);

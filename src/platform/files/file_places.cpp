@@ -3,7 +3,12 @@
 #include <climits>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/command_line.hpp"
 
 namespace grumwold {
 
@@ -35,6 +40,31 @@ bool SamePlace(const std::string& a, const std::string& b) {
 bool Exists(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0;
+}
+
+bool IsDeviceOrPipe(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 &&
+           (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
+PipeWatch::PipeWatch(const std::string& program, const std::string& path, std::FILE* err) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode)) return;
+    // Opened without waiting, it tells whether anything comes soon: bytes, or
+    // the end of a writer that has been and gone.
+    fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return;
+    pollfd ready{fd_, POLLIN, 0};
+    if (poll(&ready, 1, 200) == 0) {
+        std::fprintf(err, "%s: %s is a pipe that no program writes to yet: waiting (Ctrl+C ends)\n", program.c_str(),
+                     Shown(path).c_str());
+        std::fflush(err);
+    }
+}
+
+PipeWatch::~PipeWatch() {
+    if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace grumwold

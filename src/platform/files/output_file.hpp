@@ -7,7 +7,8 @@
 
 namespace grumwold {
 
-// Writes `bytes` to `path`; over a file already there only with `force`.
+// Writes `bytes` to `path`; over a file already there only with `force`. A
+// device or a pipe (standard output) is written to as it is.
 // Nothing, or why it could not be made ("cannot write OUT: reason").
 std::string WriteWholeFile(const std::string& path, std::string_view bytes, bool force);
 

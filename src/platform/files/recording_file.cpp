@@ -23,6 +23,7 @@ namespace {
 struct Rescue {
     std::atomic<bool> armed{false};
     std::atomic<bool> failed{false};
+    std::atomic<bool> written{false};  // a line reached the file
     int fd = -1;
     bool force = false;
     bool inPlace = false;  // written at its path (a device, a pipe): nothing to rename
@@ -133,6 +134,7 @@ RecordingFile::Opened RecordingFile::Open(const std::string& path, bool force) {
     rescue.force = force;
     rescue.inPlace = file->part_.empty();
     rescue.failed = false;
+    rescue.written = false;
     rescue.current = 0;
     rescue.slots[0] = SyncPoint{};
     // A path too long to keep is still ended by the program itself.
@@ -146,6 +148,7 @@ bool RecordingFile::write(std::string_view lines) {
     if (fd_ < 0) return false;
     if (WriteAll(fd_, lines.data(), lines.size())) {
         written_ += lines.size();
+        rescue.written = true;
         return true;
     }
     const int error = errno == 0 ? EIO : errno;
@@ -173,8 +176,9 @@ std::string RecordingFile::finish() {
     disarm();
     std::string said;
     if (!error_.empty()) said = "the recording " + Shown(path_) + " could not be written whole: " + error_;
-    if (written_ == 0 && error_.empty() && !part_.empty()) {
-        // The game never started: no file is left behind.
+    if (written_ == 0 && !part_.empty()) {
+        // The game never started, or not a line could be written: nothing is
+        // left behind, and nothing is written over.
         unlink(part_.c_str());
     } else if (!part_.empty()) {
         if (fsync(fd_) != 0 && said.empty())
@@ -193,6 +197,11 @@ std::string RecordingFile::finish() {
 
 void RescueRecording() {
     if (!rescue.armed.exchange(false)) return;
+    if (!rescue.written) {
+        // Not a line of a run to keep, and nothing to write over.
+        if (!rescue.inPlace) unlink(rescue.part);
+        return;
+    }
     if (!rescue.failed) {
         const SyncPoint at = rescue.slots[rescue.current.load(std::memory_order_acquire)];
         char line[64];

@@ -19,6 +19,7 @@ std::optional<RunPlan> RunPlan::Prepare(const std::string& program, const RunOpt
     };
     if (options.demo || !options.replayFrom.empty()) {
         plan.replayName_ = options.demo ? "the demo" : Shown(options.replayFrom);
+        const PipeWatch watch(program, options.demo ? std::string() : options.replayFrom, err);
         RecordingRead read = options.demo ? ParseRecording(DemoRecordingText()) : ReadRecordingFile(options.replayFrom);
         if (!read.recording) return refuse(DescribeProblem(plan.replayName_, read.problem), 2);
         plan.replay_ = std::move(*read.recording);

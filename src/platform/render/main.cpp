@@ -136,7 +136,9 @@ std::string OutputsRefused(const Wanted& wanted) {
                 return std::string(earlier.option) + " and " + named.option + " name one file, " + shown;
             }
         }
-        if (!wanted.force && Exists(named.path)) return shown + " already exists (--force writes over it)";
+        if (!wanted.force && Exists(named.path) && !IsDeviceOrPipe(named.path)) {
+            return shown + " already exists (--force writes over it)";
+        }
         outputs.push_back(named);
     }
     return {};
@@ -193,7 +195,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string name = wanted.demo ? "the demo" : Shown(wanted.recording);
-    const RecordingRead read = wanted.demo ? ParseRecording(DemoRecordingText()) : ReadRecordingFile(wanted.recording);
+    const RecordingRead read = [&] {
+        const PipeWatch watch(kProgram, wanted.recording, stderr);
+        return wanted.demo ? ParseRecording(DemoRecordingText()) : ReadRecordingFile(wanted.recording);
+    }();
     if (!read.recording) {
         std::fprintf(stderr, "%s: %s\n", kProgram, DescribeProblem(name, read.problem).c_str());
         return 2;
