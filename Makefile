@@ -67,7 +67,8 @@ test-deps:
 	@[ -f tests/web/node_modules/playwright-core/package.json ] || \
 		(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 
-# The Debian package: $(BUILD)/grumwold_<version>_<arch>.deb (CPack).
+# The Debian packages: $(BUILD)/grumwold_<version>_<arch>.deb, the terminal game,
+# and grumwold-window_<version>_<arch>.deb (CPack).
 package: build
 	@scripts/ensure-deps package
 	cd $(BUILD) && cpack -G DEB
