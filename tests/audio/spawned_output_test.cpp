@@ -140,6 +140,9 @@ TEST(SpawnedToneOutput, ThePlayerHasNothingOfItsStartersButItsSocket) {
     const std::string blockedInPlayer = StatusLine(player, "SigBlk");
     const std::string ignoredInPlayer = StatusLine(player, "SigIgn");
     const pid_t group = getpgid(player);
+    // Its own name, as top and ps show it (the player sets it as it starts).
+    const bool named = Within(10s, [&] { return StatusLine(player, "Name") == "grumwold-tones"; });
+    const std::string name = StatusLine(player, "Name");
 
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     signal(SIGUSR2, ignoredBefore);
@@ -157,6 +160,7 @@ TEST(SpawnedToneOutput, ThePlayerHasNothingOfItsStartersButItsSocket) {
     EXPECT_FALSE(InSignalSet(blockedInPlayer, SIGUSR1)) << "blocked: " << blockedInPlayer;
     EXPECT_FALSE(InSignalSet(ignoredInPlayer, SIGUSR2)) << "ignored: " << ignoredInPlayer;
     EXPECT_EQ(group, getpgrp()) << "the player is not in its starter's process group";
+    EXPECT_TRUE(named) << "the player is called " << name;
 }
 
 // The signals that end the job are the starter's to honour, also while the

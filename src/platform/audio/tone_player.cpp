@@ -33,6 +33,9 @@ bool IsTonePlayerCall(int argc, char** argv) {
 }
 
 int RunTonePlayer(int, char** argv) {
+    // Named as itself in top and ps, not after the program file it was
+    // started from (/proc/self/exe: "exe").
+    prctl(PR_SET_NAME, kTonePlayerName);
     // It ends with its starter, even while held up in the sound system; a
     // starter already gone leaves nobody to play for.
     const long starter = std::strtol(argv[1], nullptr, 10);
