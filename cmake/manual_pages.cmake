@@ -20,11 +20,10 @@ function(grumwold_install_manual page)
   add_custom_target(grumwold_manual_${id} ALL DEPENDS ${out})
   set(dir ${CMAKE_INSTALL_MANDIR}/man${section})
   install(FILES ${out} DESTINATION ${dir})
+  # A link made here is installed as the link it is, its folders made as the
+  # install makes them (0755, whatever the umask).
   foreach(alias ${arg_ALSO})
-    install(CODE "
-      set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dir}\")
-      message(STATUS \"Installing: \${dir}/${alias}.gz -> ${name}.gz\")
-      file(MAKE_DIRECTORY \${dir})
-      file(CREATE_LINK ${name}.gz \${dir}/${alias}.gz SYMBOLIC)" ${also_component})
+    file(CREATE_LINK ${name}.gz ${PROJECT_BINARY_DIR}/docs/${alias}.gz SYMBOLIC)
+    install(FILES ${PROJECT_BINARY_DIR}/docs/${alias}.gz DESTINATION ${dir} ${also_component})
   endforeach()
 endfunction()

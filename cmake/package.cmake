@@ -56,6 +56,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The package's folders are 0755 whatever the builder's umask: with a user's
+# 002 they came out 0775, which lintian and Debian's policy refuse.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
 # The libraries each package's programs link, as dpkg-shlibdeps finds them:
 # the terminal's (ncursesw, tinfo) and the C++ run time; SDL2 for the window.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

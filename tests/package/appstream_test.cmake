@@ -16,6 +16,11 @@ endif()
 execute_process(COMMAND appstreamcli validate --pedantic --no-net --explain ${WORK}/${FILE}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message(STATUS "appstreamcli:\n${output}")
-if(NOT status EQUAL 0 OR output MATCHES "(^|\n)[EWI]: ")
+# appstreamcli 1.0 (Debian 13) advises a developer element in place of
+# developer_name, which 0.16 (Debian 12) does not know yet: that advice alone
+# is taken.
+string(REGEX REPLACE "(^|\n)I: [^\n]*: (developer-name-tag-deprecated|developer-info-missing)\n" "\\1" rest
+  "${output}")
+if(NOT status EQUAL 0 OR rest MATCHES "(^|\n)[EWI]: ")
   message(FATAL_ERROR "appstreamcli finds fault with ${FILE} (status ${status})")
 endif()
