@@ -23,6 +23,7 @@ function(grumwold_install_manual page)
   # A link made here is installed as the link it is, its folders made as the
   # install makes them (0755, whatever the umask).
   foreach(alias ${arg_ALSO})
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/docs)
     file(CREATE_LINK ${name}.gz ${PROJECT_BINARY_DIR}/docs/${alias}.gz SYMBOLIC)
     install(FILES ${PROJECT_BINARY_DIR}/docs/${alias}.gz DESTINATION ${dir} ${also_component})
   endforeach()
