@@ -12,6 +12,12 @@ namespace grumwold {
 // Said after the program's own name, as its other lines are.
 inline constexpr const char* kSilentSoundNotice =
     "no sound device could be opened, or it stopped; the tunes went silent.";
+// The same, as a title gives it after " - ": without its full stop.
+inline std::string SilentSoundTitle() {
+    std::string notice = kSilentSoundNotice;
+    if (!notice.empty() && notice.back() == '.') notice.pop_back();
+    return notice;
+}
 
 // The beep: a short tone, on every host (the page is given it too).
 inline constexpr int kBeepHz = 800;

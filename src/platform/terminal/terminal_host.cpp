@@ -197,11 +197,7 @@ void TerminalHost::showTitle() {
     if (finished_) return;
     std::string title = program_;
     if (replaying_) title += " - a replay: any key ends it";
-    if (silent_) {
-        std::string notice = kSilentSoundNotice;
-        if (!notice.empty() && notice.back() == '.') notice.pop_back();
-        title += " - " + notice;
-    }
+    if (silent_) title += " - " + SilentSoundTitle();
     if (!told_.empty()) title += " - " + told_;
     const TitleBytes bytes = TerminalTitle(title);
     if (bytes.set.empty()) return;

@@ -306,12 +306,8 @@ void WindowHost::soundWentSilent() {
 
 void WindowHost::showTitle() {
     std::string title = ending_ ? kEndTitle : replaying_ ? kReplayTitle : kTitle;
-    if (silent_) {
-        // The notice as the line at the end gives it, without its full stop.
-        std::string notice = kSilentSoundNotice;
-        if (!notice.empty() && notice.back() == '.') notice.pop_back();
-        title += " - " + notice;
-    }
+    if (silent_) title += " - " + SilentSoundTitle();
+    if (!told_.empty()) title += " - " + told_;
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
@@ -439,8 +435,8 @@ void WindowHost::endIfDisplayLost() {
 }
 
 void WindowHost::tell(const std::string& line) {
-    told_ = std::string(kTitle) + " - " + line;
-    if (!ending_) SDL_SetWindowTitle(window_, told_.c_str());
+    told_ = line;
+    showTitle();
 }
 
 std::optional<int> WindowHost::keepLastPicture() {
