@@ -54,7 +54,7 @@ bench: build
 # and the window's screenshots for its AppStream metadata.
 pictures: programs
 	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif --force
-	scripts/draw-screenshots ./$(BUILD)/grumwold-render src/platform/core/demo/won_run.rec docs/screenshots
+	scripts/draw-screenshots ./$(BUILD)/grumwold-render src/platform/core/recordings/demo/won_run.rec docs/screenshots
 
 deps:
 	@scripts/ensure-deps play

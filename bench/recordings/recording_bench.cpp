@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/demo_recording.hpp"
+#include "platform/core/recordings/demo_recording.hpp"
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"

@@ -1,5 +1,5 @@
 // Which cells show anything but the black background.
-#include "platform/core/cell_shows.hpp"
+#include "platform/core/picture/cell_shows.hpp"
 
 #include <gtest/gtest.h>
 

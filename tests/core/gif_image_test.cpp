@@ -1,4 +1,4 @@
-#include "platform/core/gif_image.hpp"
+#include "platform/core/picture/gif_image.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The skeleton of the real hosts on a fake device: what a sync asks of the
 // device and in which order, keys on their one way into the console's queue,
 // the block of a game that only polls, the last picture and the tones.
-#include "platform/core/paced_host.hpp"
+#include "platform/core/pacing/paced_host.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The pacer on a fake clock: the real time a run takes, what it waits for and
 // what it lets go.
-#include "platform/core/pacer.hpp"
+#include "platform/core/pacing/pacer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +117,68 @@ TEST(Pacer, ASteadyRunTakesItsVirtualTimeInRealTime) {
         EXPECT_GE(m.now + kSleepThreshold, t) << c.name;
         EXPECT_EQ(m.pacer.dueAt(0), 0u) << c.name << ": nothing let go";
     }
+}
+
+TEST(Pacer, AnotherSpeedRunsVirtualTimeFromWhereItWasSet) {
+    struct Case {
+        const char* name;
+        Speed speed;
+        Micros virtualSpan;  // played after the speed is set at real 100 ms, virtual 100 ms
+        Micros realSpan;     // the real time it takes
+    };
+    const Case cases[] = {
+        {"the game's own pace", {1, 1}, 500'000, 500'000},
+        {"half the pace: twice as long", {1, 2}, 500'000, 1'000'000},
+        {"three quarters", {3, 4}, 300'000, 400'000},
+        {"a quarter", {1, 4}, 50'000, 200'000},
+        {"sixteen times", {16, 1}, 1'600'000, 100'000},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        EXPECT_EQ(m.sync(100'000), Step::Sleep) << c.name;
+        m.pacer.setSpeed(c.speed);
+        EXPECT_EQ(m.pacer.speed(), c.speed) << c.name;
+        EXPECT_EQ(m.pacer.virtualNow(), 100'000) << c.name;
+        m.sync(100'000 + c.virtualSpan);
+        EXPECT_EQ(m.now, 100'000 + c.realSpan) << c.name;
+        EXPECT_EQ(m.pacer.virtualNow(), 100'000 + c.virtualSpan) << c.name;
+    }
+
+    // Back to the game's pace: on from where slow motion had got to, not from
+    // where the game's pace would have been.
+    Machine m;
+    m.pacer.setSpeed({1, 2});
+    m.sync(100'000);
+    EXPECT_EQ(m.now, 200'000);
+    m.pacer.setSpeed({1, 1});
+    m.sync(150'000);
+    EXPECT_EQ(m.now, 250'000);
+
+    // A speed that is no speed is refused: the pace stays as it was.
+    m.pacer.setSpeed({0, 1});
+    m.pacer.setSpeed({1, -2});
+    EXPECT_EQ(m.pacer.speed(), (Speed{1, 1}));
+}
+
+TEST(Pacer, ARunBroughtToATimeWithoutPacingGoesOnFromThere) {
+    Machine m;
+    m.now = 7'000;
+    m.pacer.restartAt(31'400'000);  // a replay sought to 31.4 s
+    EXPECT_EQ(m.pacer.virtualNow(), 31'400'000);
+    EXPECT_EQ(m.sync(31'450'000), Step::Sleep);
+    EXPECT_EQ(m.now, 57'000);
+    // And back to an earlier time: due at once again, not owed.
+    m.pacer.restartAt(2'000'000);
+    EXPECT_NE(m.sync(2'000'000), Step::Sleep);
+    EXPECT_EQ(m.pacer.dueAt(1'000'000), 0);
+    EXPECT_EQ(m.pacer.dueAt(2'100'000), 157'000);
+    // A pause at another speed is not counted either.
+    m.pacer.setSpeed({1, 2});
+    m.pacer.pause();
+    m.now += 1'000'000;
+    m.pacer.resume();
+    m.sync(2'050'000);
+    EXPECT_EQ(m.now, 1'057'000 + 100'000);
 }
 
 TEST(Pacer, AStallIsLetGoAndThePaceResumes) {

@@ -1,5 +1,5 @@
 // The PC's key texts for hosts that read physical keys.
-#include "platform/core/pc_keys.hpp"
+#include "platform/core/keys/pc_keys.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The run wrapper: the run's end as the exit status, on a fresh console.
-#include "platform/core/run_on_host.hpp"
+#include "platform/core/pacing/run_on_host.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The tones on the tone output, and the notice when the tunes went silent.
-#include "platform/core/tone_forwarder.hpp"
+#include "platform/core/pacing/tone_forwarder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/utf8.hpp"
+#include "platform/core/keys/utf8.hpp"
 
 namespace grumwold {
 namespace {

@@ -1,7 +1,7 @@
 // Records the demo the game comes with: the demo player's winning run on the
 // headless host, written as a recording.
 //
-//   record_demo src/platform/core/demo/won_run.rec
+//   record_demo src/platform/core/recordings/demo/won_run.rec
 #include <cstdio>
 #include <string>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/recording.hpp"
+#include "platform/core/recordings/recording.hpp"
 #include "platform/web/page_reading.hpp"
 
 namespace {

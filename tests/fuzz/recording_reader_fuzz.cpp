@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/core/pc_keys.hpp"
-#include "platform/core/recording.hpp"
+#include "platform/core/keys/pc_keys.hpp"
+#include "platform/core/recordings/recording.hpp"
 
 namespace {
 

@@ -75,10 +75,10 @@ set(cases
   "platform/terminal|#include \"platform/audio/tone_output.hpp\"|ok"
   "platform/terminal|#include \"platform/window/window_host.hpp\"|refused"
   "platform/terminal|#include <unistd.h>|ok"
-  "platform/headless|#include \"platform/core/pacer.hpp\"|ok"
+  "platform/headless|#include \"platform/core/pacing/pacer.hpp\"|ok"
   "platform/headless|#include <cstdio>|ok"
   # What the native programs share that touches files: below the hosts, above the core.
-  "platform/files|#include \"platform/core/recording.hpp\"|ok"
+  "platform/files|#include \"platform/core/recordings/recording.hpp\"|ok"
   "platform/files|#include <unistd.h>|ok"
   "platform/files|#include \"platform/terminal/glyphs.hpp\"|refused"
   "platform/files|#include \"platform/audio/tone_output.hpp\"|refused"

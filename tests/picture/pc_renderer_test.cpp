@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "picture/font_file.hpp"
-#include "platform/core/pc_renderer.hpp"
+#include "platform/core/picture/pc_renderer.hpp"
 
 namespace grumwold {
 namespace {

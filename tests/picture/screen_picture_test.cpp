@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/pc_renderer.hpp"
-#include "platform/core/png_image.hpp"
+#include "platform/core/picture/pc_renderer.hpp"
+#include "platform/core/picture/png_image.hpp"
 #include "support/golden_files.hpp"
 
 namespace grumwold {

@@ -1,6 +1,6 @@
 // The programs' command line: the options of a run, a program's own options,
 // the help, the version, and one line naming --help for anything else.
-#include "platform/core/command_line.hpp"
+#include "platform/core/cli/command_line.hpp"
 
 #include <gtest/gtest.h>
 

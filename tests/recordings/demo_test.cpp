@@ -5,9 +5,9 @@
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
 #include "console/console.hpp"
-#include "platform/core/demo_recording.hpp"
-#include "platform/core/recorded_host.hpp"
-#include "platform/core/run_on_host.hpp"
+#include "platform/core/recordings/demo_recording.hpp"
+#include "platform/core/recordings/recorded_host.hpp"
+#include "platform/core/pacing/run_on_host.hpp"
 #include "platform/headless/golden.hpp"
 #include "support/demo_player.hpp"
 
@@ -36,7 +36,7 @@ TEST(Demo, IsWhatTheDemoPlayerPlaysNow) {
     const std::string demo = DemoRecordingText();
     EXPECT_EQ(run.text.substr(run.text.find('\n')), demo.substr(demo.find('\n')))
         << "the demo is not the run the demo player wins now; "
-           "record_demo src/platform/core/demo/won_run.rec makes it afresh";
+           "record_demo src/platform/core/recordings/demo/won_run.rec makes it afresh";
 }
 
 }  // namespace

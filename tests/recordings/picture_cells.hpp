@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/screen.hpp"
-#include "platform/core/pc_colours.hpp"
+#include "platform/core/picture/pc_colours.hpp"
 
 namespace grumwold::recording_test {
 

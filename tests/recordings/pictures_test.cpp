@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "console/cp437.hpp"
-#include "platform/core/demo_recording.hpp"
-#include "platform/core/png_image.hpp"
+#include "platform/core/recordings/demo_recording.hpp"
+#include "platform/core/picture/png_image.hpp"
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"

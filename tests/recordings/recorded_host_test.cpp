@@ -1,6 +1,6 @@
 // Record and replay around a host: what the key queue took, at the times it
 // took it, is all a replay needs to reach the same pictures, tones and end.
-#include "platform/core/recorded_host.hpp"
+#include "platform/core/recordings/recorded_host.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "common/game_state.hpp"
 #include "console/console.hpp"
 #include "console/timing.hpp"
-#include "platform/core/run_on_host.hpp"
+#include "platform/core/pacing/run_on_host.hpp"
 #include "platform/headless/golden.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "support/screen_probes.hpp"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/pc_keys.hpp"
-#include "platform/core/recording.hpp"
+#include "platform/core/keys/pc_keys.hpp"
+#include "platform/core/recordings/recording.hpp"
 
 namespace grumwold {
 namespace {

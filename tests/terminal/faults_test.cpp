@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/recording.hpp"
-#include "platform/core/tone_forwarder.hpp"
+#include "platform/core/recordings/recording.hpp"
+#include "platform/core/pacing/tone_forwarder.hpp"
 #include "support/processes.hpp"
 #include "terminal/pty_game.hpp"
 #include "terminal/tmux_session.hpp"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/pc_colours.hpp"
+#include "platform/core/picture/pc_colours.hpp"
 #include "platform/terminal/palette.hpp"
 #include "terminal/tmux_routes.hpp"
 #include "terminal/tmux_session.hpp"

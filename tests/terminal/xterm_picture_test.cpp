@@ -8,8 +8,8 @@
 
 #include <sstream>
 
-#include "platform/core/cell_shows.hpp"
-#include "platform/core/png_image.hpp"
+#include "platform/core/picture/cell_shows.hpp"
+#include "platform/core/picture/png_image.hpp"
 #include "support/golden_files.hpp"
 #include "window/x_display.hpp"
 

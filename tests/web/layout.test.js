@@ -164,7 +164,7 @@ for (const [phone, viewport] of Object.entries(kPhones)) {
 }
 
 test('320 px phone: each choice works by touch: save, play again, replay a file, watch the winning run', async () => {
-  const demo = require('fs').readFileSync(require('path').join(__dirname, '..', '..', 'src', 'platform', 'core', 'demo', 'won_run.rec'));
+  const demo = require('fs').readFileSync(require('path').join(__dirname, '..', '..', 'src', 'platform', 'core', 'recordings', 'demo', 'won_run.rec'));
   const game = await openPhone(kPhones['320 px phone, upright']);
   const { page } = game;
   await endARun(page, true);

@@ -105,7 +105,7 @@ test('the button plays the winning run that comes with the game: the prompts ans
 });
 
 test('a recording chosen with the button is replayed; a file that is not one is one line, and the game goes on', async () => {
-  const demo = fs.readFileSync(path.join(__dirname, '..', '..', 'src', 'platform', 'core', 'demo', 'won_run.rec'));
+  const demo = fs.readFileSync(path.join(__dirname, '..', '..', 'src', 'platform', 'core', 'recordings', 'demo', 'won_run.rec'));
   const game = await h.openGame(browser, 'file');
   const replaying = game.page.waitForEvent('load');
   await game.page.setInputFiles('#bar input[type=file]', { name: 'won.rec', mimeType: 'text/plain', buffer: demo });

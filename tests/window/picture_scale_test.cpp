@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/picture_scale.hpp"
+#include "platform/core/picture/picture_scale.hpp"
 
 namespace grumwold {
 namespace {

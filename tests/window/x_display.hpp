@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/pc_colours.hpp"
+#include "platform/core/picture/pc_colours.hpp"
 
 namespace grumwold::window_test {
 

@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "platform/core/run_signals.hpp"
+#include "platform/core/pacing/run_signals.hpp"
 #include "platform/files/recording_file.hpp"
 
 namespace grumwold {

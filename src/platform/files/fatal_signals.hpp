@@ -5,7 +5,7 @@
 namespace grumwold {
 
 // Installs that handler for every such signal the program does not ignore
-// (the end signals of platform/core/run_signals.hpp are the program's own).
+// (the end signals of platform/core/pacing/run_signals.hpp are the program's own).
 void RescueRecordingOnFatalSignals();
 
 }  // namespace grumwold

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/command_line.hpp"
+#include "platform/core/cli/command_line.hpp"
 
 namespace grumwold {
 

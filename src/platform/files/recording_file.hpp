@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/recording.hpp"
+#include "platform/core/recordings/recording.hpp"
 
 namespace grumwold {
 

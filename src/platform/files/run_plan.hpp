@@ -11,9 +11,9 @@
 #include <string>
 
 #include "console/host.hpp"
-#include "platform/core/command_line.hpp"
-#include "platform/core/demo_recording.hpp"
-#include "platform/core/recorded_host.hpp"
+#include "platform/core/cli/command_line.hpp"
+#include "platform/core/recordings/demo_recording.hpp"
+#include "platform/core/recordings/recorded_host.hpp"
 #include "platform/files/recording_file.hpp"
 
 namespace grumwold {

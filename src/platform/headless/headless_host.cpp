@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/console.hpp"
-#include "platform/core/run_on_host.hpp"
+#include "platform/core/pacing/run_on_host.hpp"
 
 namespace grumwold {
 

@@ -10,8 +10,8 @@
 
 #include "console/clock.hpp"
 #include "console/screen.hpp"
-#include "platform/core/gif_image.hpp"
-#include "platform/core/pc_renderer.hpp"
+#include "platform/core/picture/gif_image.hpp"
+#include "platform/core/picture/pc_renderer.hpp"
 #include "platform/render/sized_picture.hpp"
 
 namespace grumwold {

@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/command_line.hpp"
-#include "platform/core/demo_recording.hpp"
-#include "platform/core/pc_renderer.hpp"
-#include "platform/core/png_image.hpp"
+#include "platform/core/cli/command_line.hpp"
+#include "platform/core/recordings/demo_recording.hpp"
+#include "platform/core/picture/pc_renderer.hpp"
+#include "platform/core/picture/png_image.hpp"
 #include "platform/files/file_places.hpp"
 #include "platform/files/output_file.hpp"
 #include "platform/render/cast_movie.hpp"

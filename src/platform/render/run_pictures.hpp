@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "console/screen.hpp"
-#include "platform/core/recording.hpp"
+#include "platform/core/recordings/recording.hpp"
 
 namespace grumwold {
 

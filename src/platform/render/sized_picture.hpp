@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/pc_colours.hpp"
-#include "platform/core/pc_renderer.hpp"
-#include "platform/core/picture_scale.hpp"
+#include "platform/core/picture/pc_colours.hpp"
+#include "platform/core/picture/pc_renderer.hpp"
+#include "platform/core/picture/picture_scale.hpp"
 
 namespace grumwold {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/core/pc_colours.hpp"
+#include "platform/core/picture/pc_colours.hpp"
 #include "platform/terminal/palette.hpp"
 
 namespace grumwold {

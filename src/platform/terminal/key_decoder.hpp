@@ -11,8 +11,8 @@
 
 #include "console/clock.hpp"
 #include "console/keys.hpp"
-#include "platform/core/pc_keys.hpp"
-#include "platform/core/utf8.hpp"
+#include "platform/core/keys/pc_keys.hpp"
+#include "platform/core/keys/utf8.hpp"
 
 namespace grumwold {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/screen.hpp"
-#include "platform/core/cell_shows.hpp"
+#include "platform/core/picture/cell_shows.hpp"
 
 namespace grumwold {
 

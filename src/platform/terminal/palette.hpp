@@ -4,7 +4,7 @@
 // bright half.
 #include <array>
 
-#include "platform/core/pc_colours.hpp"
+#include "platform/core/picture/pc_colours.hpp"
 
 namespace grumwold {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/cell_shows.hpp"
+#include "platform/core/picture/cell_shows.hpp"
 
 namespace grumwold {
 

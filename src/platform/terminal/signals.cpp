@@ -12,7 +12,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include "platform/core/run_signals.hpp"
+#include "platform/core/pacing/run_signals.hpp"
 #include "platform/files/recording_file.hpp"
 
 namespace grumwold {

@@ -24,7 +24,7 @@ void SetFatalRestore(const termios& modes, const std::string& reset, int capture
 // Forget it again once the terminal has been restored normally.
 void ClearFatalRestore();
 
-// The first end signal received (platform/core/run_signals.hpp), or 0.
+// The first end signal received (platform/core/pacing/run_signals.hpp), or 0.
 int PendingEndSignal();
 // Whether the terminal changed size since the last call.
 bool TakeResize();

@@ -1,6 +1,6 @@
 #include "platform/terminal/terminal_host.hpp"
 
-#include "platform/core/tone_forwarder.hpp"
+#include "platform/core/pacing/tone_forwarder.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 #include "platform/audio/tone_output.hpp"
-#include "platform/core/run_signals.hpp"
-#include "platform/core/tone_forwarder.hpp"
+#include "platform/core/pacing/run_signals.hpp"
+#include "platform/core/pacing/tone_forwarder.hpp"
 #include "platform/terminal/signals.hpp"
 
 namespace grumwold {

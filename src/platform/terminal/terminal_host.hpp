@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/paced_host.hpp"
+#include "platform/core/pacing/paced_host.hpp"
 #include "platform/terminal/session.hpp"
 #include "platform/terminal/terminal_input.hpp"
 #include "platform/terminal/terminal_screen.hpp"

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "console/host.hpp"
-#include "platform/core/run_signals.hpp"
+#include "platform/core/pacing/run_signals.hpp"
 #include "platform/terminal/terminfo.hpp"
 
 namespace grumwold {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/core/pc_keys.hpp"
-#include "platform/core/utf8.hpp"
+#include "platform/core/keys/pc_keys.hpp"
+#include "platform/core/keys/utf8.hpp"
 
 namespace grumwold {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "console/screen.hpp"
-#include "platform/core/pc_renderer.hpp"
+#include "platform/core/picture/pc_renderer.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/tone_forwarder.hpp"
+#include "platform/core/pacing/tone_forwarder.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/page_bridge.hpp"
 

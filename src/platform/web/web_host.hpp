@@ -5,8 +5,8 @@
 // grid drawn by the shared renderer and only the part that changed copied to
 // the canvas; keys from the page's keydown events; tones to Web Audio. A
 // hidden page is a pause that is not counted.
-#include "platform/core/paced_host.hpp"
-#include "platform/core/pc_renderer.hpp"
+#include "platform/core/pacing/paced_host.hpp"
+#include "platform/core/picture/pc_renderer.hpp"
 #include "platform/web/typed_line.hpp"
 
 namespace grumwold {

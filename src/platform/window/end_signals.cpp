@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/core/run_signals.hpp"
+#include "platform/core/pacing/run_signals.hpp"
 
 namespace grumwold {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The signals that end the program (platform/core/run_signals.hpp), taken by a
+// The signals that end the program (platform/core/pacing/run_signals.hpp), taken by a
 // thread of their own: SDL's event wait cannot be woken from a signal handler,
 // but an event posted by another thread wakes it.
 #include <SDL.h>

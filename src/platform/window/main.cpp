@@ -8,8 +8,8 @@
 
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
-#include "platform/core/command_line.hpp"
-#include "platform/core/run_on_host.hpp"
+#include "platform/core/cli/command_line.hpp"
+#include "platform/core/pacing/run_on_host.hpp"
 #include "platform/files/fatal_signals.hpp"
 #include "platform/files/run_plan.hpp"
 #include "platform/window/window_host.hpp"

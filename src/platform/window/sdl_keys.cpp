@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/core/pc_keys.hpp"
-#include "platform/core/utf8.hpp"
+#include "platform/core/keys/pc_keys.hpp"
+#include "platform/core/keys/utf8.hpp"
 
 namespace grumwold {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/pc_renderer.hpp"
-#include "platform/core/picture_scale.hpp"
+#include "platform/core/picture/pc_renderer.hpp"
+#include "platform/core/picture/picture_scale.hpp"
 
 namespace grumwold {
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/core/run_signals.hpp"
-#include "platform/core/tone_forwarder.hpp"
+#include "platform/core/pacing/run_signals.hpp"
+#include "platform/core/pacing/tone_forwarder.hpp"
 #include "platform/window/sdl_keys.hpp"
 #include "platform/window/x11_connection.hpp"
 

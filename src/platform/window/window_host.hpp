@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/paced_host.hpp"
-#include "platform/core/pc_renderer.hpp"
-#include "platform/core/picture_scale.hpp"
+#include "platform/core/pacing/paced_host.hpp"
+#include "platform/core/picture/pc_renderer.hpp"
+#include "platform/core/picture/picture_scale.hpp"
 #include "platform/window/end_signals.hpp"
 #include "platform/window/game_pads.hpp"
 #include "platform/window/window_drawing.hpp"

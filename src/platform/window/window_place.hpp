@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/picture_scale.hpp"
+#include "platform/core/picture/picture_scale.hpp"
 
 namespace grumwold {
 

@@ -8,8 +8,8 @@
 
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
-#include "platform/core/pc_renderer.hpp"
-#include "platform/core/png_image.hpp"
+#include "platform/core/picture/pc_renderer.hpp"
+#include "platform/core/picture/png_image.hpp"
 #include "platform/headless/golden.hpp"
 #include "platform/headless/headless_host.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/pc_colours.hpp"
+#include "platform/core/picture/pc_colours.hpp"
 
 namespace grumwold {
 

@@ -1,8 +1,8 @@
-#include "platform/core/command_line.hpp"
+#include "platform/core/cli/command_line.hpp"
 
 #include <algorithm>
 
-#include "platform/core/game_version.hpp"
+#include "platform/core/cli/game_version.hpp"
 
 namespace grumwold {
 

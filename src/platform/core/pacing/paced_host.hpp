@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/host.hpp"
-#include "platform/core/pacer.hpp"
-#include "platform/core/tone_forwarder.hpp"
+#include "platform/core/pacing/pacer.hpp"
+#include "platform/core/pacing/tone_forwarder.hpp"
 
 namespace grumwold {
 

@@ -1,4 +1,4 @@
-#include "platform/core/run_on_host.hpp"
+#include "platform/core/pacing/run_on_host.hpp"
 
 #include <cstdio>
 

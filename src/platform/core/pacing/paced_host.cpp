@@ -1,4 +1,4 @@
-#include "platform/core/paced_host.hpp"
+#include "platform/core/pacing/paced_host.hpp"
 
 namespace grumwold {
 

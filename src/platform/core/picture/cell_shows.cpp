@@ -1,4 +1,4 @@
-#include "platform/core/cell_shows.hpp"
+#include "platform/core/picture/cell_shows.hpp"
 
 namespace grumwold {
 

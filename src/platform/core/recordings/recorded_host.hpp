@@ -10,7 +10,7 @@
 #include <string>
 
 #include "console/host.hpp"
-#include "platform/core/recording.hpp"
+#include "platform/core/recordings/recording.hpp"
 
 namespace grumwold {
 

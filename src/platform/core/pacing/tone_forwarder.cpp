@@ -1,4 +1,4 @@
-#include "platform/core/tone_forwarder.hpp"
+#include "platform/core/pacing/tone_forwarder.hpp"
 
 #include <algorithm>
 

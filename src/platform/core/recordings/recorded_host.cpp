@@ -1,7 +1,7 @@
-#include "platform/core/recorded_host.hpp"
+#include "platform/core/recordings/recorded_host.hpp"
 
 #include "console/console.hpp"
-#include "platform/core/game_version.hpp"
+#include "platform/core/cli/game_version.hpp"
 
 namespace grumwold {
 

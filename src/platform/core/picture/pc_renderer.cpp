@@ -1,9 +1,9 @@
-#include "platform/core/pc_renderer.hpp"
+#include "platform/core/picture/pc_renderer.hpp"
 
 #include <algorithm>
 #include <bit>
 
-#include "platform/core/pc_font.hpp"
+#include "platform/core/picture/pc_font.hpp"
 
 namespace grumwold {
 

@@ -11,7 +11,7 @@
 
 #include "console/clock.hpp"
 #include "console/screen.hpp"
-#include "platform/core/pc_colours.hpp"
+#include "platform/core/picture/pc_colours.hpp"
 
 namespace grumwold {
 

@@ -1,4 +1,4 @@
-#include "platform/core/pc_keys.hpp"
+#include "platform/core/keys/pc_keys.hpp"
 
 #include <array>
 #include <cstddef>

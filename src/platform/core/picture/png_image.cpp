@@ -1,4 +1,4 @@
-#include "platform/core/png_image.hpp"
+#include "platform/core/picture/png_image.hpp"
 
 #include <zlib.h>
 

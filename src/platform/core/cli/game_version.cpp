@@ -1,4 +1,4 @@
-#include "platform/core/game_version.hpp"
+#include "platform/core/cli/game_version.hpp"
 
 namespace grumwold {
 

@@ -1,10 +1,43 @@
-#include "platform/core/pacer.hpp"
+#include "platform/core/pacing/pacer.hpp"
 
 namespace grumwold {
 
+namespace {
+
+// `span` of one clock as the other counts it, at num/den of it; whole
+// microseconds, rounded down.
+Micros Scaled(Micros span, int num, int den) {
+    if (num == den) return span;
+    const auto times = static_cast<Micros>(num);
+    if (span >= kNever / times) return kNever;
+    return span * times / static_cast<Micros>(den);
+}
+
+}  // namespace
+
 Micros Pacer::virtualNow() const {
     const Micros now = realNow();
-    return now > offset_ ? now - offset_ : 0;
+    if (now >= offset_) return SaturatingAdd(anchorVirtual_, Scaled(now - offset_, speed_.num, speed_.den));
+    const Micros early = Scaled(offset_ - now, speed_.num, speed_.den);
+    return anchorVirtual_ > early ? anchorVirtual_ - early : 0;
+}
+
+Micros Pacer::dueAt(Micros t) const {
+    if (t >= anchorVirtual_) return SaturatingAdd(offset_, Scaled(t - anchorVirtual_, speed_.den, speed_.num));
+    const Micros early = Scaled(anchorVirtual_ - t, speed_.den, speed_.num);
+    return offset_ > early ? offset_ - early : 0;
+}
+
+void Pacer::setSpeed(Speed speed) {
+    if (speed.num <= 0 || speed.den <= 0 || speed == speed_) return;
+    const Micros at = virtualNow();
+    speed_ = speed;
+    restartAt(at);
+}
+
+void Pacer::restartAt(Micros t) {
+    anchorVirtual_ = t;
+    offset_ = paused() ? pausedAt_ : realNow();
 }
 
 Pacer::Step Pacer::step(Micros t) {

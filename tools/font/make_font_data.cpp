@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "console/cp437.hpp"
-#include "platform/core/pc_font.hpp"
+#include "platform/core/picture/pc_font.hpp"
 
 namespace {
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
 
     std::ostringstream out;
     out << "// Made by the build from the VGA font file; do not edit.\n"
-           "#include \"platform/core/pc_font.hpp\"\n\n"
+           "#include \"platform/core/picture/pc_font.hpp\"\n\n"
            "namespace grumwold {\n\n"
            "const std::array<Glyph, 256> kPcFont = {{\n";
     char hex[8];

@@ -1,4 +1,4 @@
-#include "platform/core/recording.hpp"
+#include "platform/core/recordings/recording.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/core/pc_keys.hpp"
-#include "platform/core/utf8.hpp"
+#include "platform/core/keys/pc_keys.hpp"
+#include "platform/core/keys/utf8.hpp"
 
 namespace grumwold {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/pc_renderer.hpp"
+#include "platform/core/picture/pc_renderer.hpp"
 
 namespace grumwold {
 

@@ -1,4 +1,4 @@
-#include "platform/core/utf8.hpp"
+#include "platform/core/keys/utf8.hpp"
 
 namespace grumwold {
 

@@ -1,11 +1,14 @@
 #pragma once
 // Real time following the game's virtual clock, for every real host.
 //
-// Virtual time t is due at real time offset + t. The offset starts at 0 (the
+// Virtual time runs at a speed against real time: at ×1 (the game's own pace)
+// virtual time t is due at real time offset + t. The offset starts at 0 (the
 // real clock's 0 is virtual 0) and only grows: by the time of pauses, which are
-// not counted, and by a lag too long to make up, which is let go. The pacer
-// reads the real clock and waits through the two functions it is given, so it
-// can be driven by a fake clock.
+// not counted, and by a lag too long to make up, which is let go. Another speed
+// (a replay played faster, slow motion) runs virtual time from an anchor: the
+// virtual and real moments at which that speed was set. The pacer reads the
+// real clock and waits through the two functions it is given, so it can be
+// driven by a fake clock.
 #include <functional>
 
 #include "console/clock.hpp"
@@ -25,6 +28,13 @@ inline constexpr Micros kPresentInterval = 20'000;
 // How often a game that syncs without sleeping has its input read.
 inline constexpr Micros kInputInterval = 1'000;
 
+// Virtual time passed per real time, as a fraction: {1, 2} is half the pace.
+struct Speed {
+    int num = 1;
+    int den = 1;
+    bool operator==(const Speed&) const = default;
+};
+
 class Pacer {
 public:
     // Real microseconds, never going back.
@@ -41,7 +51,14 @@ public:
     // The virtual time that this real moment stands for.
     Micros virtualNow() const;
     // The real time at which virtual time t is due.
-    Micros dueAt(Micros t) const { return SaturatingAdd(offset_, t); }
+    Micros dueAt(Micros t) const;
+
+    // Virtual time goes on at `speed` from the virtual time of this real moment.
+    void setSpeed(Speed speed);
+    Speed speed() const { return speed_; }
+    // Virtual time t is due now, at the speed in force: a run that was brought
+    // to t without pacing (a replay that seeks) goes on from here.
+    void restartAt(Micros t);
 
     // Whether virtual time t is due far enough ahead of now to sleep for it.
     bool ahead(Micros t) const { return dueAt(t) > SaturatingAdd(realNow(), kSleepThreshold); }
@@ -99,7 +116,11 @@ public:
 private:
     RealClock clock_;
     Wait wait_;
-    Micros offset_ = 0;  // real time of virtual 0: the start, plus pauses and lags let go
+    // Virtual anchorVirtual_ is due at real offset_ (at ×1 from the start, the
+    // real time of virtual 0), plus pauses and lags let go.
+    Micros offset_ = 0;
+    Micros anchorVirtual_ = 0;
+    Speed speed_;
     Micros pausedAt_ = 0;
     int pauses_ = 0;
     Micros lastPresent_ = 0;

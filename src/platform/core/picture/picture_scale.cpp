@@ -1,4 +1,4 @@
-#include "platform/core/picture_scale.hpp"
+#include "platform/core/picture/picture_scale.hpp"
 
 #include <algorithm>
 #include <cmath>
