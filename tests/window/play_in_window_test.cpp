@@ -330,6 +330,10 @@ TEST_F(PlayInWindow, CtrlPauseAtAPromptBreaks) {
     ASSERT_TRUE(WaitFor([&] { return x().title(window_).find("any key") != std::string::npos; }, kDeadline))
         << "title: " << x().title(window_);
     EXPECT_GT(FindText(shot(), row, "*Break*"), 0) << "the last picture went";
+    // Modifiers pressed alone are only on the way to another key: the picture stays.
+    x().keys(window_, {"shift", "ctrl", "alt"});
+    status_ = WaitForExit(pid_, Seconds(1));
+    EXPECT_FALSE(status_) << "a modifier alone ended the last picture";
     x().keys(window_, {"x"});
     EXPECT_EQ(exitStatus(), 0);
 }

@@ -100,6 +100,29 @@ TEST(FullScreenKeys, AltEnterAndF11AreTheWindowsOwn) {
             << SDL_GetScancodeName(c.scancode) << " mod " << c.mod;
 }
 
+// The last picture stays until a key: a modifier pressed alone (on the way to
+// another key) or a key held down and repeating does not end it.
+TEST(LastPicture, EndsAtAKeyPressedButNotAtAModifierAloneOrARepeat) {
+    struct Case {
+        SDL_Scancode scancode;
+        bool repeat;
+        bool ends;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_X, false, true},       {SDL_SCANCODE_SPACE, false, true},
+        {SDL_SCANCODE_ESCAPE, false, true},  {SDL_SCANCODE_RETURN, false, true},
+        {SDL_SCANCODE_F1, false, true},      {SDL_SCANCODE_CAPSLOCK, false, true},
+        {SDL_SCANCODE_X, true, false},       {SDL_SCANCODE_SPACE, true, false},
+        {SDL_SCANCODE_LSHIFT, false, false}, {SDL_SCANCODE_RSHIFT, false, false},
+        {SDL_SCANCODE_LCTRL, false, false},  {SDL_SCANCODE_RCTRL, false, false},
+        {SDL_SCANCODE_LALT, false, false},   {SDL_SCANCODE_RALT, false, false},
+        {SDL_SCANCODE_LGUI, false, false},   {SDL_SCANCODE_RGUI, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EndsTheLastPicture(c.scancode, c.repeat), c.ends)
+            << SDL_GetScancodeName(c.scancode) << (c.repeat ? " repeating" : "");
+}
+
 TEST(TypedText, EachCharacterAsItsCodePage437Key) {
     struct Case {
         const char* name;

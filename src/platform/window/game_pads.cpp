@@ -36,6 +36,12 @@ void GamePads::lookForNewPads() {
     if (pads_.empty()) SDL_JoystickUpdate();
 }
 
+void GamePads::lookForNewPadsNowAndThen(Micros now) {
+    if (lastLook_ && now < SaturatingAdd(*lastLook_, kPadLookInterval)) return;
+    lastLook_ = now;
+    lookForNewPads();
+}
+
 bool GamePads::IsPadEvent(const SDL_Event& event) {
     return event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED ||
            event.type == SDL_CONTROLLERBUTTONDOWN;

@@ -6,14 +6,19 @@
 // while none is connected.
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
+#include "console/clock.hpp"
 #include "console/keys.hpp"
 
 namespace grumwold {
 
 // The key of a controller button; empty for a button that gives none.
 KeyText PadButtonKey(Uint8 button);
+
+// How often a host that wakes often looks for new pads.
+inline constexpr Micros kPadLookInterval = 1'000'000;
 
 class GamePads {
 public:
@@ -29,6 +34,10 @@ public:
     // Looks for pads plugged in since, while none is open (with one open, SDL
     // reads them and notices new ones itself).
     void lookForNewPads();
+    // The same, at most once every kPadLookInterval of real time `now`:
+    // looking costs system calls (the device list is asked), and a pad
+    // plugged in is soon enough noticed within the interval.
+    void lookForNewPadsNowAndThen(Micros now);
     // Whether the event is one of the game controllers'.
     static bool IsPadEvent(const SDL_Event& event);
     // Takes a controller event: a pad that comes is opened, one that goes is
@@ -40,6 +49,7 @@ public:
 private:
     void readWhileOpen();
     std::vector<SDL_GameController*> pads_;
+    std::optional<Micros> lastLook_;  // when lookForNewPadsNowAndThen last looked
 };
 
 }  // namespace grumwold

@@ -3,7 +3,6 @@
 // the window draws.
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 #include "app/run_game.hpp"
@@ -39,14 +38,6 @@ int main(int argc, char** argv) {
     auto plan = RunPlan::Prepare(kProgram, options, stderr, refused);
     if (!plan) return refused;
     const auto start = WindowHost::Clock::now();  // virtual time 0
-
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland)) {
-        std::fprintf(stderr, "%s: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n",
-                     kProgram);
-        return 1;
-    }
     const Uint32 signalEvent = SDL_RegisterEvents(1);
     WatchEndSignals(signalEvent);
     RescueRecordingOnFatalSignals();

@@ -93,6 +93,11 @@ bool TogglesFullScreen(SDL_Scancode scancode, Uint16 mod) {
     return enter && (mod & KMOD_ALT) != 0 && (mod & (KMOD_CTRL | KMOD_SHIFT)) == 0;
 }
 
+bool EndsTheLastPicture(SDL_Scancode scancode, bool repeat) {
+    const bool modifierOnly = scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI;
+    return !repeat && !modifierOnly;
+}
+
 KeyText KeyDownText(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod) {
     const PcModifiers held = Held(mod);
     if (const auto key = PcKeyOf(scancode, mod)) return PcKeyText(*key, held);

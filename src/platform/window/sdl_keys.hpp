@@ -17,6 +17,12 @@ namespace grumwold {
 // sees them.
 bool TogglesFullScreen(SDL_Scancode scancode, Uint16 mod);
 
+// Whether a key down ends the last picture, which stays after the game's end
+// until a key: any key pressed, not one held down and repeating, and not a
+// modifier alone (Shift, Ctrl, Alt, the logo keys), which are only ever
+// pressed on the way to another key.
+bool EndsTheLastPicture(SDL_Scancode scancode, bool repeat);
+
 // The key text of a key down (empty when the text input brings the key, or
 // when the PC gives nothing for it). `sym` is the key's character on the
 // layout, unshifted.

@@ -62,6 +62,8 @@ private:
     // (or the window needs it drawn again); whether the grid or cursor changed.
     bool show(const Screen& screen) override;
     void release();
+    // The events SDL has read, taken from its queue without reading more.
+    void takeQueuedEvents();
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKeyDown(const SDL_KeyboardEvent& event);
@@ -81,7 +83,7 @@ private:
     // Made to fit once the window manager's frame is known, when it was not
     // before the window was shown.
     void fitOnceFramed();
-    void fitInside(const SDL_Rect& usable, const FrameExtents& frame);
+    void fitInside(const PixelRect& usable, const Borders& frame);
     // The window's size, place and full screen kept for the next run (a new
     // file renamed over the old one).
     void remember() const;
@@ -107,7 +109,7 @@ private:
     bool endKey_ = false;
     Uint16 keyMod_ = 0;                       // the modifiers as of the latest key event taken
     std::optional<int> endStatus_;            // set when the window is closed or a signal comes
-    std::optional<SDL_Rect> awaitedFrame_;    // the usable area, while the frame is not known
+    std::optional<PixelRect> awaitedFrame_;   // the usable area, while the frame is not known
     std::optional<std::string> destroyedOn_;  // the display, once another program destroyed the window
     ScaleMode scale_;
     std::string memoryPath_;  // where the window is remembered; empty: nowhere

@@ -114,17 +114,17 @@ bool AnswersFrameRequests(Display* d) {
     return answers;
 }
 
-std::optional<FrameExtents> ReadFrameExtents(Display* d, Window w) {
+std::optional<Borders> ReadFrameExtents(Display* d, Window w) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    std::optional<FrameExtents> extents;
+    std::optional<Borders> extents;
     if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &type, &format,
                            &count, &after, &data) == Success &&
         data && format == 32 && count == 4) {
         const long* e = reinterpret_cast<const long*>(data);
-        extents = FrameExtents{static_cast<int>(e[0]), static_cast<int>(e[1]), static_cast<int>(e[2]),
+        extents = Borders{static_cast<int>(e[0]), static_cast<int>(e[1]), static_cast<int>(e[2]),
                                static_cast<int>(e[3])};
     }
     if (data) XFree(data);
@@ -180,7 +180,7 @@ std::optional<std::string> X11WindowDestroyed(const SDL_SysWMmsg* message, SDL_W
     return std::string(DisplayString(x.display));
 }
 
-std::optional<FrameExtents> X11FrameExtents(SDL_Window* window) {
+std::optional<Borders> X11FrameExtents(SDL_Window* window) {
     const X11Window x = X11Of(window);
     if (!x.display || !AnswersFrameRequests(x.display)) return std::nullopt;
     XEvent request{};
@@ -202,7 +202,7 @@ std::optional<FrameExtents> X11FrameExtents(SDL_Window* window) {
     }
 }
 
-std::optional<FrameExtents> X11FrameExtentsSoFar(SDL_Window* window) {
+std::optional<Borders> X11FrameExtentsSoFar(SDL_Window* window) {
     const X11Window x = X11Of(window);
     if (!x.display) return std::nullopt;
     return ReadFrameExtents(x.display, x.window);

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/window/window_place.hpp"
+
 namespace grumwold {
 
 // Whether the window is on an X server that offers no direct rendering
@@ -43,15 +45,11 @@ std::optional<std::string> RefusedX11Request();
 // event); nothing for any other event.
 std::optional<std::string> X11WindowDestroyed(const SDL_SysWMmsg* message, SDL_Window* window);
 
-// The window manager's frame around the window (left, right, top, bottom),
-// asked for before the window is first shown; nothing when no window manager
-// answers at once.
-struct FrameExtents {
-    int left = 0, right = 0, top = 0, bottom = 0;
-};
-std::optional<FrameExtents> X11FrameExtents(SDL_Window* window);
+// The window manager's frame around the window, asked for before the window
+// is first shown; nothing when no window manager answers at once.
+std::optional<Borders> X11FrameExtents(SDL_Window* window);
 // The frame as the window manager has set it by now, without asking or waiting.
-std::optional<FrameExtents> X11FrameExtentsSoFar(SDL_Window* window);
+std::optional<Borders> X11FrameExtentsSoFar(SDL_Window* window);
 // Whether the window is on an X server, whose events tell when its frame is
 // set (X11FrameExtentsChanged); elsewhere only SDL's own idea of the frame is
 // there to look at.

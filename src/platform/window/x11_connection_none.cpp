@@ -10,8 +10,8 @@ void StopThrowingOnX11Loss() {}
 std::optional<std::string> LostX11Connection() { return std::nullopt; }
 std::optional<std::string> RefusedX11Request() { return std::nullopt; }
 std::optional<std::string> X11WindowDestroyed(const SDL_SysWMmsg*, SDL_Window*) { return std::nullopt; }
-std::optional<FrameExtents> X11FrameExtents(SDL_Window*) { return std::nullopt; }
-std::optional<FrameExtents> X11FrameExtentsSoFar(SDL_Window*) { return std::nullopt; }
+std::optional<Borders> X11FrameExtents(SDL_Window*) { return std::nullopt; }
+std::optional<Borders> X11FrameExtentsSoFar(SDL_Window*) { return std::nullopt; }
 bool X11TellsOfFrames(SDL_Window*) { return false; }
 bool X11FrameExtentsChanged(const SDL_SysWMmsg*, SDL_Window*) { return false; }
 
