@@ -23,7 +23,8 @@
 // prompt's blinking cursor, the start screen), the key answer, where the framed
 // window stands under a window manager (openbox on a 1920 x 1080 screen), and
 // the reference programs: one waiting in SDL_WaitEvent, one putting a 9 x 16
-// cell into its window 18.2 times a second.
+// cell into its window 18.2 times a second; then the system calls a frame
+// (strace) of the window in level 1 of the demo against that second one.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
@@ -44,6 +45,7 @@
 #include "support/goals.hpp"
 #include "support/process_figures.hpp"
 #include "support/pty_game.hpp"
+#include "system_calls.hpp"
 #include "window/x_display.hpp"
 
 namespace {
@@ -459,6 +461,43 @@ void MeasureReferences(XDisplay& x, Seconds window) {
     Stop(pid);
 }
 
+// ---- System calls a frame ----------------------------------------------------
+
+// The calls of every thread of the window program a frame in level 1 of the
+// demo (reached through its recording, no key typed), beside the reference
+// program putting its cell into its window at the same rate, each counted by
+// strace over the same stretch, a frame being a present.
+constexpr double kSystemCallsAgainstReference = 1.1;
+
+double SystemCallsPerFrame(XDisplay& x, pid_t pid, unsigned long window, Seconds stretch) {
+    long frames = 0;
+    PresentCounter presents(x, window);
+    const std::optional<long> calls = figures::SystemCallsDuring(pid, [&] { frames = presents.count(stretch); });
+    return calls && frames > 0 ? static_cast<double>(*calls) / static_cast<double>(frames) : -1;
+}
+
+void MeasureSystemCalls(XDisplay& x) {
+    Heading("system calls a frame (strace -c -f), the window in level 1 of the demo beside the cell reference");
+    const Seconds stretch(3);  // the demo's level 1 lasts some 4 s from the hero's first run
+    double game = -1, reference = -1;
+    const pid_t pid = x.spawn({gWindowProgram, "--demo"}, Environment(kDrawings[0]), "/dev/null");
+    if (const auto id = x.findWindow("Grumwold", pid, Seconds(20))) {
+        if (WaitFor([&] { return HeroColumn(x, *id) > 2; }, Seconds(60)))
+            game = SystemCallsPerFrame(x, pid, *id, stretch);
+    }
+    Stop(pid);
+    const pid_t cell = x.spawn({SDL_CELL_REFERENCE}, {}, "/dev/null");
+    if (const auto id = x.findWindow("SDL reference", cell, Seconds(20))) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        reference = SystemCallsPerFrame(x, cell, *id, stretch);
+    }
+    Stop(cell);
+    Figure("window, level 1 of the demo", game, "calls a frame");
+    Figure("SDL2 reference, a cell a frame", reference, "calls a frame");
+    Figure("window against the reference", game > 0 && reference > 0 ? game / reference : -1, "x",
+           AtMost(kSystemCallsAgainstReference));
+}
+
 // ---- The terminal program, beside it -----------------------------------------
 
 bool MeasureTerminal(Seconds window) {
@@ -509,6 +548,7 @@ int main(int argc, char** argv) {
     bool ok = MeasureWaits(small, window);
     MeasureFrame();
     MeasureReferences(small, window);
+    MeasureSystemCalls(small);
     ok = MeasureTerminal(window) && ok;
     if (!ok) std::fprintf(stderr, "window_bench: a program did not reach a screen it waited for\n");
     return ok ? 0 : 1;

@@ -36,11 +36,13 @@ TEST(DisplayChoice, OnlyTheDisplaysNamedAndAWaylandOneOnlyWhereItsSocketIs) {
          {"", "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)"}},
         {"a Wayland display without its socket",
          {nullptr, nullptr, "wayland-9", runtime},
-         {"", "cannot open a window on the display wayland-9 (no Wayland display's socket at /run/user/1000/wayland-9)"}},
+         {"",
+          "cannot open a window on the display wayland-9 (no Wayland display's socket at /run/user/1000/wayland-9)"}},
         {"a Wayland display and no runtime folder",
          {nullptr, nullptr, "wayland-0", ""},
-         {"", "cannot open a window on the display wayland-0 (XDG_RUNTIME_DIR is not set, so the Wayland display's "
-              "socket is not known)"}},
+         {"",
+          "cannot open a window on the display wayland-0 (XDG_RUNTIME_DIR is not set, so the Wayland display's "
+          "socket is not known)"}},
     };
     for (const Case& c : cases) {
         const DisplayChoice choice = ChooseDisplay(c.environment, SocketAt);

@@ -130,5 +130,29 @@ TEST_F(VirtualPad, PadsComeAndGoAndTheOneLeftStillPlays) {
     EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_TRUE));
 }
 
+// Looking for new pads asks the system for its devices: a host that wakes
+// every frame looks once a second, from its first wake-up on.
+TEST(NewPads, LookedForOnceASecond) {
+    struct Case {
+        std::optional<Micros> lastLook;
+        Micros now;
+        bool due;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0, true},
+        {std::nullopt, 123'456'789, true},
+        {0, 0, false},
+        {0, 54'925, false},
+        {0, 999'999, false},
+        {0, 1'000'000, true},
+        {2'000'000, 2'999'999, false},
+        {2'000'000, 3'000'001, true},
+        {kNever - 10, kNever - 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GamePads::LookDue(c.lastLook, c.now), c.due)
+            << (c.lastLook ? std::to_string(*c.lastLook) : std::string("never")) << " then " << c.now;
+}
+
 }  // namespace
 }  // namespace grumwold

@@ -15,8 +15,8 @@
 
 #include "console/cp437.hpp"
 #include "picture/font_file.hpp"
-#include "platform/core/picture/png_image.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
+#include "platform/core/picture/png_image.hpp"
 #include "support/golden_files.hpp"
 #include "window/property_readings.hpp"
 #include "window/window_picture.hpp"

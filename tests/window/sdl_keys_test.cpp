@@ -109,14 +109,12 @@ TEST(LastPicture, EndsAtAKeyPressedButNotAtAModifierAloneOrARepeat) {
         bool ends;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_X, false, true},       {SDL_SCANCODE_SPACE, false, true},
-        {SDL_SCANCODE_ESCAPE, false, true},  {SDL_SCANCODE_RETURN, false, true},
-        {SDL_SCANCODE_F1, false, true},      {SDL_SCANCODE_CAPSLOCK, false, true},
-        {SDL_SCANCODE_X, true, false},       {SDL_SCANCODE_SPACE, true, false},
-        {SDL_SCANCODE_LSHIFT, false, false}, {SDL_SCANCODE_RSHIFT, false, false},
-        {SDL_SCANCODE_LCTRL, false, false},  {SDL_SCANCODE_RCTRL, false, false},
-        {SDL_SCANCODE_LALT, false, false},   {SDL_SCANCODE_RALT, false, false},
-        {SDL_SCANCODE_LGUI, false, false},   {SDL_SCANCODE_RGUI, false, false},
+        {SDL_SCANCODE_X, false, true},       {SDL_SCANCODE_SPACE, false, true},  {SDL_SCANCODE_ESCAPE, false, true},
+        {SDL_SCANCODE_RETURN, false, true},  {SDL_SCANCODE_F1, false, true},     {SDL_SCANCODE_CAPSLOCK, false, true},
+        {SDL_SCANCODE_X, true, false},       {SDL_SCANCODE_SPACE, true, false},  {SDL_SCANCODE_LSHIFT, false, false},
+        {SDL_SCANCODE_RSHIFT, false, false}, {SDL_SCANCODE_LCTRL, false, false}, {SDL_SCANCODE_RCTRL, false, false},
+        {SDL_SCANCODE_LALT, false, false},   {SDL_SCANCODE_RALT, false, false},  {SDL_SCANCODE_LGUI, false, false},
+        {SDL_SCANCODE_RGUI, false, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EndsTheLastPicture(c.scancode, c.repeat), c.ends)

@@ -36,8 +36,12 @@ void GamePads::lookForNewPads() {
     if (pads_.empty()) SDL_JoystickUpdate();
 }
 
+bool GamePads::LookDue(std::optional<Micros> lastLook, Micros now) {
+    return !lastLook || now >= SaturatingAdd(*lastLook, kPadLookInterval);
+}
+
 void GamePads::lookForNewPadsNowAndThen(Micros now) {
-    if (lastLook_ && now < SaturatingAdd(*lastLook_, kPadLookInterval)) return;
+    if (!LookDue(lastLook_, now)) return;
     lastLook_ = now;
     lookForNewPads();
 }

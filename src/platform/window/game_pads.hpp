@@ -38,6 +38,8 @@ public:
     // looking costs system calls (the device list is asked), and a pad
     // plugged in is soon enough noticed within the interval.
     void lookForNewPadsNowAndThen(Micros now);
+    // Whether it is time to look again, having last looked at `lastLook`.
+    static bool LookDue(std::optional<Micros> lastLook, Micros now);
     // Whether the event is one of the game controllers'.
     static bool IsPadEvent(const SDL_Event& event);
     // Takes a controller event: a pad that comes is opened, one that goes is

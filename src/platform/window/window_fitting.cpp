@@ -58,7 +58,8 @@ void WindowHost::fitInside(const PixelRect& usable, const Borders& frame) {
     if (place.width != oldW || place.height != oldH) SDL_SetWindowSize(window_, place.width, place.height);
     WindowPosition now;
     SDL_GetWindowPosition(window_, &now.x, &now.y);
-    if (const auto move = MoveToAsk(place, now, frame, SdlBorders(window_))) SDL_SetWindowPosition(window_, move->x, move->y);
+    if (const auto move = MoveToAsk(place, now, frame, SdlBorders(window_)))
+        SDL_SetWindowPosition(window_, move->x, move->y);
 }
 
 void WindowHost::toggleFullScreen() {

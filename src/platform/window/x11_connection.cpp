@@ -124,8 +124,8 @@ std::optional<Borders> ReadFrameExtents(Display* d, Window w) {
                            &count, &after, &data) == Success &&
         data && format == 32 && count == 4) {
         const long* e = reinterpret_cast<const long*>(data);
-        extents = Borders{static_cast<int>(e[0]), static_cast<int>(e[1]), static_cast<int>(e[2]),
-                               static_cast<int>(e[3])};
+        extents =
+            Borders{static_cast<int>(e[0]), static_cast<int>(e[1]), static_cast<int>(e[2]), static_cast<int>(e[3])};
     }
     if (data) XFree(data);
     return extents;
