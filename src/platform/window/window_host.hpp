@@ -3,7 +3,10 @@
 // PC shows it (720 x 400 dots at 4:3, any size, full screen with Alt+Enter or
 // F11), keys from SDL's key presses and typed text, real time following the
 // virtual clock by waiting on SDL's events (the device work of the core's
-// paced host), and tones on the tone output.
+// paced host), and tones on the tone output. Its events are taken in
+// window_events.cpp, the window's size and place asked for in
+// window_fitting.cpp; what it decides is plain code (display_choice,
+// window_fit, window_place, sdl_keys).
 #include <SDL.h>
 
 #include <chrono>
