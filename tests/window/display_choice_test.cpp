@@ -11,7 +11,7 @@ namespace grumwold {
 namespace {
 
 // The sockets there are in the test's file system.
-bool SocketAt(const std::string& path) { return path == "/run/user/1000/wayland-0" || path == "/tmp/wl"; }
+bool SocketAt(const std::string& path) { return path == "/run/user/1000/wayland-0" || path == "/run/wl"; }
 
 TEST(DisplayChoice, OnlyTheDisplaysNamedAndAWaylandOneOnlyWhereItsSocketIs) {
     struct Case {
@@ -24,7 +24,7 @@ TEST(DisplayChoice, OnlyTheDisplaysNamedAndAWaylandOneOnlyWhereItsSocketIs) {
         {"X alone", {nullptr, ":0", nullptr, runtime}, {"x11", ""}},
         {"Wayland alone", {nullptr, nullptr, "wayland-0", runtime}, {"wayland", ""}},
         {"both: Wayland first", {nullptr, ":0", "wayland-0", runtime}, {"wayland,x11", ""}},
-        {"a Wayland socket named by its path", {nullptr, nullptr, "/tmp/wl", nullptr}, {"wayland", ""}},
+        {"a Wayland socket named by its path", {nullptr, nullptr, "/run/wl", nullptr}, {"wayland", ""}},
         {"a Wayland display without its socket, and X", {nullptr, ":1", "wayland-9", runtime}, {"x11", ""}},
         {"an empty WAYLAND_DISPLAY is none", {nullptr, ":0", "", runtime}, {"x11", ""}},
         {"the player's own choice of SDL's drivers", {"offscreen", ":0", nullptr, runtime}, {"", ""}},
