@@ -10,6 +10,14 @@ RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink
     write(RecordingHeader(GameVersion(), hostName));
 }
 
+RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced,
+                             const std::vector<RecordedKey>& replayed, SyncPoint at)
+    : RecordingHost(inner, hostName, std::move(sink), std::move(synced)) {
+    for (const RecordedKey& key : replayed) write(RecordingKeyLine(key));
+    syncs_ = SyncSteps(at);
+    if (synced_) synced_(at);
+}
+
 template <typename Wait>
 void RecordingHost::through(Micros t, KeyQueue& keys, Wait wait) {
     const SyncPoint now = syncs_.next(t);

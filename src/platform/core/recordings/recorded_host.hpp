@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/host.hpp"
 #include "platform/core/recordings/recording.hpp"
@@ -18,6 +19,9 @@ namespace grumwold {
 // before it at that time.
 class SyncSteps {
 public:
+    SyncSteps() = default;
+    // Goes on from a run whose last sync was `last`.
+    explicit SyncSteps(SyncPoint last) : synced_(true), point_(last) {}
     SyncPoint next(Micros t) {
         point_ = {t, synced_ && t == point_.at ? point_.step + 1 : 0};
         synced_ = true;
@@ -40,6 +44,10 @@ public:
     using Synced = std::function<void(SyncPoint at)>;
 
     RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced = {});
+    // A run that goes on from a replay taken over at sync `at`: its first
+    // lines are the keys replayed up to there (as the run took them).
+    RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced,
+                  const std::vector<RecordedKey>& replayed, SyncPoint at);
 
     void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) override;
     void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) override;
@@ -49,6 +57,12 @@ public:
 
     // The run is over, however it ended: writes the end line (once).
     void finish();
+    // The game closed its screen at t (for a run that is told of it rather
+    // than closing through this host).
+    void closedAt(Micros t) {
+        closed_ = true;
+        closedAt_ = t;
+    }
     // Whether a line could not be written.
     bool failed() const { return failed_; }
 
