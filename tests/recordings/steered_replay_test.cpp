@@ -305,6 +305,33 @@ TEST(SteeredReplay, StepsGoOnePictureForwardAndBack) {
     }
 }
 
+// ] and [ go to the next and previous of the markers the replay is given
+// (here the syncs of some of the demo's keys), each its own picture there.
+TEST(SteeredReplay, MarkersAreGoneToInTurnEitherWay) {
+    const Recording demo = Demo();
+    ReplaySteering steering;
+    for (std::size_t i = 2; i < demo.keys.size(); i += 9) steering.markers.push_back(demo.keys[i].point());
+    ASSERT_GE(steering.markers.size(), 4u);
+    steering.startAt = steering.markers[1].at;  // on the second marker
+    ScriptedDevice device;
+    for (const char* key : {"]", "]", "[", "[", "[", "["}) device.whilePaused.push_back(Keys({key}));
+    device.whilePaused.push_back(Keys({kEsc}));
+    SteeredReplayHost replay(device, device, demo, steering);
+    device.where = [&replay] { return replay.reached(); };
+    RunOnHost(replay, PlayTheGame);
+    // Nothing before the first marker: [ there leaves the replay where it is.
+    EXPECT_EQ(device.waits, 7);
+    ASSERT_EQ(device.shown.size(), 6u);
+    const std::vector<SyncPoint> expected = {steering.markers[1], steering.markers[2], steering.markers[3],
+                                             steering.markers[2], steering.markers[1], steering.markers[0]};
+    std::set<SyncPoint> wanted(expected.begin(), expected.end());
+    const GridsAt reference = ReferenceGrids(wanted);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(device.shown[i].at, expected[i]) << i;
+        EXPECT_TRUE(device.shown[i].grid.cells == reference.grids.at(expected[i]).second.cells) << i;
+    }
+}
+
 // However many keys come together, a run of seeks is one seek (one restart).
 TEST(SteeredReplay, AFloodOfKeysIsOneSeek) {
     const Recording demo = Demo();
