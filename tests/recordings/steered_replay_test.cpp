@@ -136,7 +136,9 @@ public:
     // on the way to it).
     std::function<SyncPoint()> where;
     void showAt(Micros t, const Screen& screen) override {
-        EXPECT_EQ(t, where().at);
+        // The moment of the picture: its sync's, or the run's end for the last.
+        EXPECT_EQ(t, TheConsole().now);
+        EXPECT_LE(where().at, t);
         shown.push_back({where(), screen});
     }
     void waitForSteering() override {

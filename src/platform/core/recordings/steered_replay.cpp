@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/console.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
 
 namespace grumwold {
@@ -295,7 +296,8 @@ void SteeredReplayHost::close(const Screen& screen) {
         taken_->close(screen);
         return;
     }
-    const Micros t = syncs_.last().at;
+    // The last picture stands at the run's end, when the game closed its screen.
+    const Micros t = std::max(syncs_.last().at, TheConsole().now);
     closedAt_ = t;
     if (seek_) {
         // Sought beyond the last picture: paused on it.
@@ -315,7 +317,8 @@ void SteeredReplayHost::close(const Screen& screen) {
 void SteeredReplayHost::updateStatus() {
     const std::string status =
         steering_.rewind ? "rewound to " + Seconds(syncs_.last().at) + " s: a key plays on, F9 goes back more"
-                         : ReplayStatusText(syncs_.last().at, length(), kReplaySpeeds[speed_], paused_);
+                         : ReplayStatusText(closedAt_.value_or(syncs_.last().at), length(), kReplaySpeeds[speed_],
+                                            paused_);
     if (status == status_) return;
     status_ = status;
     device_.showStatus(status);
