@@ -97,7 +97,7 @@ public:
         Micros start, length;
     };
 
-    // Keys typed at the n-th sync of the whole session (restarts counted on).
+    // Keys typed at the n-th sync the device sees, restarts counted on.
     std::map<int, std::vector<SteeringKey>> typedAtCall;
     // Game keys typed at syncs of the run (once the keys are the game's).
     std::multimap<SyncPoint, KeyText> gameKeys;
