@@ -29,6 +29,9 @@ public:
     // An output played in this process stands still with it; one played by
     // a process of its own is stopped and let go on with it.
     virtual void programStopping() {}
+    // Every tone still to sound is dropped, from now on (a replay sought
+    // elsewhere in its run). An output that cannot does nothing.
+    virtual void silence() {}
     virtual void programContinued() {}
 };
 

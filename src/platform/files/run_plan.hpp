@@ -14,6 +14,8 @@
 #include "platform/core/cli/command_line.hpp"
 #include "platform/core/recordings/demo_recording.hpp"
 #include "platform/core/recordings/recorded_host.hpp"
+#include "platform/core/recordings/rewind_host.hpp"
+#include "platform/core/recordings/steered_replay.hpp"
 #include "platform/files/recording_file.hpp"
 
 namespace grumwold {
@@ -37,8 +39,10 @@ public:
     // asked. `hostName` names it in a recording's first line. `told` hears,
     // at once, the line of a recording that could not be written (the run
     // plays on); the program shows it where the player looks.
+    // A replay on a device that can be steered is the player's to steer; a
+    // run played there can be rewound (F9).
     using Told = std::function<void(const std::string& line)>;
-    Host& host(Host& inner, const std::string& hostName, Told told = {});
+    Host& host(Host& inner, const std::string& hostName, Told told = {}, SteeringDevice* steering = nullptr);
 
     // After the run, however it ended: the recording's end written and its
     // file put in place. What is worth saying after the last picture, if
@@ -47,7 +51,11 @@ public:
 
     bool replaying() const { return replay_.has_value(); }
     // Whether a key typed during a replay ended it.
-    bool replayEndedByKey() const { return replayer_ && replayer_->endedByKey(); }
+    bool replayEndedByKey() const {
+        return (replayer_ && replayer_->endedByKey()) || (steered_ && steered_->endedByKey());
+    }
+    // Whether the player took a steered replay over (the run is the player's now).
+    bool takenOver() const { return steered_ && steered_->takenOver(); }
 
 private:
     RunPlan() = default;
@@ -58,6 +66,13 @@ private:
     std::optional<Recording> replay_;
     std::unique_ptr<RecordingHost> recorder_;
     std::unique_ptr<ReplayHost> replayer_;
+    std::unique_ptr<SteeredReplayHost> steered_;
+    std::unique_ptr<RewindHost> rewinder_;
+    std::optional<Micros> startAt_;
+    std::string hostName_;
+    Host* inner_ = nullptr;
+    // The recording's lines, said at once when one cannot be written.
+    RecordingHost::Sink sink(Told told);
     bool told_ = false;
     bool finished_ = false;
 };

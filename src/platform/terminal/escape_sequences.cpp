@@ -140,4 +140,17 @@ std::optional<KeyText> CommonSequence(std::string_view seq) {
     }
 }
 
+bool SequenceHasShift(std::string_view seq) {
+    if (seq.size() < 3 || static_cast<unsigned char>(seq[0]) != kEsc) return false;
+    const char introducer = seq[1];
+    const char final = seq.back();
+    if (introducer == '[' && (final == '$' || final == '@' || (final >= 'a' && final <= 'd'))) return true;
+    int first = -1, second = -1;
+    if ((introducer != '[' && introducer != 'O') || !ParseParameters(seq.substr(2, seq.size() - 3), first, second)) {
+        return false;
+    }
+    const int modifier = second >= 0 ? second : (introducer == 'O' && first >= 0 ? first : 1);
+    return modifier > 1 && ((modifier - 1) & 1) != 0;
+}
+
 }  // namespace grumwold

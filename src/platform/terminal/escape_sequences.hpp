@@ -13,4 +13,7 @@ namespace grumwold {
 // them sends for a key.
 std::optional<KeyText> CommonSequence(std::string_view seq);
 
+// Whether an escape sequence says Shift was held with its key.
+bool SequenceHasShift(std::string_view sequence);
+
 }  // namespace grumwold

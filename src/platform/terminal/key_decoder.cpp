@@ -124,11 +124,13 @@ void KeyDecoder::escapeByte(unsigned char b, std::vector<KeyText>& keys) {
 }
 
 void KeyDecoder::finishSequence(std::vector<KeyText>& keys) {
+    const std::size_t before = keys.size();
     if (const auto known = sequences_.find(escape_); known != sequences_.end()) {
         keys.push_back(known->second);
     } else if (const auto common = CommonSequence(escape_)) {
         keys.push_back(*common);
     }
+    if (keys.size() > before && SequenceHasShift(escape_)) shifted_.push_back(before);
     // An unknown sequence is swallowed whole.
     escape_.clear();
 }

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         TerminalHost host(start, kProgram);
         if (plan->replaying()) host.replaying();
         try {
-            status = RunOnHost(plan->host(host, "terminal", [&host](const std::string& told) { host.tell(told); }), [] {
+            status = RunOnHost(plan->host(host, "terminal", [&host](const std::string& told) { host.tell(told); }, &host), [] {
                 GameState game;
                 RunGame(game);
             });

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         WindowHost host(start, signalEvent, scale == "integer" ? ScaleMode::kInteger : ScaleMode::kSharp);
         if (plan->replaying()) host.replaying();
         try {
-            status = RunOnHost(plan->host(host, "window", [&host](const std::string& told) { host.tell(told); }), [] {
+            status = RunOnHost(plan->host(host, "window", [&host](const std::string& told) { host.tell(told); }, &host), [] {
                 GameState game;
                 RunGame(game);
             });

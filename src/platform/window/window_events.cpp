@@ -72,7 +72,9 @@ void WindowHost::handleKeyDown(const SDL_KeyboardEvent& event) {
         return;
     }
     const KeyText key = KeyDownText(scancode, event.keysym.sym, event.keysym.mod);
-    if (!key.empty()) pushKey(key);
+    // Shift goes to a steered replay beside the key (Shift+arrows); the game
+    // gets the key as the PC gives it.
+    if (!key.empty()) pushKey(key, (event.keysym.mod & KMOD_SHIFT) != 0);
 }
 
 void WindowHost::handleText(const char* text) {

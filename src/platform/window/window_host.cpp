@@ -174,6 +174,18 @@ void WindowHost::replaying() {
     showTitle();
 }
 
+void WindowHost::showStatus(const std::string& status) {
+    // In ASCII, as the other titles: SDL gives the window manager's UTF-8
+    // name only where the program's locale converts it, and leaves the title
+    // before it standing elsewhere.
+    std::string text = status;
+    for (std::size_t at; (at = text.find("\xC3\x97")) != std::string::npos;) text.replace(at, 2, "x");
+    if (text == status_) return;
+    status_ = text;
+    if (status.empty()) replaying_ = false;  // taken over: the run is the player's
+    showTitle();
+}
+
 void WindowHost::soundWentSilent() {
     silent_ = true;
     showTitle();
@@ -185,7 +197,10 @@ void WindowHost::tell(const std::string& line) {
 }
 
 void WindowHost::showTitle() {
-    std::string title = ending_ ? kEndTitle : replaying_ ? kReplayTitle : kTitle;
+    std::string title = ending_                        ? kEndTitle
+                        : replaying_ && !status_.empty() ? std::string(kTitle) + " - " + status_
+                        : replaying_                     ? kReplayTitle
+                                                         : kTitle;
     if (silent_) title += " - " + SilentSoundTitle();
     if (!told_.empty()) title += " - " + told_;
     SDL_SetWindowTitle(window_, title.c_str());

@@ -176,12 +176,42 @@ std::string CommandLine::help() const {
     return text;
 }
 
+std::optional<Micros> ReadSeconds(const std::string& text) {
+    // Digits, and a point with digits after it: no sign, no exponent, no blank.
+    Micros whole = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (whole > 1'000'000'000) return std::nullopt;  // past any run's end by far
+        whole = whole * 10 + static_cast<Micros>(text[i] - '0');
+    }
+    if (i == 0) return std::nullopt;
+    Micros fraction = 0;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        Micros scale = 100'000;
+        const std::size_t start = i;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            fraction += static_cast<Micros>(text[i] - '0') * scale;
+            scale /= 10;
+        }
+        if (i == start) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+    return whole * 1'000'000 + fraction;
+}
+
 void AddRunOptions(CommandLine& line, RunOptions& run) {
     line.addValue("record", "FILE", "write the run to FILE as it is played (or replayed)", run.recordTo);
-    line.addValue("replay", "FILE", "play the run recorded in FILE at its pace (any key ends it)", run.replayFrom);
-    line.addSwitch("demo", "play the winning run that comes with the game (any key ends it)", run.demo);
+    line.addValue("replay", "FILE", "play the run recorded in FILE at its pace (its keys steer it, Esc ends it)", run.replayFrom);
+    line.addSwitch("demo", "play the winning run that comes with the game (steered as a replay)", run.demo);
     line.addSwitch("force", "let --record write over a file that exists", run.force);
+    line.addValue("at", "SECONDS", "open the replay paused at SECONDS of game time (31.4, say)", run.atText,
+                  [&run](const std::string& value) {
+                      run.at = ReadSeconds(value);
+                      return run.at ? std::string() : "'" + Shown(value) + "' is not a time in seconds from 0";
+                  });
     line.addRule([&run] {
+        if (run.at && run.replayFrom.empty() && !run.demo) return std::string("--at goes with --replay or --demo");
         if (!run.replayFrom.empty() && run.demo) return std::string("--replay and --demo go one at a time");
         if (run.force && run.recordTo.empty()) return std::string("--force goes with --record");
         return std::string();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "console/clock.hpp"
+
 namespace grumwold {
 
 // What --version says under the version: how it relates to the "V. 0.09"
@@ -75,7 +77,14 @@ struct RunOptions {
     std::string replayFrom;  // --replay FILE: play the run recorded there
     bool demo = false;       // --demo: play the winning run that comes with the game
     bool force = false;      // --force: --record may write over a file that exists
+    // --at SECONDS: the replay opens paused at this much game time.
+    std::optional<Micros> at{};
+    std::string atText{};  // as given
 };
+
+// A time in seconds of game time as --at takes it ("31.4", "0", "82"): a
+// number from 0, in tenths at most finer; nothing for anything else.
+std::optional<Micros> ReadSeconds(const std::string& text);
 
 // Adds --record, --replay and --demo to a program's command line: one run to
 // replay at most, and a recording of what is played, replays too (a replay

@@ -67,9 +67,33 @@ bool PacedHost::waitForPacer(Micros until) {
     return keyArrived_;
 }
 
-bool PacedHost::pushKey(const KeyText& key) {
+bool PacedHost::pushKey(const KeyText& key, bool shift) {
     keyArrived_ = true;
+    if (steer_) {
+        steered_ = true;
+        steer_({key, shift});
+        return true;
+    }
     return keys_ != nullptr && keys_->push(key);
+}
+
+void PacedHost::showAt(Micros t, const Screen& screen) {
+    if (!closed_) latest_ = &screen;
+    pacer_.dropPutOffSleep();
+    showLatest();
+    pacer_.restartAt(t);
+}
+
+void PacedHost::waitForSteering() {
+    showLatest();
+    // The clock stands still while the player looks: the time is not counted.
+    struct Paused {
+        Pacer& pacer;
+        explicit Paused(Pacer& p) : pacer(p) { pacer.pause(); }
+        ~Paused() { pacer.resume(); }
+    } paused(pacer_);
+    steered_ = false;
+    while (!steered_) waitAndTake(kNever);
 }
 
 void PacedHost::tone(int hz, Micros start, Micros length) {

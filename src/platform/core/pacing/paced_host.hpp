@@ -11,11 +11,12 @@
 
 #include "console/host.hpp"
 #include "platform/core/pacing/pacer.hpp"
+#include "platform/core/pacing/steering_device.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
 
 namespace grumwold {
 
-class PacedHost : public Host {
+class PacedHost : public Host, public SteeringDevice {
 public:
     void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) final;
     void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) final;
@@ -27,6 +28,15 @@ public:
     // when it differs from the picture shown, first sleeps until that one's
     // time is over.
     void close(const Screen& screen) final;
+
+    // A replay steered on this device.
+    void steerKeys(Typed typed) final { steer_ = std::move(typed); }
+    void showAt(Micros t, const Screen& screen) final;
+    void waitForSteering() final;
+    void setSpeed(Speed speed) final { pacer_.setSpeed(speed); }
+    void silence() final { tones_.silence(); }
+    // Said where the host says such things; nowhere by default.
+    void showStatus(const std::string& status) override { (void)status; }
 
 protected:
     // `clock` is the real clock of the pacer (microseconds since virtual 0).
@@ -49,8 +59,10 @@ protected:
     virtual void closed(const Screen& last) { (void)last; }
 
     // The one way keys enter the console's queue (a full queue drops the key,
-    // as the PC's does); whether the queue took it.
-    bool pushKey(const KeyText& key);
+    // as the PC's does); whether the queue took it. While a replay is steered
+    // the key goes to the steering instead, with whether Shift was held
+    // (which the game never sees: the PC gives the same key with or without it).
+    bool pushKey(const KeyText& key, bool shift = false);
     // Whether takeNews() is to read the input now: it is due (a game that syncs
     // without sleeping has it read every kInputInterval), and this sync does
     // not go on to a wait, which reads it anyway before the game runs on.
@@ -101,6 +113,8 @@ private:
     Screen shown_{};                  // the grid last given to show()
     bool keyArrived_ = false;         // since the pacer's wait began
     bool waitFollows_ = false;        // while the news is taken: this sync sleeps next
+    Typed steer_;                     // while a replay is steered: where typed keys go
+    bool steered_ = false;            // a key went to the steering
 };
 
 }  // namespace grumwold

@@ -7,13 +7,17 @@
 namespace grumwold {
 
 int RunOnHost(Host& host, const std::function<void()>& body) {
-    StartConsole(host);
-    try {
-        body();
-    } catch (const RunEnd& end) {
-        return end.status;
+    for (;;) {
+        StartConsole(host);
+        try {
+            body();
+        } catch (const RunEnd& end) {
+            return end.status;
+        } catch (const RunAgain&) {
+            continue;
+        }
+        return 0;
     }
-    return 0;
 }
 
 int ReportFailure(const char* program, std::exception_ptr error) {

@@ -44,6 +44,12 @@ public:
         if (output_) output_->programContinued();
     }
 
+    // Every tone still to sound is dropped (a replay sought elsewhere).
+    void silence() {
+        if (output_) output_->silence();
+        end_ = 0;
+    }
+
     // True once, when tunes were asked for and it is known that they are not
     // heard: the player can be told then, not only at the end.
     bool wentSilent();

@@ -1,0 +1,33 @@
+#pragma once
+// The keys that steer a replay, as each host reads them (the PC's key texts,
+// with Shift carried beside them), and what each asks.
+#include "console/keys.hpp"
+#include "platform/core/pacing/steering_device.hpp"
+
+namespace grumwold {
+
+enum class Steer {
+    PausePlay,
+    StepForward,
+    StepBack,
+    Forward,      // 5 s
+    Back,
+    FarForward,   // 30 s
+    FarBack,
+    NextMarker,
+    PreviousMarker,
+    Tenth,        // 0 .. 9: that tenth of the run
+    Faster,
+    Slower,
+    TakeOver,
+    End,          // Esc, q, and any key that steers nothing
+};
+
+struct SteerAsked {
+    Steer what = Steer::End;
+    int tenth = 0;
+};
+
+SteerAsked SteerOf(const SteeringKey& key);
+
+}  // namespace grumwold
