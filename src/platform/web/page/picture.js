@@ -27,7 +27,7 @@ function makePicture(status) {
   const multiple2d = multiple.getContext('2d', { alpha: false });
 
   let image = null;
-  const kMostRectangles = 64;  // changed rectangles kept apart in one frame
+  const kMostRectangles = 64;  // changed rectangles kept apart in one copy
   let pending = [];            // the dots changed since the last copy: [{ x0, y0, x1, y1 }]
   let frameAsked = null;       // the animation frame asked for, should the turn not end in a sleep
   let address = 0;
