@@ -14,6 +14,10 @@
 //   same load), in rounds, with the spread, each split into the browser's own
 //   process, the page's renderer and the GPU process; the start screen with
 //   the page's gamepads turned on and off again;
+// - level 1's wake-ups of the renderer's main thread per frame: the page's
+//   own (the tasks that run a callback of its timers, animation frames or
+//   message ports) and all of them as the kernel counts them, beside the page
+//   of level 1's own changes;
 // - level 1's pace: the hero's steps along row 4 (one a frame) per second in
 //   the page, against the native game in a terminal (tmux) when it is built.
 'use strict';
@@ -32,6 +36,7 @@ const kCpuSeconds = 10;
 const kTicks = 100;  // clock ticks a second of /proc's times (USER_HZ)
 const kRounds = 5;   // rounds of level 1 beside the one-cell page
 const kRoundSeconds = 2;
+const kFloorFrameMs = 55;  // the pace of the pages the game is measured against
 
 // CPU seconds a process has used, all its threads: to the nanosecond from
 // each thread's schedstat where the kernel keeps it, else in clock ticks.
@@ -113,6 +118,20 @@ async function cpuSharesSideBySide(rootPids, seconds) {
   return after.map((byKind, i) => Object.fromEntries(Object.entries(byKind).map(([kind, cpu]) => [kind, (cpu - (before[i][kind] || 0)) / elapsed])));
 }
 
+// The times the main threads of a browser's renderers (a thread's id is its
+// process's) have gone to sleep and been woken, as the kernel counts them.
+function rendererMainWakeUps(rootPid) {
+  let total = 0;
+  for (const [pid, kind] of tree(rootPid)) {
+    if (kind !== 'renderer') continue;
+    try {
+      const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+      total += Number(/^voluntary_ctxt_switches:\s*(\d+)/m.exec(status)[1]);
+    } catch (gone) { /* ended */ }
+  }
+  return total;
+}
+
 // Launches a browser and tells its root process apart (a new child of this script).
 async function launchOwned() {
   const children = () => new Set([...processTable()].filter(([, entry]) => entry.ppid === process.pid).map(([pid]) => pid));
@@ -138,7 +157,7 @@ const floorPageOf = (frames) => `<body style="margin:0;background:#000"><canvas 
         dots.data.fill(n * 37 & 255);
         c.putImageData(dots, x, y);
       }
-    }, 55);
+    }, ${kFloorFrameMs});
     </script></body>`;
 
 function heroColumn(rows) {
@@ -183,7 +202,7 @@ async function browserFigures() {
   figures.emptyCpu = await cpuShare(kCpuSeconds);
   await empty.close();
 
-  const game = await h.openGame(browser, 'file');
+  const game = await h.openGame(browser, 'file', { initScript: h.countWakeUps });
   await h.toStartScreen(game.page);
   await new Promise((resolve) => setTimeout(resolve, 2000));
   const idleSleeps = await game.page.evaluate(() => window.grumwold.status.sleeps);
@@ -238,9 +257,13 @@ async function browserFigures() {
   const samePage = await (await same.browser.newContext({ viewport: { width: 960, height: 760 } })).newPage();
   await samePage.setContent(floorPageOf(changes));
   figures.changedCellsPerFrame = changes.reduce((n, frame) => n + frame.reduce((m, [, , w, h]) => m + (w * h) / (9 * 16), 0), 0) / changes.length;
-  const counts = () => game.page.evaluate(() => {
-    const { sleeps, copies, rectangles } = window.grumwold.status;
-    return { sleeps, copies, rectangles, t: performance.now() / 1000 };
+  const counts = async () => ({
+    ...await game.page.evaluate(() => {
+      const { sleeps, copies, rectangles } = window.grumwold.status;
+      return { sleeps, copies, rectangles, woken: { ...window.pageWakeUps }, t: performance.now() / 1000 };
+    }),
+    mainWakeUps: rendererMainWakeUps(main.pid),
+    sameMainWakeUps: rendererMainWakeUps(same.pid),
   });
   const before = await counts();
   const rounds = [];
@@ -263,6 +286,13 @@ async function browserFigures() {
   figures.sameRatios = ratiosOf(rounds, 2, 1);
   figures.againstSame = ratiosOf(rounds, 0, 2);
   figures.level1Wakes = (after.sleeps - before.sleeps) / seconds;
+  // Per frame of the game (a hero's step), and of the page of level 1's own
+  // changes (one each 55 ms).
+  const perFrame = (count) => (figures.browserStep ? (count / seconds) * figures.browserStep : null);
+  figures.pageWakeUps = Object.fromEntries(Object.keys(after.woken).map((kind) => [kind, perFrame(after.woken[kind] - before.woken[kind])]));
+  figures.pageWakeUpsPerFrame = Object.values(figures.pageWakeUps).reduce((a, b) => a + b, 0);
+  figures.mainWakeUpsPerFrame = perFrame(after.mainWakeUps - before.mainWakeUps);
+  figures.sameMainWakeUpsPerFrame = ((after.sameMainWakeUps - before.sameMainWakeUps) / seconds) * (kFloorFrameMs / 1000);
   // Copies onto the screen's canvas for each of the game's frames (one a
   // hero's step), and the changed rectangles each copy carries.
   figures.copiesPerGameFrame = figures.browserStep ? ((after.copies - before.copies) / seconds) * figures.browserStep : null;
@@ -374,6 +404,11 @@ function nativeStep() {
     `no worse than the start screen without them, ${percent(f.startScreenCpu)}; 0 wake-ups`);
   console.log(`phone, from a tap's pointerdown to the changed picture on the canvas (median of 24): ${f.tapMs.toFixed(1)} ms` +
     ` (a key press: ${f.keyMs.toFixed(1)} ms)`);
+  const count = (value) => (value === null ? 'not measured' : value.toFixed(2));
+  beside("level 1, the page's wake-ups of the renderer's main thread per game frame", count(f.pageWakeUpsPerFrame), 'at most 1.1');
+  console.log(`  (timers ${count(f.pageWakeUps.timers)}, animation frames ${count(f.pageWakeUps.frames)},` +
+    ` messages ${count(f.pageWakeUps.messages)}; all the thread's wake-ups as the kernel counts them: ${count(f.mainWakeUpsPerFrame)},` +
+    ` the page of level 1's own changes: ${f.sameMainWakeUpsPerFrame.toFixed(2)})`);
   beside('level 1, canvas copies per game frame',
     f.copiesPerGameFrame === null ? 'not measured' : f.copiesPerGameFrame.toFixed(2), 'at most 1.1');
   console.log(`  (changed rectangles joined in each copy: ${f.rectanglesPerCopy.toFixed(2)})`);

@@ -137,10 +137,39 @@ async function toStartScreen(page, soundAnswer = 'n') {
   await waitForGrid(page, 'start screen', showsText('Press SPACE to start'), 40000);
 }
 
+// An init script (openGame's options.initScript) that counts the page's
+// wake-ups of the renderer's main thread into window.pageWakeUps: the tasks
+// in which a callback of its own runs from a timer, an animation frame (the
+// callbacks of one frame are one) or a message port. Keys and other events
+// are not counted: a measure of them plays without.
+function countWakeUps() {
+  const woken = { timers: 0, frames: 0, messages: 0 };
+  window.pageWakeUps = woken;
+  const counted = (kind, callback) => (typeof callback !== 'function' ? callback : function (...args) {
+    woken[kind]++;
+    return callback.apply(this, args);
+  });
+  const { setTimeout, setInterval, requestAnimationFrame } = window;
+  window.setTimeout = (callback, ...rest) => setTimeout(counted('timers', callback), ...rest);
+  window.setInterval = (callback, ...rest) => setInterval(counted('timers', callback), ...rest);
+  let lastFrame = null;
+  window.requestAnimationFrame = (callback) => requestAnimationFrame((time) => {
+    if (time !== lastFrame) woken.frames++;
+    lastFrame = time;
+    return callback(time);
+  });
+  const port = Object.getOwnPropertyDescriptor(MessagePort.prototype, 'onmessage');
+  Object.defineProperty(MessagePort.prototype, 'onmessage', {
+    ...port, set(callback) { port.set.call(this, counted('messages', callback)); },
+  });
+}
+
 // The dots the page's canvas holds, as RGBA bytes of its 720 x 400, once
 // every change the game made has reached it.
 async function canvasPixels(page) {
   return page.evaluate(async () => (await window.grumwold.settled()).shown);
 }
 
-module.exports = { buildDir, launch, serve, openGame, waitForGrid, showsText, recordAtEveryWait, type, toStartScreen, canvasPixels };
+module.exports = {
+  buildDir, launch, serve, openGame, waitForGrid, showsText, recordAtEveryWait, type, toStartScreen, canvasPixels, countWakeUps,
+};

@@ -111,6 +111,82 @@ test('the canvas shows the renderer\'s picture, cell for cell the font\'s dots',
   await game.context.close();
 });
 
+// Level 1 from the start screen, the hero on row 4.
+const heroColumn = (cells) => cells[3].findIndex(([code, colour]) => code === 88 && colour === 13) + 1;
+async function intoLevel1(page) {
+  await h.toStartScreen(page);
+  await page.keyboard.press('Space');
+  await h.waitForGrid(page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
+  await page.keyboard.press('Space');
+  return heroColumn((await h.waitForGrid(page, 'level 1', (rows, cells) => heroColumn(cells) > 0)).cells);
+}
+
+test('in level 1 a frame of the game is one wake-up of the page, its picture on the canvas in that wake-up', async () => {
+  const game = await h.openGame(browser, 'file', { initScript: h.countWakeUps });
+  const first = await intoLevel1(game.page);
+  // The level stands still a moment as it begins; it is measured running.
+  await h.waitForGrid(game.page, 'the hero running', (rows, cells) => heroColumn(cells) >= first + 2);
+  // At each of the game's sleeps (the end of its turn): whether the turn
+  // showed something, and whether the canvas had it by the time the game slept.
+  const seen = await game.page.evaluate(async () => {
+    const { status } = window.grumwold, sleep = Module.page.sleep, turns = [];
+    let shows = status.shows, copies = status.copies;
+    Module.page.sleep = (ms) => {
+      const asleep = sleep(ms);
+      turns.push({ showed: status.shows > shows, copied: status.copies > copies, hero: window.grumwold.grid()[3].findIndex(([code, colour]) => code === 88 && colour === 13) + 1 });
+      shows = status.shows;
+      copies = status.copies;
+      return asleep;
+    };
+    const woken = { ...window.pageWakeUps };
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    Module.page.sleep = sleep;
+    return { turns, woken: Object.fromEntries(Object.entries(window.pageWakeUps).map(([kind, n]) => [kind, n - woken[kind]])) };
+  });
+  const drawn = seen.turns.filter((turn) => turn.showed);
+  assert.ok(drawn.length >= 20, `the game drew in only ${drawn.length} turns in 2 s of level 1`);
+  assert.deepStrictEqual(drawn.filter((turn) => !turn.copied), [], 'turns whose picture was not on the canvas as the game slept');
+  // The hero steps a column a frame; the page's timer wakes for each (and
+  // once for this test's own two seconds), and no animation frame besides. A
+  // turn a loaded machine gives while the game is behind comes by a message.
+  const heroes = seen.turns.map((turn) => turn.hero).filter((column) => column > 0);
+  const steps = heroes.slice(1).filter((column, i) => column !== heroes[i]).length;
+  assert.ok(steps >= 20, `the hero stepped only ${steps} times in 2 s of level 1`);
+  assert.strictEqual(seen.woken.frames, 0, 'animation frames the page woke for');
+  assert.ok(seen.woken.timers <= 1.1 * steps + 1, `${seen.woken.timers} timers woke the page for ${steps} frames of the game`);
+  await game.context.close();
+});
+
+test('a page that is given no animation frames plays and shows every picture', async () => {
+  // A browser may hold back a page's animation frames (a page behind others, a
+  // screen that is off) while it still runs its timers.
+  const game = await h.openGame(browser, 'file', { initScript: () => { window.requestAnimationFrame = () => 0; } });
+  const settledWithin = (deadlineMs, what) => Promise.race([
+    canvasAndPictureOfGrid(game.page, deadlineMs),
+    new Promise((resolve, reject) => setTimeout(() => reject(new Error(`the canvas never had the picture of ${what}`)), deadlineMs + 1000)),
+  ]);
+  await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
+  const menu = await settledWithin(5000, 'the speed menu');
+  samePictures(menu.shown, menu.picture, 'speed menu');
+  await game.page.keyboard.press('2');
+  await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
+  await game.page.keyboard.press('n');
+  await game.page.keyboard.press('Enter');
+  await h.waitForGrid(game.page, 'start screen', h.showsText('Press SPACE to start'), 40000);
+  await game.page.keyboard.press('Space');
+  await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
+  await game.page.keyboard.press('Space');
+  const first = await h.waitForGrid(game.page, 'level 1', (rows, cells) => heroColumn(cells) > 0);
+  await h.waitForGrid(game.page, 'the hero running', (rows, cells) => heroColumn(cells) >= heroColumn(first.cells) + 5);
+  for (let i = 0; i < 3; i++) {
+    const moving = await Promise.race([game.page.evaluate(() => window.grumwold.settled()),
+      new Promise((resolve, reject) => setTimeout(() => reject(new Error('the canvas never had level 1\'s picture')), 5000))]);
+    samePictures(moving.shown, moving.picture, `level 1, look ${i + 1}`);
+    await game.page.waitForTimeout(97);
+  }
+  await game.context.close();
+});
+
 test('the renderer in the page draws the sixteen colours and the cursor', async () => {
   const game = await h.openGame(browser, 'file');
   await h.waitForGrid(game.page, 'the game running', (rows, cells, status) => status.state === 'running');

@@ -5,8 +5,8 @@
 
 // Test hooks read this; nothing in the page depends on it.
 // shows: the game's changed rectangles; rectangles: those taken from the
-// module's memory; copies: drawings onto the screen's canvas (one an
-// animation frame that has changes), the last at lastCopyAt; pressed: keys of
+// module's memory; copies: drawings onto the screen's canvas (one a turn of
+// the game, up to its sleep, that has changes), the last at lastCopyAt; pressed: keys of
 // the on-screen controls and gamepads.
 const pageStatus = {
   state: 'loading', shows: 0, rectangles: 0, copies: 0, firstShowAt: null, lastCopyAt: null, tones: 0, sleeps: 0, pressed: 0,
@@ -20,7 +20,7 @@ function pausedOrGoing() {
 }
 
 const picture = makePicture(pageStatus);
-const waker = makeWaker(pageStatus);
+const waker = makeWaker(pageStatus, picture.endOfTurn);
 const sound = makeSound(pageStatus, paused);
 const instructions = makeInstructions(pausedOrGoing);
 const keys = makeKeys(pageStatus, waker, sound, picture, () => instructions.isOpen());

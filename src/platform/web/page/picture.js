@@ -1,6 +1,8 @@
-// The picture: once an animation frame, the rectangles of the renderer's
-// 720 x 400 dots that changed since the last are taken into a canvas of
-// their own, then all of them drawn onto the screen's canvas in one copy.
+// The picture: at the end of each of the game's turns (when it sleeps), the
+// rectangles of the renderer's 720 x 400 dots that changed in that turn are
+// taken into a canvas of their own, then all of them drawn onto the screen's
+// canvas in one copy, in the wake-up that made them (the browser shows the
+// canvas as it is at its next frame: a frame of the game is one wake-up).
 // That canvas is sized in device pixels and sits on whole device pixels. Scaled "sharp" (nearest to the largest whole
 // multiple that fits, then smoothly to the exact size), so that every dot has
 // the same size to within one blended screen pixel; or, as the player
@@ -25,9 +27,9 @@ function makePicture(status) {
   const multiple2d = multiple.getContext('2d', { alpha: false });
 
   let image = null;
-  const kMostRectangles = 64;  // changed rectangles kept apart in one frame
-  let pending = [];            // the dots changed since the last frame: [{ x0, y0, x1, y1 }]
-  let frameAsked = false;
+  const kMostRectangles = 64;  // changed rectangles kept apart in one copy
+  let pending = [];            // the dots changed since the last copy: [{ x0, y0, x1, y1 }]
+  let frameAsked = null;       // the animation frame asked for, should the turn not end in a sleep
   let address = 0;
   let integerOnly = scaleChoice.isOn();
   let layout = { kx: 1, ky: 1, sharpStage: false };
@@ -43,7 +45,7 @@ function makePicture(status) {
   }
 
   // The game's call: a rectangle of its picture changed. It goes to the
-  // canvas in the next animation frame, with the others of that frame.
+  // canvas when the game's turn ends, with the others of that turn.
   function show(at, x, y, w, h) {
     status.shows++;
     address = at;
@@ -62,18 +64,26 @@ function makePicture(status) {
     x0: Math.min(a.x0, b.x0), y0: Math.min(a.y0, b.y0), x1: Math.max(a.x1, b.x1), y1: Math.max(a.y1, b.y1),
   });
 
+  // A turn nearly always ends in a sleep, which draws what it changed and
+  // lets this frame go unasked; a turn that ends otherwise (the run's last
+  // picture) is drawn in the next animation frame.
   function askFrame() {
-    if (!frameAsked) {
-      frameAsked = true;
-      requestAnimationFrame(drawFrame);
-    }
+    if (frameAsked === null) frameAsked = requestAnimationFrame(() => { frameAsked = null; drawChanges(); });
   }
 
-  // Once an animation frame: the changed rectangles go from the module's
-  // memory into the dots' canvas, then all of them onto the screen in one
-  // copy (one drawing, clipped to them).
-  function drawFrame() {
-    frameAsked = false;
+  // The game's turn is over (it sleeps): what it changed goes onto the screen now.
+  function endOfTurn() {
+    if (frameAsked !== null) {
+      cancelAnimationFrame(frameAsked);
+      frameAsked = null;
+    }
+    drawChanges();
+  }
+
+  // The changed rectangles go from the module's memory into the dots'
+  // canvas, then all of them onto the screen in one copy (one drawing,
+  // clipped to them).
+  function drawChanges() {
     if (pending.length === 0) return;
     const image = imageOver(address);
     for (const r of pending) dots2d.putImageData(image, 0, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
@@ -229,5 +239,5 @@ function makePicture(status) {
   scaleButton.setAttribute('aria-pressed', integerOnly ? 'true' : 'false');
 
   fit();
-  return { kWidth, kHeight, canvas, dots, show, fit, toggleFullScreen, pending: () => pending.length > 0 };
+  return { kWidth, kHeight, canvas, dots, show, endOfTurn, fit, toggleFullScreen, pending: () => pending.length > 0 };
 }

@@ -1,9 +1,11 @@
 // Waking the game: it sleeps in the page until a timer, a key, or the page
-// hidden or shown again, whichever comes first.
+// hidden or shown again, whichever comes first. Each sleep ends the game's
+// turn: endOfTurn() puts what the turn drew on the screen first, so that a
+// frame of the game is one wake-up of the page, its timer's.
 /* exported makeWaker */
 'use strict';
 
-function makeWaker(status) {
+function makeWaker(status, endOfTurn) {
   let wake = null;
   const channel = new MessageChannel();
   channel.port1.onmessage = () => wakeUp();
@@ -19,6 +21,7 @@ function makeWaker(status) {
   // Resolves at the timer (ms < 0: none), or earlier on a key or when the
   // page is hidden or shown.
   function sleep(ms) {
+    endOfTurn();
     status.sleeps++;
     return new Promise((resolve) => {
       let timer = null;
