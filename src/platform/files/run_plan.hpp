@@ -46,6 +46,10 @@ public:
     std::string finish();
 
     bool replaying() const { return replay_.has_value(); }
+    // The run is played in slow motion: a recording of it says so.
+    void markSlowed() {
+        if (recorder_) recorder_->markSlowed();
+    }
     // Whether a key typed during a replay ended it.
     bool replayEndedByKey() const { return replayer_ && replayer_->endedByKey(); }
 

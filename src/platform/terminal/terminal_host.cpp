@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_host.hpp"
 
+#include "platform/core/pacing/slow_motion.hpp"
+
 #include "platform/core/pacing/tone_forwarder.hpp"
 
 #include <algorithm>
@@ -197,6 +199,7 @@ void TerminalHost::showTitle() {
     if (finished_) return;
     std::string title = program_;
     if (replaying_) title += " - a replay: any key ends it";
+    if (const std::string slow = SlowMotionTitle(pace()); !slow.empty()) title += " - " + slow + " (F7, F8)";
     if (silent_) title += " - " + SilentSoundTitle();
     if (!told_.empty()) title += " - " + told_;
     const TitleBytes bytes = TerminalTitle(title);

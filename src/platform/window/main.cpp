@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
 #include "platform/core/cli/command_line.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
 #include "platform/files/fatal_signals.hpp"
+#include "platform/files/play_choice.hpp"
 #include "platform/files/run_plan.hpp"
 #include "platform/window/window_host.hpp"
 
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
     RunOptions options;
     CommandLine line(kProgram, "Plays Grumwold in a window of its own; everything else is asked in play.");
     AddRunOptions(line, options);
+    PlayOptions playOptions;
+    AddPlayOptions(line, playOptions, options);
     std::string scale = "sharp";
     line.addChoice("scale", {"sharp", "integer"},
                    "how the picture fills the window: sharp (even dots at any size, the default) or integer (whole "
@@ -38,6 +42,13 @@ int main(int argc, char** argv) {
     int refused = 0;
     auto plan = RunPlan::Prepare(kProgram, options, stderr, refused);
     if (!plan) return refused;
+    // A replay is played with the PC's keys, which any key ends.
+    std::optional<PlayChoice> play;
+    if (!plan->replaying()) {
+        play = ChoosePlay(kProgram, playOptions, KeysFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                          stderr, refused);
+        if (!play) return refused;
+    }
     const auto start = WindowHost::Clock::now();  // virtual time 0
 
     const char* display = std::getenv("DISPLAY");
@@ -57,6 +68,10 @@ int main(int argc, char** argv) {
     try {
         WindowHost host(start, signalEvent, scale == "integer" ? ScaleMode::kInteger : ScaleMode::kSharp);
         if (plan->replaying()) host.replaying();
+        if (play) {
+            host.playWith(play->keys, play->pace, [&plan] { plan->markSlowed(); });
+            if (!play->keysFileFault.empty()) host.tell(play->keysFileFault);
+        }
         try {
             status = RunOnHost(plan->host(host, "window", [&host](const std::string& told) { host.tell(told); }), [] {
                 GameState game;

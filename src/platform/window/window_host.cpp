@@ -11,7 +11,9 @@
 #include <system_error>
 
 #include "platform/core/pacing/run_signals.hpp"
+#include "platform/core/pacing/slow_motion.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
+#include "platform/window/pad_buttons.hpp"
 #include "platform/window/sdl_keys.hpp"
 #include "platform/window/x11_connection.hpp"
 
@@ -268,12 +270,14 @@ void WindowHost::handleText(const char* text) {
 
 void WindowHost::handlePad(const SDL_Event& event) {
     if (!pads_) return;
-    const KeyText key = pads_->handle(event);
-    if (key.empty()) return;
-    if (ending_)
-        endKey_ = true;
-    else
-        pushKey(key);
+    const PressedKey pressed{pads_->handle(event),
+                             event.type == SDL_CONTROLLERBUTTONDOWN ? PadButtonOf(event.cbutton.button) : PadButton::None};
+    if (ending_) {
+        if (!pressed.text.empty()) endKey_ = true;
+        return;
+    }
+    // A button that gives no key of its own may be one the player chose.
+    if (!pressed.text.empty() || pressed.pad != PadButton::None) pushKey(pressed);
 }
 
 void WindowHost::endIfAsked() {
@@ -306,6 +310,7 @@ void WindowHost::soundWentSilent() {
 
 void WindowHost::showTitle() {
     std::string title = ending_ ? kEndTitle : replaying_ ? kReplayTitle : kTitle;
+    if (const std::string slow = SlowMotionTitle(pace()); !slow.empty() && !ending_) title += " - " + slow + " (F7, F8)";
     if (silent_) title += " - " + SilentSoundTitle();
     if (!told_.empty()) title += " - " + told_;
     SDL_SetWindowTitle(window_, title.c_str());

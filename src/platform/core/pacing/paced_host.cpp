@@ -1,5 +1,7 @@
 #include "platform/core/pacing/paced_host.hpp"
 
+#include "platform/core/pacing/slow_motion.hpp"
+
 namespace grumwold {
 
 PacedHost::PacedHost(Pacer::RealClock clock)
@@ -67,9 +69,46 @@ bool PacedHost::waitForPacer(Micros until) {
     return keyArrived_;
 }
 
-bool PacedHost::pushKey(const KeyText& key) {
+bool PacedHost::pushKey(const KeyText& key) { return pushKey(PressedKey{key}); }
+
+bool PacedHost::pushKey(const PressedKey& pressed) {
     keyArrived_ = true;
-    return keys_ != nullptr && keys_->push(key);
+    KeyText key = pressed.text;
+    if (playing_) {
+        // The cursor is shown while, and only while, a line is typed: the
+        // prompt then gets every key as it is.
+        const bool lineTyped = latest_ != nullptr && latest_->cursorVisible;
+        if (!lineTyped && pressed.pad == PadButton::None) {
+            if (key == ScanKey(scan::kF1 + 6)) {
+                setPace(SlowerPace(pace()));
+                return false;
+            }
+            if (key == ScanKey(scan::kF1 + 7)) {
+                setPace(FasterPace(pace()));
+                return false;
+            }
+        }
+        key = PlayKeyText(playKeys_, pressed, lineTyped);
+    }
+    return !key.empty() && keys_ != nullptr && keys_->push(key);
+}
+
+void PacedHost::playWith(const PlayKeys& keys, Speed pace, std::function<void()> slowed) {
+    playing_ = true;
+    playKeys_ = keys;
+    slowed_ = std::move(slowed);
+    setPace(pace);
+}
+
+void PacedHost::setPace(Speed pace) {
+    if (pace.num <= 0 || pace.den <= 0) return;
+    if (pace != pacer_.speed()) {
+        // From this real moment on; what the game has already done keeps its times.
+        tones_.setPace(pace, pacer_.virtualNow());
+        pacer_.setSpeed(pace);
+        paceChanged(pace);
+    }
+    if (pace != kFullPace && slowed_) slowed_();
 }
 
 void PacedHost::tone(int hz, Micros start, Micros length) {

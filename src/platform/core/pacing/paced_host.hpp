@@ -5,11 +5,13 @@
 // virtual time: it shows the picture when due and sleeps through the host's
 // wait. Keys enter the console's queue in one place, pushKey(), and tones go
 // to one tone forwarder.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "console/host.hpp"
+#include "platform/core/keys/play_keys.hpp"
 #include "platform/core/pacing/pacer.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
 
@@ -27,6 +29,18 @@ public:
     // when it differs from the picture shown, first sleeps until that one's
     // time is over.
     void close(const Screen& screen) final;
+
+    // The run is played, not replayed: the keys go to the game through the
+    // player's own keys for jump and stand, F7 and F8 (while no line is
+    // typed) make the pace slower and faster, and the run starts at `pace`.
+    // `slowed` is told each time the pace is set below the game's own (a
+    // recording says that the run was slowed). A replay calls none of this:
+    // every key ends it, at the game's own pace.
+    void playWith(const PlayKeys& keys, Speed pace, std::function<void()> slowed = {});
+    // The pace the game is shown at.
+    Speed pace() const { return pacer_.speed(); }
+    // Sets the pace (one of kSlowMotionPaces), the tunes stretched with it.
+    void setPace(Speed pace);
 
 protected:
     // `clock` is the real clock of the pacer (microseconds since virtual 0).
@@ -47,10 +61,15 @@ protected:
     virtual void shownWhileBehind() {}
     // Called by close() with the last picture.
     virtual void closed(const Screen& last) { (void)last; }
+    // The pace changed (slow motion): the host shows it where the player looks.
+    virtual void paceChanged(Speed pace) { (void)pace; }
 
     // The one way keys enter the console's queue (a full queue drops the key,
     // as the PC's does); whether the queue took it.
     bool pushKey(const KeyText& key);
+    // A key pressed as the host names it (a pad's button with what it gives):
+    // through the player's keys when playing; whether the queue took a key.
+    bool pushKey(const PressedKey& pressed);
     // Whether takeNews() is to read the input now: it is due (a game that syncs
     // without sleeping has it read every kInputInterval), and this sync does
     // not go on to a wait, which reads it anyway before the game runs on.
@@ -101,6 +120,9 @@ private:
     Screen shown_{};                  // the grid last given to show()
     bool keyArrived_ = false;         // since the pacer's wait began
     bool waitFollows_ = false;        // while the news is taken: this sync sleeps next
+    bool playing_ = false;            // keys through the player's own, slow motion by keys
+    PlayKeys playKeys_;
+    std::function<void()> slowed_;
 };
 
 }  // namespace grumwold

@@ -51,6 +51,11 @@ public:
     void finish();
     // Whether a line could not be written.
     bool failed() const { return failed_; }
+    // The run was played in slow motion, at some moment: the keys and their
+    // times are what they would be at the game's own pace, so the recording
+    // only keeps that it was slowed.
+    void markSlowed() { slowed_ = true; }
+    bool slowed() const { return slowed_; }
 
 private:
     template <typename Wait>
@@ -65,6 +70,7 @@ private:
     Micros closedAt_ = 0;
     bool finished_ = false;
     bool failed_ = false;
+    bool slowed_ = false;
 };
 
 // Plays a recording: each key enters the queue at the first sync at or after
