@@ -63,6 +63,13 @@ std::string Lowered(std::string_view text) {
     return lowered;
 }
 
+// A name as a fault shows it: shown safely, and a long one cut short.
+std::string Quoted(std::string_view name) {
+    constexpr std::size_t kLongest = 24;
+    const std::string shown = Shown(std::string(name.substr(0, kLongest)));
+    return "'" + shown + (name.size() > kLongest ? "...'" : "'");
+}
+
 bool IsPrintableAscii(char c) { return c > ' ' && c < 0x7F; }
 
 // Why a key cannot be chosen for a move, or nothing.
@@ -146,7 +153,7 @@ std::string ReadKeyList(std::string_view list, std::vector<PressedKey>& keys) {
         if (name.empty()) return comma == std::string_view::npos && !read.empty() ? "a key name is missing at the end"
                                                                                    : "a key name is missing";
         const auto key = KeyByName(name);
-        if (!key) return "'" + Shown(std::string(name)) + "' is not a key (see the manual for the names of keys)";
+        if (!key) return Quoted(name) + " is not a key (see the manual for the names of keys)";
         if (std::string why = WhyNotChosen(*key, name); !why.empty()) return why;
         if (!Chosen(read, *key)) read.push_back(*key);
         if (comma == std::string_view::npos) break;
@@ -195,7 +202,7 @@ KeysFileReading ReadKeysFile(std::string_view text) {
         const std::string name = Lowered(Trimmed(line.substr(0, equals)));
         const bool jump = name == "jump";
         if (!jump && name != "stand") {
-            reading.faults.push_back({number, "'" + Shown(name) + "' is not a setting (jump and stand are)"});
+            reading.faults.push_back({number, Quoted(name) + " is not a setting (jump and stand are)"});
             continue;
         }
         std::vector<PressedKey>& keys = jump ? reading.keys.jump : reading.keys.stand;

@@ -36,7 +36,10 @@ void ToneForwarder::tone(int hz, Micros start, Micros length, Micros now) {
     end_ = std::max(end_, SaturatingAdd(start, length));
     if (!output_ || !TunesPlayAt(pace_)) return;
     const Micros from = stretched(start);
-    output_->tone(hz, from, stretched(SaturatingAdd(start, length)) - from, stretched(now));
+    // A tone that began before the pace changed is stretched by the paces of both sides.
+    const Micros stretchedLength =
+        start >= paceFromVirtual_ ? AtPace(length, pace_) : stretched(SaturatingAdd(start, length)) - from;
+    output_->tone(hz, from, stretchedLength, stretched(now));
 }
 
 void ToneForwarder::beep(Micros now) {
