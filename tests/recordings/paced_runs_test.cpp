@@ -178,7 +178,9 @@ TEST(PacedRuns, SlowMotionShowsTheSameGridsAtEverySyncAndRecordsTheSameRun) {
         ASSERT_EQ(run.syncs.size(), FullPaceRun().syncs.size());
         EXPECT_TRUE(run.syncs == FullPaceRun().syncs) << "a grid differs at a sync";
         EXPECT_EQ(run.virtualEnd, FullPaceRun().virtualEnd);
-        if (c.changeEvery > 0) EXPECT_GT(run.paceChanges, 100 * (run.realEnd / 1'000'000) - 1);
+        if (c.changeEvery > 0) {
+            EXPECT_GE(static_cast<Micros>(run.paceChanges), 100 * (run.realEnd / 1'000'000));
+        }
         // No drift, no pile-up: the run takes its time at the pace, to within
         // a fraction of a percent (the time blocked at prompts is not counted
         // on either clock).

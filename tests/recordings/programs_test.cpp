@@ -160,9 +160,9 @@ TEST(Programs, AKeysFileWithFaultsIsNamedLineByLineAndTheGameGoesOn) {
           ": " + file + ", line 5: not a setting (a setting is \"jump = KEYS\" or \"stand = KEYS\"); the line is left out"}},
         {"forty lines of nonsense", nonsense, {}, false},
         {"a megabyte", std::string(1 << 20, 'k'),
-         {": " + file + ": larger than 64 KiB, so not a keys file: none of it is taken"}},
+         {": " + file + ": larger than 64 KiB, so not a keys file; none of it is taken"}},
         {"a key for both", "jump = j\nstand = j\n",
-         {": " + file + ", line 2: j is chosen for both jump and stand: the file's keys are left out"}},
+         {": " + file + ", line 2: j is chosen for both jump and stand; the file's keys are left out"}},
     };
     for (const Program& program : Programs()) {
         if (std::string(program.name) == "grumwold-render") continue;

@@ -52,16 +52,15 @@ std::optional<PlayChoice> ChoosePlay(const std::string& program, const PlayOptio
     if (!keysFile.empty()) {
         const FileText file = ReadWhole(keysFile);
         if (!file.problem.empty()) {
-            reading.faults.push_back({0, file.problem + "; the game's own keys are used"});
+            reading.faults.push_back({0, file.problem, "the game's own keys are used"});
         } else {
             reading = ReadKeysFile(file.text);
         }
     }
     for (std::size_t i = 0; i < reading.faults.size() && i < kFaultsSaid; ++i) {
         const KeysFileFault& fault = reading.faults[i];
-        std::fprintf(err, "%s: %s: %s%s\n", program.c_str(), Where(keysFile, fault).c_str(), fault.why.c_str(),
-                     fault.line > 0 && fault.why.find("left out") == std::string::npos ? "; the line is left out"
-                                                                                       : "");
+        std::fprintf(err, "%s: %s: %s; %s\n", program.c_str(), Where(keysFile, fault).c_str(), fault.why.c_str(),
+                     fault.outcome.c_str());
     }
     if (reading.faults.size() > kFaultsSaid) {
         std::fprintf(err, "%s: %s: %zu more faults, each line left out\n", program.c_str(), Shown(keysFile).c_str(),

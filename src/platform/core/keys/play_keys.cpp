@@ -183,7 +183,7 @@ std::string DescribeKeys(const PlayKeys& keys) {
 KeysFileReading ReadKeysFile(std::string_view text) {
     KeysFileReading reading;
     if (text.size() > kKeysFileMostBytes) {
-        reading.faults.push_back({0, "larger than 64 KiB, so not a keys file: none of it is taken"});
+        reading.faults.push_back({0, "larger than 64 KiB, so not a keys file", "none of it is taken"});
         return reading;
     }
     int number = 0;
@@ -214,7 +214,7 @@ KeysFileReading ReadKeysFile(std::string_view text) {
         settingLines.push_back(number);
     }
     if (std::string why = KeysClash(reading.keys); !why.empty()) {
-        reading.faults.push_back({settingLines.empty() ? 0 : settingLines.back(), why + ": the file's keys are left out"});
+        reading.faults.push_back({settingLines.empty() ? 0 : settingLines.back(), why, "the file's keys are left out"});
         reading.keys = PlayKeys{};
         reading.jumpGiven = reading.standGiven = false;
     }

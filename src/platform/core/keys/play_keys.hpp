@@ -78,6 +78,7 @@ std::string DescribeKeyList(const std::vector<PressedKey>& keys);
 struct KeysFileFault {
     int line = 0;  // 0: the file as a whole
     std::string why;
+    std::string outcome = "the line is left out";  // what came of it
 };
 struct KeysFileReading {
     PlayKeys keys;

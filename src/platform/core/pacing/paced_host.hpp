@@ -37,6 +37,10 @@ public:
     // recording says that the run was slowed). A replay calls none of this:
     // every key ends it, at the game's own pace.
     void playWith(const PlayKeys& keys, Speed pace, std::function<void()> slowed = {});
+    // Other keys for jump and stand, from now on (a run that is played).
+    void choosePlayKeys(const PlayKeys& keys) { playKeys_ = keys; }
+    // Whether the run is played (playWith was called), not replayed.
+    bool playing() const { return playing_; }
     // The pace the game is shown at.
     Speed pace() const { return pacer_.speed(); }
     // Sets the pace (one of kSlowMotionPaces), the tunes stretched with it.
