@@ -133,7 +133,8 @@ test('slow motion by its buttons and by F7 and F8, however fast they are pressed
   // A replay goes at its own pace: no slow motion offered.
   const replay = await game.context.newPage();
   await replay.goto(game.url + '#demo');
-  await h.waitForGrid(replay, 'speed menu', h.showsText('Please Select:'));
+  await h.waitForGrid(replay, 'the replay under way', (rows, cells, status) => status.shows > 0);
+  await replay.waitForTimeout(500);
   assert.strictEqual(await replay.locator('#slow').isVisible(), false);
   await game.context.close();
 });
