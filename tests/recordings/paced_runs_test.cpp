@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/core/pacing/run_on_host.hpp"
 #include "platform/core/pacing/slow_motion.hpp"
 #include "platform/core/recordings/recorded_host.hpp"
+#include "platform/files/run_plan.hpp"
 #include "support/demo_player.hpp"
 
 namespace grumwold {
@@ -234,6 +236,25 @@ TEST(PacedRuns, WithJumpMovedSpaceDoesNothingInPlay) {
     // The same player pressing j instead goes on to win.
     how.press = PressingOwnKeys(how.keys.jump.front(), PressedKey{"s"});
     EXPECT_TRUE(PlayDemoRun(how).won);
+}
+
+TEST(PacedRuns, ARunSlowedBeforeItsRecordingBeganIsMarkedSlowedToo) {
+    // --slow sets the pace as the host is made, before the plan wraps it.
+    for (const bool slowed : {false, true}) {
+        SCOPED_TRACE(slowed ? "slowed" : "not slowed");
+        RunOptions options;
+        options.recordTo = std::string(GRUMWOLD_TEST_OUTPUT_DIR) + "/slowed-" + std::to_string(slowed) + ".rec";
+        options.force = true;
+        int refused = 0;
+        auto plan = RunPlan::Prepare("grumwold", options, stderr, refused);
+        ASSERT_TRUE(plan);
+        if (slowed) plan->markSlowed();
+        HeadlessHost inner;
+        plan->host(inner, "headless");
+        EXPECT_EQ(plan->recordingSlowed(), slowed);
+        plan->finish();
+        std::remove(options.recordTo.c_str());
+    }
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ Host& RunPlan::host(Host& inner, const std::string& hostName, Told told) {
                 return false;
             },
             [file](SyncPoint at) { file->synced(at); });
+        if (slowed_) recorder_->markSlowed();
         host = recorder_.get();
     }
     return *host;

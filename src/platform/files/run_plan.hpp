@@ -46,8 +46,12 @@ public:
     std::string finish();
 
     bool replaying() const { return replay_.has_value(); }
-    // The run is played in slow motion: a recording of it says so.
+    // Whether the run's recording keeps that it was slowed.
+    bool recordingSlowed() const { return recorder_ && recorder_->slowed(); }
+    // The run is played in slow motion (from its start, too, before the host
+    // is made): a recording of it says so.
     void markSlowed() {
+        slowed_ = true;
         if (recorder_) recorder_->markSlowed();
     }
     // Whether a key typed during a replay ended it.
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<ReplayHost> replayer_;
     bool told_ = false;
     bool finished_ = false;
+    bool slowed_ = false;
 };
 
 }  // namespace grumwold

@@ -1,5 +1,6 @@
 // The game on a terminal. Everything about a run is asked in play; the command
-// line only records a run, replays one or shows the demo.
+// line records a run, replays one or shows the demo, and chooses the keys for
+// jump and stand and slow motion.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>

@@ -1,7 +1,6 @@
 #include "platform/terminal/terminal_host.hpp"
 
 #include "platform/core/pacing/slow_motion.hpp"
-
 #include "platform/core/pacing/tone_forwarder.hpp"
 
 #include <algorithm>

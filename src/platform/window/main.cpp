@@ -1,6 +1,6 @@
 // The game in a window of its own. Everything about a run is asked in play;
-// the command line records a run, replays one, shows the demo, and sets how
-// the window draws.
+// the command line records a run, replays one, shows the demo, chooses the
+// keys for jump and stand and slow motion, and sets how the window draws.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
