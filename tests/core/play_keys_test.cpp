@@ -160,12 +160,16 @@ TEST(PlayKeys, TheKeysFileTakesTheLinesItCanReadAndNamesTheOthers) {
         {"an unknown setting", "pause = q\nstand = k\n", "jump space, pad-a; stand k", {1}},
         {"an unknown key", "jump = j, banana\nstand = k\n", "jump space, pad-a; stand k", {1}},
         {"a key the game reads", "jump = 2\n", "jump space, pad-a; stand s, pad-x", {1}},
-        {"a key for both: the file's keys are left out", "jump = j\nstand = j\n",
-         "jump space, pad-a; stand s, pad-x", {2}},
+        {"a key for both: the file's keys are left out",
+         "jump = j\nstand = j\n",
+         "jump space, pad-a; stand s, pad-x",
+         {2}},
         {"a key for both with the game's own", "jump = s\n", "jump space, pad-a; stand s, pad-x", {1}},
         {"a megabyte of text", megabyte, "jump space, pad-a; stand s, pad-x", {0}},
-        {"a long line of nonsense", "jump = " + std::string(10000, 'q') + "\nstand = k",
-         "jump space, pad-a; stand k", {1}},
+        {"a long line of nonsense",
+         "jump = " + std::string(10000, 'q') + "\nstand = k",
+         "jump space, pad-a; stand k",
+         {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -41,9 +41,9 @@ TEST(SlowMotion, SlowTakesThePacesOfSlowMotionAndNothingElse) {
         std::optional<Speed> pace;
     };
     const Case cases[] = {
-        {"0.75", Speed{3, 4}}, {"0.5", Speed{1, 2}}, {"0.25", Speed{1, 4}}, {".5", Speed{1, 2}},
-        {"1/4", Speed{1, 4}},  {"3/4", Speed{3, 4}}, {"1", Speed{1, 1}},    {"0", std::nullopt},
-        {"-1", std::nullopt},  {"abc", std::nullopt}, {"", std::nullopt},   {"0.3", std::nullopt},
+        {"0.75", Speed{3, 4}}, {"0.5", Speed{1, 2}},   {"0.25", Speed{1, 4}},  {".5", Speed{1, 2}},
+        {"1/4", Speed{1, 4}},  {"3/4", Speed{3, 4}},   {"1", Speed{1, 1}},     {"0", std::nullopt},
+        {"-1", std::nullopt},  {"abc", std::nullopt},  {"", std::nullopt},     {"0.3", std::nullopt},
         {"2", std::nullopt},   {"0.5x", std::nullopt}, {" 0.5", std::nullopt}, {"1/0", std::nullopt},
         {"nan", std::nullopt},
     };
@@ -53,6 +53,7 @@ TEST(SlowMotion, SlowTakesThePacesOfSlowMotionAndNothingElse) {
     }
     EXPECT_EQ(SlowMotionTitle({1, 1}), "");
     EXPECT_EQ(SlowMotionTitle({1, 2}), "slow motion 1/2");
+    EXPECT_EQ(SlowMotionTitle({2, 1}), "") << "a replay played faster is not slow motion";
 }
 
 struct Sent {

@@ -46,7 +46,8 @@ Ran RunProgram(const std::string& program, const std::vector<std::string>& args,
     // say so instead of playing.
     std::string settings;
     for (const std::string& setting : environment) settings += Quoted(setting) + " ";
-    command = "env -u DISPLAY -u WAYLAND_DISPLAY " + settings + command + " </dev/null >" + base + ".out 2>" + base + ".err";
+    command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY " + settings + command + " </dev/null >" + base + ".out 2>" + base + ".err";
     const int status = std::system(command.c_str());
     Ran ran;
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -157,11 +158,14 @@ TEST(Programs, AKeysFileWithFaultsIsNamedLineByLineAndTheGameGoesOn) {
          "# my keys\njump = j, banana\nstand = k\nspeed = 3\n\x1b[31m\n",
          {": " + file + ", line 2: 'banana' is not a key (see the manual for the names of keys); the line is left out",
           ": " + file + ", line 4: 'speed' is not a setting (jump and stand are); the line is left out",
-          ": " + file + ", line 5: not a setting (a setting is \"jump = KEYS\" or \"stand = KEYS\"); the line is left out"}},
+          ": " + file +
+              ", line 5: not a setting (a setting is \"jump = KEYS\" or \"stand = KEYS\"); the line is left out"}},
         {"forty lines of nonsense", nonsense, {}, false},
-        {"a megabyte", std::string(1 << 20, 'k'),
+        {"a megabyte",
+         std::string(1 << 20, 'k'),
          {": " + file + ": larger than 64 KiB, so not a keys file; none of it is taken"}},
-        {"a key for both", "jump = j\nstand = j\n",
+        {"a key for both",
+         "jump = j\nstand = j\n",
          {": " + file + ", line 2: j is chosen for both jump and stand; the file's keys are left out"}},
     };
     for (const Program& program : Programs()) {
@@ -181,7 +185,8 @@ TEST(Programs, AKeysFileWithFaultsIsNamedLineByLineAndTheGameGoesOn) {
             lines.pop_back();  // the program's own: no terminal, no display
             if (std::string(c.name) == "forty lines of nonsense") {
                 ASSERT_EQ(lines.size(), 6u) << ran.err;
-                EXPECT_EQ(lines.back(), std::string(program.name) + ": " + file + ": 35 more faults, each line left out");
+                EXPECT_EQ(lines.back(),
+                          std::string(program.name) + ": " + file + ": 35 more faults, each line left out");
                 continue;
             }
             std::vector<std::string> said;

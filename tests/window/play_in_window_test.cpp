@@ -858,7 +858,8 @@ TEST_F(OwnKeysAndSlowMotion, TheTitleSaysThePaceAndTheJumpKeyStartsWhereSpaceDoe
     x().type(window_, "j");
     EXPECT_TRUE(waitForPicture([](const Shot& s) { return !TextShown(s, 14, 30, "Press SPACE to start", 14); }));
     x().keys(window_, {"F8", "F8"});
-    EXPECT_TRUE(WaitFor([&] { return x().title(window_) == "Grumwold"; }, kDeadline)) << "title: " << x().title(window_);
+    EXPECT_TRUE(WaitFor([&] { return x().title(window_) == "Grumwold"; }, kDeadline))
+        << "title: " << x().title(window_);
     x().close(window_);
     EXPECT_EQ(exitStatus(), 0);
     EXPECT_EQ(standardError(), "");

@@ -83,8 +83,8 @@ std::optional<PlayChoice> ChoosePlay(const std::string& program, const PlayOptio
                                   DescribeKeyList(jumpGiven ? choice.keys.stand : choice.keys.jump) +
                                   (otherFromFile ? " by " + Shown(keysFile) : std::string(", the game's own")) + "; " +
                                   (jumpGiven ? "--stand-key" : "--jump-key") + " moves it";
-        std::fprintf(err, "%s: %s: %s (%s)\n", program.c_str(), jumpGiven ? "--jump-key" : "--stand-key",
-                     clash.c_str(), other.c_str());
+        std::fprintf(err, "%s: %s: %s (%s)\n", program.c_str(), jumpGiven ? "--jump-key" : "--stand-key", clash.c_str(),
+                     other.c_str());
         refusedStatus = 2;
         return std::nullopt;
     }

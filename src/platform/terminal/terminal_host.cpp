@@ -198,7 +198,8 @@ void TerminalHost::showTitle() {
     if (finished_) return;
     std::string title = program_;
     if (replaying_) title += " - a replay: any key ends it";
-    if (const std::string slow = SlowMotionTitle(pace()); !slow.empty()) title += " - " + slow + " (F7, F8)";
+    if (const std::string slow = playing() ? SlowMotionTitle(pace()) : std::string(); !slow.empty())
+        title += " - " + slow + " (F7, F8)";
     if (silent_) title += " - " + SilentSoundTitle();
     if (!told_.empty()) title += " - " + told_;
     const TitleBytes bytes = TerminalTitle(title);

@@ -270,8 +270,9 @@ void WindowHost::handleText(const char* text) {
 
 void WindowHost::handlePad(const SDL_Event& event) {
     if (!pads_) return;
-    const PressedKey pressed{pads_->handle(event),
-                             event.type == SDL_CONTROLLERBUTTONDOWN ? PadButtonOf(event.cbutton.button) : PadButton::None};
+    const PressedKey pressed{pads_->handle(event), event.type == SDL_CONTROLLERBUTTONDOWN
+                                                       ? PadButtonOf(event.cbutton.button)
+                                                       : PadButton::None};
     if (ending_) {
         if (!pressed.text.empty()) endKey_ = true;
         return;
@@ -310,7 +311,8 @@ void WindowHost::soundWentSilent() {
 
 void WindowHost::showTitle() {
     std::string title = ending_ ? kEndTitle : replaying_ ? kReplayTitle : kTitle;
-    if (const std::string slow = SlowMotionTitle(pace()); !slow.empty() && !ending_) title += " - " + slow + " (F7, F8)";
+    if (const std::string slow = playing() ? SlowMotionTitle(pace()) : std::string(); !slow.empty() && !ending_)
+        title += " - " + slow + " (F7, F8)";
     if (silent_) title += " - " + SilentSoundTitle();
     if (!told_.empty()) title += " - " + told_;
     SDL_SetWindowTitle(window_, title.c_str());

@@ -40,16 +40,23 @@ const std::vector<NamedKey>& NamedKeys() {
         static const std::array<const char*, 12> functionKeys = {"f1", "f2", "f3", "f4",  "f5",  "f6",
                                                                  "f7", "f8", "f9", "f10", "f11", "f12"};
         for (int i = 0; i < 12; ++i) {
-            list.push_back({functionKeys[static_cast<std::size_t>(i)],
-                            ScanKey(i < 10 ? scan::kF1 + i : i == 10 ? scan::kF11 : scan::kF12)});
+            // F11 and F12 came later, and have codes apart.
+            const int code = i < 10 ? scan::kF1 + i : (i == 10 ? scan::kF11 : scan::kF12);
+            list.push_back({functionKeys[static_cast<std::size_t>(i)], ScanKey(code)});
         }
         const std::pair<const char*, PadButton> pads[] = {
-            {"pad-a", PadButton::A},         {"pad-b", PadButton::B},
-            {"pad-x", PadButton::X},         {"pad-y", PadButton::Y},
-            {"pad-start", PadButton::Start}, {"pad-back", PadButton::Back},
-            {"pad-up", PadButton::Up},       {"pad-down", PadButton::Down},
-            {"pad-left", PadButton::Left},   {"pad-right", PadButton::Right},
-            {"pad-lb", PadButton::LeftShoulder}, {"pad-rb", PadButton::RightShoulder},
+            {"pad-a", PadButton::A},
+            {"pad-b", PadButton::B},
+            {"pad-x", PadButton::X},
+            {"pad-y", PadButton::Y},
+            {"pad-start", PadButton::Start},
+            {"pad-back", PadButton::Back},
+            {"pad-up", PadButton::Up},
+            {"pad-down", PadButton::Down},
+            {"pad-left", PadButton::Left},
+            {"pad-right", PadButton::Right},
+            {"pad-lb", PadButton::LeftShoulder},
+            {"pad-rb", PadButton::RightShoulder},
         };
         for (const auto& [name, button] : pads) list.push_back({name, PadButtonText(button), button});
         return list;
@@ -150,8 +157,10 @@ std::string ReadKeyList(std::string_view list, std::vector<PressedKey>& keys) {
     for (;;) {
         const auto comma = list.find(',');
         const std::string_view name = Trimmed(list.substr(0, comma));
-        if (name.empty()) return comma == std::string_view::npos && !read.empty() ? "a key name is missing at the end"
-                                                                                   : "a key name is missing";
+        if (name.empty()) {
+            return comma == std::string_view::npos && !read.empty() ? "a key name is missing at the end"
+                                                                    : "a key name is missing";
+        }
         const auto key = KeyByName(name);
         if (!key) return Quoted(name) + " is not a key (see the manual for the names of keys)";
         if (std::string why = WhyNotChosen(*key, name); !why.empty()) return why;

@@ -34,9 +34,8 @@ std::optional<Speed> ReadSlowPace(std::string_view text) {
         Speed pace;
     };
     static constexpr Word kWords[] = {
-        {"1", {1, 1}},      {"1.0", {1, 1}},   {"0.75", {3, 4}}, {".75", {3, 4}},   {"3/4", {3, 4}},
-        {"0.5", {1, 2}},    {".5", {1, 2}},    {"1/2", {1, 2}},  {"0.50", {1, 2}},  {"0.25", {1, 4}},
-        {".25", {1, 4}},    {"1/4", {1, 4}},
+        {"1", {1, 1}},  {"1.0", {1, 1}}, {"0.75", {3, 4}}, {".75", {3, 4}},  {"3/4", {3, 4}}, {"0.5", {1, 2}},
+        {".5", {1, 2}}, {"1/2", {1, 2}}, {"0.50", {1, 2}}, {"0.25", {1, 4}}, {".25", {1, 4}}, {"1/4", {1, 4}},
     };
     for (const Word& word : kWords) {
         if (word.text == text) return word.pace;
@@ -45,7 +44,8 @@ std::optional<Speed> ReadSlowPace(std::string_view text) {
 }
 
 std::string SlowMotionTitle(Speed pace) {
-    if (pace == kFullPace) return {};
+    // A faster pace (a replay's) is not slow motion.
+    if (!Below(pace, kFullPace)) return {};
     return "slow motion " + std::to_string(pace.num) + "/" + std::to_string(pace.den);
 }
 

@@ -32,7 +32,7 @@ inline constexpr const char* kSlowPaceWords = "0.75, 0.5 or 0.25 (1 is the game'
 // not tunes any more.
 inline bool TunesPlayAt(Speed pace) { return pace.num * 2 >= pace.den; }
 
-// The pace as a title shows it: "slow motion 1/2"; empty at full pace.
+// The pace as a title shows it: "slow motion 1/2"; empty at full pace or faster.
 std::string SlowMotionTitle(Speed pace);
 
 }  // namespace grumwold
