@@ -134,8 +134,9 @@ ChosenKeyName NameToChoose(const BrowserKey& key, int padIndex) {
         if (BrowserKeeps(key)) return {"", Shown(shown) + " is the browser's own key"};
         if (key.ctrl || key.alt || key.meta) return {"", "a key with Ctrl, Alt or Meta held cannot be chosen"};
         name = KeyName(PressedKey{PcKeyOf(key)});
-        if (name.empty())
+        if (name.empty()) {
             return {"", "that key cannot be chosen (a letter, a digit, an arrow, F1-F12 and the like can)"};
+        }
     }
     std::vector<PressedKey> read;
     if (std::string why = ReadKeyList(name, read); !why.empty()) return {"", why};

@@ -25,7 +25,7 @@ EM_JS(int, grumwold_page_next_key, (char* code, int codeSize, char* key, int key
 EM_JS(int, grumwold_page_next_request, (char* keys, int keysSize), {
     const request = Module.page.nextRequest();
     if (!request) return 0;
-    if (request.keys != = undefined) stringToUTF8(request.keys, keys, keysSize);
+    if ('keys' in request) stringToUTF8(request.keys, keys, keysSize);
     return request.kind;
 });
 EM_JS(void, grumwold_page_pace, (int num, int den), { Module.page.pace(num, den); });
