@@ -36,13 +36,18 @@ std::string Quoted(const std::string& word) {
     return quoted + "'";
 }
 
-Ran RunProgram(const std::string& program, const std::vector<std::string>& args) {
+// `environment`: settings put before the program, as env takes them ("NAME=value").
+Ran RunProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& environment = {}) {
     const std::string base = std::string(GRUMWOLD_TEST_OUTPUT) + "/program." + std::to_string(getpid());
     std::string command = Quoted(program);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     // No display and no terminal: whatever got past the command line would
     // say so instead of playing.
-    command = "env -u DISPLAY -u WAYLAND_DISPLAY " + command + " </dev/null >" + base + ".out 2>" + base + ".err";
+    std::string settings;
+    for (const std::string& setting : environment) settings += Quoted(setting) + " ";
+    command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY " + settings + command + " </dev/null >" + base + ".out 2>" + base + ".err";
     const int status = std::system(command.c_str());
     Ran ran;
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -93,6 +98,103 @@ TEST(Programs, HelpVersionAndAnUnknownOption) {
         EXPECT_EQ(unknown.err, std::string(program.name) + ": unknown option '--faster' (" + program.name +
                                    " --help lists the options)\n");
     }
+}
+
+// The player's keys and slow motion: each bad option refused in one line,
+// status 2, before anything starts.
+TEST(Programs, BadKeysAndPacesAreRefusedInOneLineWithStatusTwo) {
+    // No keys file at all, so that only the options speak.
+    const std::vector<std::string> noKeysFile = {"XDG_CONFIG_HOME=" GRUMWOLD_TEST_OUTPUT "/no-such-folder"};
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;  // after "program: "
+    };
+    const Case cases[] = {
+        {{"--slow", "0"}, "--slow: '0' is not a pace"},
+        {{"--slow=-1"}, "--slow: '-1' is not a pace"},
+        {{"--slow", "-1"}, "--slow needs a PACE"},
+        {{"--slow", "abc"}, "--slow: 'abc' is not a pace"},
+        {{"--slow", "0.5", "--demo"}, "--slow is for a run that is played"},
+        {{"--jump-key", "j", "--stand-key", "j"}, "j is chosen for both jump and stand"},
+        {{"--jump-key", "s"}, "--jump-key: s is chosen for both jump and stand (stand is s, pad-x, the game's own"},
+        {{"--stand-key", "space"}, "--stand-key: space is chosen for both jump and stand"},
+        {{"--jump-key", "ctrl+w"}, "--jump-key: 'ctrl+w' is not a key"},
+        {{"--jump-key", "f5,"}, "--jump-key: a key name is missing at the end"},
+        {{"--jump-key", "f8"}, "--jump-key: f8 is slow motion's key"},
+        {{"--stand-key", "2"}, "--stand-key: 2 is the speed menu's own key"},
+        {{"--jump-key", "j", "--jump-key", "k"}, "--jump-key given twice"},
+    };
+    for (const Program& program : Programs()) {
+        if (std::string(program.name) == "grumwold-render") continue;  // it plays nothing
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(program.name) + " " + c.args.front());
+            const Ran ran = RunProgram(program.path, c.args, noKeysFile);
+            EXPECT_EQ(ran.status, 2);
+            EXPECT_EQ(ran.out, "");
+            EXPECT_TRUE(OneLine(ran.err)) << ran.err;
+            EXPECT_EQ(ran.err.rfind(std::string(program.name) + ": " + c.says, 0), 0u) << ran.err;
+        }
+    }
+}
+
+// A keys file with faults: each named with its line, the first few of them,
+// and the program goes on with the keys it could read (here to say that it
+// has no terminal or display to play on).
+TEST(Programs, AKeysFileWithFaultsIsNamedLineByLineAndTheGameGoesOn) {
+    const std::string config = std::string(GRUMWOLD_TEST_OUTPUT) + "/keys-config-" + std::to_string(getpid());
+    const std::string file = config + "/grumwold/keys";
+    ASSERT_EQ(std::system(("mkdir -p " + Quoted(config + "/grumwold")).c_str()), 0);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> said;  // the lines before the program's own last one
+        bool refused = false;
+    };
+    std::string nonsense;
+    for (int i = 0; i < 40; ++i) nonsense += "nonsense " + std::to_string(i) + "\n";
+    const Case cases[] = {
+        {"readable", "jump = j\nstand = k\n", {}},
+        {"faults",
+         "# my keys\njump = j, banana\nstand = k\nspeed = 3\n\x1b[31m\n",
+         {": " + file + ", line 2: 'banana' is not a key (see the manual for the names of keys); the line is left out",
+          ": " + file + ", line 4: 'speed' is not a setting (jump and stand are); the line is left out",
+          ": " + file +
+              ", line 5: not a setting (a setting is \"jump = KEYS\" or \"stand = KEYS\"); the line is left out"}},
+        {"forty lines of nonsense", nonsense, {}, false},
+        {"a megabyte",
+         std::string(1 << 20, 'k'),
+         {": " + file + ": larger than 64 KiB, so not a keys file; none of it is taken"}},
+        {"a key for both",
+         "jump = j\nstand = j\n",
+         {": " + file + ", line 2: j is chosen for both jump and stand; the file's keys are left out"}},
+    };
+    for (const Program& program : Programs()) {
+        if (std::string(program.name) == "grumwold-render") continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(program.name) + ": " + c.name);
+            {
+                std::ofstream out(file, std::ios::binary | std::ios::trunc);
+                out << c.text;
+            }
+            const Ran ran = RunProgram(program.path, {}, {"XDG_CONFIG_HOME=" + config});
+            EXPECT_EQ(ran.status, 1) << "no terminal or display to play on: " << ran.err;
+            std::vector<std::string> lines;
+            std::istringstream err(ran.err);
+            for (std::string line; std::getline(err, line);) lines.push_back(line);
+            ASSERT_FALSE(lines.empty());
+            lines.pop_back();  // the program's own: no terminal, no display
+            if (std::string(c.name) == "forty lines of nonsense") {
+                ASSERT_EQ(lines.size(), 6u) << ran.err;
+                EXPECT_EQ(lines.back(),
+                          std::string(program.name) + ": " + file + ": 35 more faults, each line left out");
+                continue;
+            }
+            std::vector<std::string> said;
+            for (const std::string& line : c.said) said.push_back(program.name + line);
+            EXPECT_EQ(lines, said) << ran.err;
+        }
+    }
+    std::system(("rm -rf " + Quoted(config)).c_str());
 }
 
 struct BadFile {

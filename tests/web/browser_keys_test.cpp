@@ -159,5 +159,50 @@ TEST(BrowserKeys, TheKeysTheBrowserKeepsAreNoneOfTheGames) {
     }
 }
 
+// The Keys dialog's key: the name the player's keys know it by, or why it
+// cannot be chosen.
+TEST(BrowserKeys, TheKeyToChooseIsNamedOrRefused) {
+    struct Chosen {
+        const char* what;
+        BrowserKey event;
+        int pad;
+        const char* name;  // empty: refused
+        const char* why;   // a part of the refusal
+    };
+    const Chosen cases[] = {
+        {"a letter", {"KeyJ", "j"}, -1, "j", ""},
+        {"a capital", {"KeyJ", "J", true}, -1, "J", ""},
+        {"SPACE", {"Space", " "}, -1, "space", ""},
+        {"an arrow", {"ArrowUp", "ArrowUp"}, -1, "up", ""},
+        {"F2", {"F2", "F2"}, -1, "f2", ""},
+        {"a comma", {"Comma", ","}, -1, "comma", ""},
+        {"the pad's south button", {"", ""}, 0, "pad-a", ""},
+        {"the pad's east button", {"", ""}, 1, "pad-b", ""},
+        {"the pad's right shoulder", {"", ""}, 5, "pad-rb", ""},
+        {"the pad's d-pad up", {"", ""}, 12, "pad-up", ""},
+        {"a pad's button without a name", {"", ""}, 16, "", "cannot be chosen"},
+        {"F5", {"F5", "F5"}, -1, "", "F5 is the browser's own key"},
+        {"F12", {"F12", "F12"}, -1, "", "F12 is the browser's own key"},
+        {"Ctrl+W", {"KeyW", "w", false, true}, -1, "", "Ctrl+W is the browser's own key"},
+        {"Ctrl+C", {"KeyC", "c", false, true}, -1, "", "Ctrl, Alt or Meta"},
+        {"Alt+J", {"KeyJ", "j", false, false, true}, -1, "", "Ctrl, Alt or Meta"},
+        {"a character outside code page 437", {"KeyQ", "\xe2\x82\xac"}, -1, "", "cannot be chosen"},
+        {"the password's key", {"KeyP", "p"}, -1, "", "password"},
+        {"the speed menu's key", {"Digit1", "1"}, -1, "", "speed menu"},
+        {"slow motion's key", {"F8", "F8"}, -1, "", "slow motion"},
+        {"full screen's key", {"F11", "F11"}, -1, "", "full screen"},
+    };
+    for (const Chosen& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChosenKeyName chosen = NameToChoose(c.event, c.pad);
+        EXPECT_EQ(chosen.name, c.name);
+        if (*c.name == '\0') {
+            EXPECT_NE(chosen.why.find(c.why), std::string::npos) << chosen.why;
+        } else {
+            EXPECT_EQ(chosen.why, "");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace grumwold

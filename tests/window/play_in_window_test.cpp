@@ -848,3 +848,35 @@ TEST_F(LargeWindow, WholeMultiplesOnlyDrawEveryDotTwoByTwoOnBlack) {
 
 }  // namespace
 }  // namespace grumwold::window_test
+
+namespace grumwold::window_test {
+namespace {
+
+// The player's own jump key and slow motion, from the command line.
+class OwnKeysAndSlowMotion : public PlayInWindow {
+protected:
+    void SetUp() override {
+        arguments_ = {"--jump-key", "j", "--slow", "0.5"};
+        PlayInWindow::SetUp();
+    }
+};
+
+TEST_F(OwnKeysAndSlowMotion, TheTitleSaysThePaceAndTheJumpKeyStartsWhereSpaceDoesNot) {
+    EXPECT_TRUE(WaitFor([&] { return x().title(window_) == "Grumwold - slow motion 1/2 (F7, F8)"; }, kDeadline))
+        << "title: " << x().title(window_);
+    toStartScreen();
+    x().keys(window_, {"space"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(TextShown(shot(), 14, 30, "Press SPACE to start", 14)) << "SPACE started the run";
+    x().type(window_, "j");
+    EXPECT_TRUE(waitForPicture([](const Shot& s) { return !TextShown(s, 14, 30, "Press SPACE to start", 14); }));
+    x().keys(window_, {"F8", "F8"});
+    EXPECT_TRUE(WaitFor([&] { return x().title(window_) == "Grumwold"; }, kDeadline))
+        << "title: " << x().title(window_);
+    x().close(window_);
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_EQ(standardError(), "");
+}
+
+}  // namespace
+}  // namespace grumwold::window_test

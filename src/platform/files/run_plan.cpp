@@ -77,6 +77,7 @@ Host& RunPlan::host(Host& inner, const std::string& hostName, Told told, Steerin
         RecordingHost::Synced synced;
         if (recordFile_) synced = [file = recordFile_.get()](SyncPoint at) { file->synced(at); };
         recorder_ = std::make_unique<RecordingHost>(inner, hostName, std::move(lines), std::move(synced));
+        if (slowed_) recorder_->markSlowed();
         if (recordFile_) {
             recorder_->setCutBack([this, told](std::size_t length) {
                 if (recordFile_->cutBack(length)) return true;
@@ -100,6 +101,7 @@ Host& RunPlan::host(Host& inner, const std::string& hostName, Told told, Steerin
         RecordingFile* file = recordFile_.get();
         recorder_ = std::make_unique<RecordingHost>(*host, hostName, sink(told),
                                                     [file](SyncPoint at) { file->synced(at); });
+        if (slowed_) recorder_->markSlowed();
         host = recorder_.get();
     }
     return *host;

@@ -50,6 +50,14 @@ public:
     std::string finish();
 
     bool replaying() const { return replay_.has_value(); }
+    // Whether the run's recording keeps that it was slowed.
+    bool recordingSlowed() const { return recorder_ && recorder_->slowed(); }
+    // The run is played in slow motion (from its start, too, before the host
+    // is made): a recording of it says so.
+    void markSlowed() {
+        slowed_ = true;
+        if (recorder_) recorder_->markSlowed();
+    }
     // Whether a key typed during a replay ended it.
     bool replayEndedByKey() const {
         return (replayer_ && replayer_->endedByKey()) || (steered_ && steered_->endedByKey());
@@ -75,6 +83,7 @@ private:
     RecordingHost::Sink sink(Told told);
     bool told_ = false;
     bool finished_ = false;
+    bool slowed_ = false;
 };
 
 }  // namespace grumwold

@@ -1,13 +1,17 @@
 // The game on a terminal. Everything about a run is asked in play; the command
-// line only records a run, replays one or shows the demo.
+// line records a run, replays one or shows the demo, and chooses the keys for
+// jump and stand and slow motion.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
 #include "platform/audio/tone_player.hpp"
 #include "platform/core/cli/command_line.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
+#include "platform/files/play_choice.hpp"
 #include "platform/files/run_plan.hpp"
 #include "platform/terminal/session.hpp"
 #include "platform/terminal/terminal_host.hpp"
@@ -27,10 +31,19 @@ int main(int argc, char** argv) {
     RunOptions options;
     CommandLine line(kProgram, "Plays Grumwold in this terminal; everything else is asked in play.");
     AddRunOptions(line, options);
+    PlayOptions playOptions;
+    AddPlayOptions(line, playOptions, options);
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
     int refused = 0;
     auto plan = RunPlan::Prepare(kProgram, options, stderr, refused);
     if (!plan) return refused;
+    // A replay is played with the PC's keys, which any key ends.
+    std::optional<PlayChoice> play;
+    if (!plan->replaying()) {
+        play = ChoosePlay(kProgram, playOptions, KeysFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                          stderr, refused);
+        if (!play) return refused;
+    }
     const auto start = TerminalHost::Clock::now();  // virtual time 0
 
     if (const auto problem = TerminalProblem()) {
@@ -43,6 +56,10 @@ int main(int argc, char** argv) {
     try {
         TerminalHost host(start, kProgram);
         if (plan->replaying()) host.replaying();
+        if (play) {
+            host.playWith(play->keys, play->pace, [&plan] { plan->markSlowed(); });
+            if (!play->keysFileFault.empty()) host.tell(play->keysFileFault);
+        }
         try {
             status = RunOnHost(plan->host(host, "terminal", [&host](const std::string& told) { host.tell(told); }, &host), [] {
                 GameState game;

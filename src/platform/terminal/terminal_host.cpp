@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_host.hpp"
 
+#include "platform/core/pacing/slow_motion.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
 
 #include <algorithm>
@@ -218,6 +219,8 @@ void TerminalHost::showTitle() {
     if (finished_) return;
     std::string title = program_;
     if (replaying_) title += status_.empty() ? " - a replay: any key ends it" : " - " + status_;
+    if (const std::string slow = playing() ? SlowMotionTitle(pace()) : std::string(); !slow.empty())
+        title += " - " + slow + " (F7, F8)";
     if (silent_) title += " - " + SilentSoundTitle();
     if (!told_.empty()) title += " - " + told_;
     const TitleBytes bytes = TerminalTitle(title);

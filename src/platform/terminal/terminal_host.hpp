@@ -68,6 +68,8 @@ private:
     // The tunes asked for are not heard: the title says so at once, and the
     // line at the end as ever.
     void soundWentSilent() override;
+    // Slow motion: the title says its pace.
+    void paceChanged(Speed) override { showTitle(); }
     void showTitle();
 
     std::string program_;

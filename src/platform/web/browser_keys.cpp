@@ -1,9 +1,11 @@
 #include "platform/web/browser_keys.hpp"
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 
+#include "platform/core/cli/command_line.hpp"
 #include "platform/core/keys/pc_keys.hpp"
 #include "platform/core/keys/utf8.hpp"
 
@@ -99,6 +101,46 @@ KeyText PcKeyOf(const BrowserKey& key) {
     const std::optional<char32_t> typed = SingleCharacter(key.key);
     if (!typed || *typed < 32 || *typed == 127) return {};
     return TypedKeyText(*typed);
+}
+
+PadButton StandardPadButton(int index) {
+    switch (index) {
+        case 0: return PadButton::A;
+        case 1: return PadButton::B;
+        case 2: return PadButton::X;
+        case 3: return PadButton::Y;
+        case 4: return PadButton::LeftShoulder;
+        case 5: return PadButton::RightShoulder;
+        case 8: return PadButton::Back;
+        case 9: return PadButton::Start;
+        case 12: return PadButton::Up;
+        case 13: return PadButton::Down;
+        case 14: return PadButton::Left;
+        case 15: return PadButton::Right;
+        default: return PadButton::None;
+    }
+}
+
+ChosenKeyName NameToChoose(const BrowserKey& key, int padIndex) {
+    std::string name;
+    if (padIndex >= 0) {
+        const PadButton button = StandardPadButton(padIndex);
+        if (button == PadButton::None) return {"", "that button of the pad cannot be chosen"};
+        name = KeyName(PressedKey{PadButtonText(button), button});
+    } else {
+        std::string shown = key.key.empty() ? std::string(key.code) : std::string(key.key);
+        if (shown.size() == 1) shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+        if (key.ctrl) shown = "Ctrl+" + shown;
+        if (BrowserKeeps(key)) return {"", Shown(shown) + " is the browser's own key"};
+        if (key.ctrl || key.alt || key.meta) return {"", "a key with Ctrl, Alt or Meta held cannot be chosen"};
+        name = KeyName(PressedKey{PcKeyOf(key)});
+        if (name.empty()) {
+            return {"", "that key cannot be chosen (a letter, a digit, an arrow, F1-F12 and the like can)"};
+        }
+    }
+    std::vector<PressedKey> read;
+    if (std::string why = ReadKeyList(name, read); !why.empty()) return {"", why};
+    return {name, ""};
 }
 
 }  // namespace grumwold

@@ -1,9 +1,11 @@
 #pragma once
 // The keys of a browser's keydown event as the PC keyboard gives them to the
 // console: one character in code page 437, or character 0 and a scan code.
+#include <string>
 #include <string_view>
 
 #include "console/keys.hpp"
+#include "platform/core/keys/play_keys.hpp"
 
 namespace grumwold {
 
@@ -28,5 +30,21 @@ bool BrowserKeeps(const BrowserKey& key);
 // does not take it (a modifier alone, a dead key, a character outside code
 // page 437, a key the browser keeps).
 KeyText PcKeyOf(const BrowserKey& key);
+
+// A button of a pad in the browser's standard layout, by its index there
+// (0 A, 1 B, 2 X, 3 Y, 4 and 5 the shoulders, 8 Back, 9 Start, 12-15 the
+// d-pad); None for another.
+PadButton StandardPadButton(int index);
+
+// The name of the key of a keydown event, as the player's keys name it, or
+// why it cannot be chosen for jump or stand: a key the browser keeps, one
+// with Ctrl, Alt or Meta held, one with no name, one the game or the page
+// keeps for itself (ReadKeyList's refusals). `padIndex` >= 0: that button of
+// a pad instead.
+struct ChosenKeyName {
+    std::string name;  // empty when refused
+    std::string why;
+};
+ChosenKeyName NameToChoose(const BrowserKey& key, int padIndex);
 
 }  // namespace grumwold

@@ -73,6 +73,12 @@ int main() {
     using namespace grumwold;
     try {
         Host& host = HostOfThisRun();
+        // A run played has the player's keys (the page hands them over as it
+        // starts) and slow motion; a replay every key ends.
+        if (!TheReplay()) {
+            TheHost().playWith(PlayKeys{}, {1, 1}, [] { TheRecorder()->markSlowed(); });
+            page::Pace(1, 1);
+        }
         const int status = RunOnHost(host, [] {
             page::Attach(&TheConsole().screen, TheHost().renderer().pixels().data());
             GameState game;

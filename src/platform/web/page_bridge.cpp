@@ -14,13 +14,21 @@ EM_JS_DEPS(grumwold_page_bridge, "$stringToUTF8,$UTF8ToString");
 EM_JS(double, grumwold_page_now, (), { return performance.now(); });
 EM_ASYNC_JS(void, grumwold_page_sleep, (double ms), { await Module.page.sleep(ms); });
 EM_JS(int, grumwold_page_hidden, (), { return Module.page.paused() ? 1 : 0; });
-EM_JS(int, grumwold_page_next_key, (char* code, int codeSize, char* key, int keySize), {
+EM_JS(int, grumwold_page_next_key, (char* code, int codeSize, char* key, int keySize, int* pad), {
     const event = Module.page.nextKey();
     if (!event) return -1;
     stringToUTF8(event.code, code, codeSize);
     stringToUTF8(event.key, key, keySize);
+    HEAP32[pad >> 2] = event.pad;
     return event.modifiers;
 });
+EM_JS(int, grumwold_page_next_request, (char* keys, int keysSize), {
+    const request = Module.page.nextRequest();
+    if (!request) return 0;
+    if ('keys' in request) stringToUTF8(request.keys, keys, keysSize);
+    return request.kind;
+});
+EM_JS(void, grumwold_page_pace, (int num, int den), { Module.page.pace(num, den); });
 EM_JS(void, grumwold_page_show, (const void* pixels, int x, int y, int w, int h),
       { Module.page.show(pixels, x, y, w, h); });
 EM_JS(void, grumwold_page_tone, (int hz, double start, double length, double now),
@@ -50,11 +58,29 @@ void Sleep(Micros duration) {
 bool Hidden() { return grumwold_page_hidden() != 0; }
 
 bool NextKey(KeyEvent& event) {
-    const int modifiers = grumwold_page_next_key(event.code, sizeof event.code, event.key, sizeof event.key);
+    int pad = -1;
+    const int modifiers = grumwold_page_next_key(event.code, sizeof event.code, event.key, sizeof event.key, &pad);
     if (modifiers < 0) return false;
     event.modifiers = modifiers;
+    event.pad = pad;
     return true;
 }
+
+Request NextRequest(std::string& keys) {
+    // The page's keys are a few short lines; it checks them before it asks.
+    char text[1024];
+    text[0] = '\0';
+    const int kind = grumwold_page_next_request(text, sizeof text);
+    keys = text;
+    switch (kind) {
+        case 1: return Request::Slower;
+        case 2: return Request::Faster;
+        case 3: return Request::Keys;
+        default: return Request::None;
+    }
+}
+
+void Pace(int num, int den) { grumwold_page_pace(num, den); }
 
 void Show(const std::uint32_t* pixels, int x, int y, int w, int h) { grumwold_page_show(pixels, x, y, w, h); }
 

@@ -28,8 +28,18 @@ struct KeyEvent {
     char code[32];
     char key[32];
     int modifiers;
+    int pad;  // the button of a pad in the standard layout that gave it; -1 for a keyboard's key
 };
 bool NextKey(KeyEvent& event);
+
+// What the player asked of the page's controls for the run being played:
+// slow motion slower or faster, or other keys for jump and stand (as the
+// keys file says them, in `keys`).
+enum class Request { None, Slower, Faster, Keys };
+Request NextRequest(std::string& keys);
+// The pace the run is shown at, for the page's slow motion buttons: shown
+// from the first call, for a run that is played.
+void Pace(int num, int den);
 
 // Copies the rectangle (x, y, w, h) of the 720 x 400 RGBA picture to the canvas.
 void Show(const std::uint32_t* pixels, int x, int y, int w, int h);

@@ -3,6 +3,12 @@
 // in hand. The page writes the event into a buffer of the module's.
 #include <emscripten.h>
 
+#include <cstring>
+#include <string>
+
+#include <algorithm>
+
+#include "platform/core/keys/play_keys.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/page_bridge.hpp"
 
@@ -11,6 +17,25 @@ namespace {
 grumwold::page::KeyEvent& AskedKey() {
     static grumwold::page::KeyEvent event{};
     return event;
+}
+
+// What the Keys dialog is told: a key's name, or why it is refused.
+char* Answer() {
+    static char answer[256];
+    return answer;
+}
+
+// The keys the Keys dialog would choose, as a keys file says them.
+constexpr int kKeysTextSize = 1024;
+char* KeysText() {
+    static char text[kKeysTextSize];
+    return text;
+}
+
+void SetAnswer(const std::string& text) {
+    const std::size_t size = std::min(text.size(), std::size_t{255});
+    std::memcpy(Answer(), text.data(), size);
+    Answer()[size] = '\0';
 }
 
 }  // namespace
@@ -35,5 +60,44 @@ EMSCRIPTEN_KEEPALIVE int grumwold_browser_keeps(int modifiers) {
                          (modifiers & page::kAlt) != 0,
                          (modifiers & page::kMeta) != 0};
     return BrowserKeeps(key) ? 1 : 0;
+}
+
+// The Keys dialog's answer, as UTF-8 with its terminating zero.
+EMSCRIPTEN_KEEPALIVE const char* grumwold_answer() { return Answer(); }
+
+// The name of the key written into the buffers (or of the pad's button
+// `padIndex`, when it is not negative), for the Keys dialog: 1 with the name
+// as the answer, 0 with why it cannot be chosen.
+EMSCRIPTEN_KEEPALIVE int grumwold_key_name(int modifiers, int padIndex) {
+    using namespace grumwold;
+    const page::KeyEvent& event = AskedKey();
+    const BrowserKey key{event.code,
+                         event.key,
+                         (modifiers & page::kShift) != 0,
+                         (modifiers & page::kCtrl) != 0,
+                         (modifiers & page::kAlt) != 0,
+                         (modifiers & page::kMeta) != 0};
+    const ChosenKeyName chosen = NameToChoose(key, padIndex);
+    SetAnswer(chosen.name.empty() ? chosen.why : chosen.name);
+    return chosen.name.empty() ? 0 : 1;
+}
+
+// Where the page writes keys as a keys file says them (UTF-8, with its
+// terminating zero), for grumwold_check_keys.
+EMSCRIPTEN_KEEPALIVE char* grumwold_keys_buffer() { return KeysText(); }
+EMSCRIPTEN_KEEPALIVE int grumwold_keys_buffer_size() { return kKeysTextSize; }
+
+// Whether the keys written into the keys buffer go together: 1, or 0 with
+// why not as the answer.
+EMSCRIPTEN_KEEPALIVE int grumwold_check_keys() {
+    using namespace grumwold;
+    KeysText()[kKeysTextSize - 1] = '\0';
+    const KeysFileReading reading = ReadKeysFile(KeysText());
+    if (!reading.faults.empty()) {
+        SetAnswer(reading.faults.front().why);
+        return 0;
+    }
+    SetAnswer(DescribeKeys(reading.keys));
+    return 1;
 }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/pacing/slow_motion.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/page_bridge.hpp"
@@ -61,10 +62,33 @@ void WebHost::takeKeys() {
                              (event.modifiers & page::kCtrl) != 0,
                              (event.modifiers & page::kAlt) != 0,
                              (event.modifiers & page::kMeta) != 0};
-        const KeyText text = PcKeyOf(key);
-        if (!text.empty()) pushKey(text);
+        const PressedKey pressed{PcKeyOf(key), StandardPadButton(event.pad)};
+        // A pad's button that gives no key of its own may be one the player chose.
+        if (!pressed.text.empty() || pressed.pad != PadButton::None) pushKey(pressed);
+    }
+    takeRequests();
+}
+
+void WebHost::takeRequests() {
+    std::string keys;
+    for (page::Request request = page::NextRequest(keys); request != page::Request::None;
+         request = page::NextRequest(keys)) {
+        if (!playing()) continue;  // a replay goes at its own pace, with the PC's keys
+        switch (request) {
+            case page::Request::Slower: setPace(SlowerPace(pace())); break;
+            case page::Request::Faster: setPace(FasterPace(pace())); break;
+            case page::Request::Keys: {
+                // The page took only keys that go together; a clash leaves the keys as they are.
+                const KeysFileReading reading = ReadKeysFile(keys);
+                if (KeysClash(reading.keys).empty()) choosePlayKeys(reading.keys);
+                break;
+            }
+            case page::Request::None: break;
+        }
     }
 }
+
+void WebHost::paceChanged(Speed pace) { page::Pace(pace.num, pace.den); }
 
 void WebHost::pauseWhileHidden() {
     // Hidden, the game stands still and no timer runs; the time it stays

@@ -35,6 +35,9 @@ private:
     void closed(const Screen& last) override;
 
     void takeKeys();
+    // The page's slow motion buttons and its Keys dialog, for a run played.
+    void takeRequests();
+    void paceChanged(Speed pace) override;
     void pauseWhileHidden();
     // Real time at which the cursor next blinks, or kNever.
     Micros nextBlink() const;

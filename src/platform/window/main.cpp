@@ -1,15 +1,17 @@
 // The game in a window of its own. Everything about a run is asked in play;
-// the command line records a run, replays one, shows the demo, and sets how
-// the window draws.
+// the command line records a run, replays one, shows the demo, chooses the
+// keys for jump and stand and slow motion, and sets how the window draws.
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
 #include "platform/core/cli/command_line.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
 #include "platform/files/fatal_signals.hpp"
+#include "platform/files/play_choice.hpp"
 #include "platform/files/run_plan.hpp"
 #include "platform/window/window_host.hpp"
 
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
     RunOptions options;
     CommandLine line(kProgram, "Plays Grumwold in a window of its own; everything else is asked in play.");
     AddRunOptions(line, options);
+    PlayOptions playOptions;
+    AddPlayOptions(line, playOptions, options);
     std::string scale = "sharp";
     line.addChoice("scale", {"sharp", "integer"},
                    "how the picture fills the window: sharp (even dots at any size, the default) or integer (whole "
@@ -37,6 +41,13 @@ int main(int argc, char** argv) {
     int refused = 0;
     auto plan = RunPlan::Prepare(kProgram, options, stderr, refused);
     if (!plan) return refused;
+    // A replay is played with the PC's keys, which any key ends.
+    std::optional<PlayChoice> play;
+    if (!plan->replaying()) {
+        play = ChoosePlay(kProgram, playOptions, KeysFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                          stderr, refused);
+        if (!play) return refused;
+    }
     const auto start = WindowHost::Clock::now();  // virtual time 0
     const Uint32 signalEvent = SDL_RegisterEvents(1);
     WatchEndSignals(signalEvent);
@@ -48,6 +59,10 @@ int main(int argc, char** argv) {
     try {
         WindowHost host(start, signalEvent, scale == "integer" ? ScaleMode::kInteger : ScaleMode::kSharp);
         if (plan->replaying()) host.replaying();
+        if (play) {
+            host.playWith(play->keys, play->pace, [&plan] { plan->markSlowed(); });
+            if (!play->keysFileFault.empty()) host.tell(play->keysFileFault);
+        }
         try {
             status = RunOnHost(plan->host(host, "window", [&host](const std::string& told) { host.tell(told); }, &host), [] {
                 GameState game;

@@ -4,6 +4,8 @@
 #include "platform/core/pacing/run_signals.hpp"
 #include "platform/window/sdl_keys.hpp"
 #include "platform/window/window_host.hpp"
+
+#include "platform/window/pad_buttons.hpp"
 #include "platform/window/x11_connection.hpp"
 
 namespace grumwold {
@@ -87,12 +89,15 @@ void WindowHost::handleText(const char* text) {
 
 void WindowHost::handlePad(const SDL_Event& event) {
     if (!pads_) return;
-    const KeyText key = pads_->handle(event);
-    if (key.empty()) return;
-    if (ending_)
-        endKey_ = true;
-    else
-        pushKey(key);
+    const PressedKey pressed{pads_->handle(event), event.type == SDL_CONTROLLERBUTTONDOWN
+                                                       ? PadButtonOf(event.cbutton.button)
+                                                       : PadButton::None};
+    if (ending_) {
+        if (!pressed.text.empty()) endKey_ = true;
+        return;
+    }
+    // A button that gives no key of its own may be one the player chose.
+    if (!pressed.text.empty() || pressed.pad != PadButton::None) pushKey(pressed);
 }
 
 }  // namespace grumwold

@@ -6,9 +6,12 @@
 #include <climits>
 
 #include "platform/core/pacing/run_signals.hpp"
+#include "platform/core/pacing/slow_motion.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
 #include "platform/window/display_choice.hpp"
 #include "platform/window/window_memory.hpp"
+#include "platform/window/pad_buttons.hpp"
+#include "platform/window/sdl_keys.hpp"
 #include "platform/window/x11_connection.hpp"
 
 namespace grumwold {
@@ -201,6 +204,8 @@ void WindowHost::showTitle() {
                         : replaying_ && !status_.empty() ? std::string(kTitle) + " - " + status_
                         : replaying_                     ? kReplayTitle
                                                          : kTitle;
+    if (const std::string slow = playing() ? SlowMotionTitle(pace()) : std::string(); !slow.empty() && !ending_)
+        title += " - " + slow + " (F7, F8)";
     if (silent_) title += " - " + SilentSoundTitle();
     if (!told_.empty()) title += " - " + told_;
     SDL_SetWindowTitle(window_, title.c_str());

@@ -81,6 +81,8 @@ private:
     // the end, tunes gone silent).
     void showTitle();
     void soundWentSilent() override;
+    // Slow motion: the title says its pace.
+    void paceChanged(Speed) override { showTitle(); }
     // The window where it was last time, or at its opening size
     // (window_place.hpp) centred in the usable part of the screen, then
     // shown, and made full screen if it was.

@@ -1,5 +1,7 @@
 #include "platform/core/pacing/paced_host.hpp"
 
+#include "platform/core/pacing/slow_motion.hpp"
+
 namespace grumwold {
 
 PacedHost::PacedHost(Pacer::RealClock clock)
@@ -67,14 +69,63 @@ bool PacedHost::waitForPacer(Micros until) {
     return keyArrived_;
 }
 
-bool PacedHost::pushKey(const KeyText& key, bool shift) {
+bool PacedHost::pushKey(const KeyText& key, bool shift) { return take(PressedKey{key}, shift); }
+
+bool PacedHost::pushKey(const PressedKey& pressed) { return take(pressed, false); }
+
+bool PacedHost::take(const PressedKey& pressed, bool shift) {
     keyArrived_ = true;
+    KeyText key = pressed.text;
+    // A run that is played takes its keys through the player's own, and F7
+    // and F8, first: then to the game, or to the steering of a rewind.
+    if (playing_) {
+        // The cursor is shown while, and only while, a line is typed: the
+        // prompt then gets every key as it is.
+        const bool lineTyped = latest_ != nullptr && latest_->cursorVisible;
+        if (!lineTyped && pressed.pad == PadButton::None) {
+            if (key == ScanKey(scan::kF1 + 6)) {
+                setPace(SlowerPace(pace()));
+                return false;
+            }
+            if (key == ScanKey(scan::kF1 + 7)) {
+                setPace(FasterPace(pace()));
+                return false;
+            }
+        }
+        key = PlayKeyText(playKeys_, pressed, lineTyped);
+    }
+    if (key.empty()) return false;  // a pad's button that gives no key
     if (steer_) {
         steered_ = true;
         steer_({key, shift});
         return true;
     }
     return keys_ != nullptr && keys_->push(key);
+}
+
+void PacedHost::playWith(const PlayKeys& keys, Speed pace, std::function<void()> slowed) {
+    playing_ = true;
+    playKeys_ = keys;
+    slowed_ = std::move(slowed);
+    setPace(pace);
+}
+
+void PacedHost::setPace(Speed pace) {
+    if (pace.num <= 0 || pace.den <= 0) return;
+    if (pace != pace_) {
+        // From this real moment on; what the game has already done keeps its times.
+        pace_ = pace;
+        tones_.setPace(pace, pacer_.virtualNow());
+        pacer_.setSpeed(pace);
+        paceChanged(pace);
+    }
+    if (pace != kFullPace && slowed_) slowed_();
+}
+
+void PacedHost::setSpeed(Speed speed) {
+    // A replay's speeds are of the pace the run is shown at: a rewind in slow
+    // motion replays, and goes on, in slow motion.
+    pacer_.setSpeed({speed.num * pace_.num, speed.den * pace_.den});
 }
 
 void PacedHost::showAt(Micros t, const Screen& screen) {

@@ -5,11 +5,13 @@
 // virtual time: it shows the picture when due and sleeps through the host's
 // wait. Keys enter the console's queue in one place, pushKey(), and tones go
 // to one tone forwarder.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "console/host.hpp"
+#include "platform/core/keys/play_keys.hpp"
 #include "platform/core/pacing/pacer.hpp"
 #include "platform/core/pacing/steering_device.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
@@ -33,10 +35,26 @@ public:
     void steerKeys(Typed typed) final { steer_ = std::move(typed); }
     void showAt(Micros t, const Screen& screen) final;
     void waitForSteering() final;
-    void setSpeed(Speed speed) final { pacer_.setSpeed(speed); }
+    void setSpeed(Speed speed) final;
     void silence() final { tones_.silence(); }
     // Said where the host says such things; nowhere by default.
     void showStatus(const std::string& status) override { (void)status; }
+
+    // The run is played, not replayed: the keys go to the game through the
+    // player's own keys for jump and stand, F7 and F8 (while no line is
+    // typed) make the pace slower and faster, and the run starts at `pace`.
+    // `slowed` is told each time the pace is set below the game's own (a
+    // recording says that the run was slowed). A replay calls none of this:
+    // every key ends it, at the game's own pace.
+    void playWith(const PlayKeys& keys, Speed pace, std::function<void()> slowed = {});
+    // Other keys for jump and stand, from now on (a run that is played).
+    void choosePlayKeys(const PlayKeys& keys) { playKeys_ = keys; }
+    // Whether the run is played (playWith was called), not replayed.
+    bool playing() const { return playing_; }
+    // The pace the game is shown at.
+    Speed pace() const { return pace_; }
+    // Sets the pace (one of kSlowMotionPaces), the tunes stretched with it.
+    void setPace(Speed pace);
 
 protected:
     // `clock` is the real clock of the pacer (microseconds since virtual 0).
@@ -57,12 +75,17 @@ protected:
     virtual void shownWhileBehind() {}
     // Called by close() with the last picture.
     virtual void closed(const Screen& last) { (void)last; }
+    // The pace changed (slow motion): the host shows it where the player looks.
+    virtual void paceChanged(Speed pace) { (void)pace; }
 
     // The one way keys enter the console's queue (a full queue drops the key,
     // as the PC's does); whether the queue took it. While a replay is steered
     // the key goes to the steering instead, with whether Shift was held
     // (which the game never sees: the PC gives the same key with or without it).
     bool pushKey(const KeyText& key, bool shift = false);
+    // A key pressed as the host names it (a pad's button with what it gives):
+    // through the player's keys when playing; whether the queue took a key.
+    bool pushKey(const PressedKey& pressed);
     // Whether takeNews() is to read the input now: it is due (a game that syncs
     // without sleeping has it read every kInputInterval), and this sync does
     // not go on to a wait, which reads it anyway before the game runs on.
@@ -115,6 +138,12 @@ private:
     bool waitFollows_ = false;        // while the news is taken: this sync sleeps next
     Typed steer_;                     // while a replay is steered: where typed keys go
     bool steered_ = false;            // a key went to the steering
+    bool playing_ = false;            // keys through the player's own, slow motion by keys
+    PlayKeys playKeys_;
+    std::function<void()> slowed_;
+    Speed pace_;                      // slow motion's; a replay's speeds are of it
+    // One key in: to a steered replay, or through the player's keys to the game.
+    bool take(const PressedKey& pressed, bool shift);
 };
 
 }  // namespace grumwold

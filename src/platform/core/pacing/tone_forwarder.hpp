@@ -6,6 +6,7 @@
 
 #include "console/clock.hpp"
 #include "platform/audio/tone_output.hpp"
+#include "platform/core/pacing/pacer.hpp"
 
 namespace grumwold {
 
@@ -36,6 +37,12 @@ public:
     // still to sound. A beep that cannot be heard is not worth the notice.
     void beep(Micros now);
 
+    // Slow motion from the virtual time `now` on: the tones keep their pitch,
+    // and their starts and lengths are stretched by the pace on the way to the
+    // output, which counts time at the game's own pace; at a pace too slow
+    // for tunes (TunesPlayAt) they are not sent at all.
+    void setPace(Speed pace, Micros now);
+
     // The program stops itself, and goes on: the output is told.
     void programStopping() {
         if (output_) output_->programStopping();
@@ -64,7 +71,14 @@ public:
     std::string finish();
 
 private:
+    // A virtual time on the output's clock: the game's own until the first
+    // slow motion, then stretched from each change of pace on.
+    Micros stretched(Micros t) const;
+
     std::unique_ptr<ToneOutput> output_;
+    Speed pace_;
+    Micros paceFromVirtual_ = 0;    // the virtual time the pace was set at
+    Micros paceFromStretched_ = 0;  // and where that falls on the output's clock
     bool asked_ = false;
     bool toldSilent_ = false;
     Micros end_ = 0;

@@ -79,6 +79,11 @@ public:
 
     // Whether a line could not be written.
     bool failed() const { return failed_; }
+    // The run was played in slow motion, at some moment: the keys and their
+    // times are what they would be at the game's own pace, so the recording
+    // only keeps that it was slowed.
+    void markSlowed() { slowed_ = true; }
+    bool slowed() const { return slowed_; }
 
 private:
     template <typename Wait>
@@ -100,6 +105,7 @@ private:
     std::size_t written_ = 0;       // the bytes of the lines written
     std::size_t headerLength_ = 0;
     std::vector<std::size_t> ends_;  // where each key's line ends in them
+    bool slowed_ = false;
 };
 
 // Plays a recording: each key enters the queue at the first sync at or after

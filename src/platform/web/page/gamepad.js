@@ -1,6 +1,7 @@
 // Gamepads, through the Gamepad API's standard mapping: the south button
 // (A, Cross) is SPACE, the west button (X, Square) is S, Start is Enter,
-// Back/Select is Esc, the d-pad gives the arrow keys. Pads are read once an
+// Back/Select is Esc, the d-pad gives the arrow keys; the east and north
+// buttons and the shoulders give nothing unless the player's keys name them. Pads are read once an
 // animation frame, and only while one is connected: the page starts reading
 // them at "gamepadconnected" and stops when the last has gone.
 //
@@ -24,6 +25,10 @@ function makeGamepads(keys, picture) {
     [13, ['ArrowDown', 'ArrowDown']],
     [14, ['ArrowLeft', 'ArrowLeft']],
     [15, ['ArrowRight', 'ArrowRight']],
+    [1, ['', '']],
+    [3, ['', '']],
+    [4, ['', '']],
+    [5, ['', '']],
   ]);
   const choice = makeChoice('grumwold.gamepads');
   const button = document.getElementById('pads');
@@ -45,7 +50,7 @@ function makeGamepads(keys, picture) {
       const now = new Set();
       pad.buttons.forEach((b, i) => { if (b && b.pressed) now.add(i); });
       // A press is a key; holding it is not more of them.
-      for (const i of now) if (!before.has(i) && kButtons.has(i)) keys.press(...kButtons.get(i));
+      for (const i of now) if (!before.has(i) && kButtons.has(i)) keys.press(...kButtons.get(i), i);
       held.set(pad.index, now);
     }
     requestAnimationFrame(look);

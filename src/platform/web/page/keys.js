@@ -1,6 +1,8 @@
 // Keys: the page's keydown events, and the keys of the on-screen controls and
 // gamepads, queued for the game as they came (the game's host turns them into
-// PC keys).
+// PC keys, through the player's keys for jump and stand); what the player asks
+// of the page's slow motion buttons and Keys dialog, queued beside them; and
+// the next key taken for the Keys dialog instead, while it listens for one.
 /* exported makeKeys */
 'use strict';
 
@@ -9,6 +11,8 @@
 function makeKeys(status, waker, sound, picture, isHeld) {
   const kMaxPendingKeys = 64;  // more than the game's own queue holds
   const pendingKeys = [];
+  const pendingRequests = [];
+  let capture = null;  // while the Keys dialog listens: what takes the next key
 
   const encoder = new TextEncoder();
 
@@ -37,6 +41,15 @@ function makeKeys(status, waker, sound, picture, isHeld) {
   const physicalKeyListeners = [];
 
   function onKeyDown(e) {
+    // A modifier alone is not the key chosen: the key it is held with is.
+    const modifierAlone = ['Control', 'Shift', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock'].includes(e.key);
+    if (capture && !modifierAlone && !e.isComposing && e.key !== 'Unidentified' && e.key !== 'Process') {
+      const taker = capture;
+      capture = null;
+      e.preventDefault();
+      taker({ code: e.code || '', key: e.key || '', modifiers: modifiersOf(e), pad: -1 });
+      return;
+    }
     if (isHeld()) return;
     // A device keyboard's text still being made (a composition, or a key it
     // does not name): it arrives as the text field's input.
@@ -55,26 +68,56 @@ function makeKeys(status, waker, sound, picture, isHeld) {
   }
   window.addEventListener('keydown', onKeyDown);
 
-  function queue(code, key, modifiers) {
+  function queue(code, key, modifiers, pad = -1) {
     if (status.state !== 'running' || pendingKeys.length >= kMaxPendingKeys) return;
-    pendingKeys.push({ code, key, modifiers });
+    pendingKeys.push({ code, key, modifiers, pad });
     waker.wakeUp();
   }
 
   // A key of the on-screen controls or a gamepad: as the keyboard's key of
-  // that place and meaning, through the same path.
-  function press(code, key) {
+  // that place and meaning, through the same path; a pad's button also by its
+  // index in the standard layout (`pad`), for the player's keys.
+  function press(code, key, pad = -1) {
+    if (capture && pad >= 0) {
+      const taker = capture;
+      capture = null;
+      taker({ code, key, modifiers: 0, pad });
+      return;
+    }
     if (isHeld()) return;
     status.pressed++;
     sound.startSound();
-    queue(code, key, 0);
+    queue(code, key, 0, pad);
   }
 
   function nextKey() {
     return pendingKeys.length ? pendingKeys.shift() : null;
   }
 
-  function forget() { pendingKeys.length = 0; }
+  function forget() {
+    pendingKeys.length = 0;
+    pendingRequests.length = 0;
+  }
 
-  return { nextKey, forget, press, onPhysicalKey: (listener) => physicalKeyListeners.push(listener) };
+  // kind: 1 slower, 2 faster, 3 the keys for jump and stand (`text`, as the
+  // keys file says them). Slow motion asked for many times over is as many
+  // steps, and no more than the keys' room: a pile of them is let go.
+  function request(kind, text) {
+    // Asked before the game runs (the keys the page remembers), it waits for it.
+    if ((status.state !== 'running' && status.state !== 'loading') || pendingRequests.length >= kMaxPendingKeys) return;
+    pendingRequests.push(text === undefined ? { kind } : { kind, keys: text });
+    waker.wakeUp();
+  }
+
+  function nextRequest() {
+    return pendingRequests.length ? pendingRequests.shift() : null;
+  }
+
+  return {
+    nextKey, nextRequest, request, forget, press,
+    onPhysicalKey: (listener) => physicalKeyListeners.push(listener),
+    // The next key pressed (or pad button) goes to `taker` instead of the game.
+    captureNext: (taker) => { capture = taker; },
+    stopCapture: () => { capture = null; },
+  };
 }

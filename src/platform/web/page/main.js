@@ -1,6 +1,6 @@
 // The page around the game: its pieces put together and handed to the
 // module as Module.page, the calls the game makes (see page_bridge.cpp).
-/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makeMenu, makeRunEnd, makeTestHooks, makeOffline, makeRuns */
+/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makePlayChoices, makeMenu, makeRunEnd, makeTestHooks, makeOffline, makeRuns */
 'use strict';
 
 // Test hooks read this; nothing in the page depends on it.
@@ -12,8 +12,9 @@ const pageStatus = {
   state: 'loading', shows: 0, rectangles: 0, copies: 0, firstShowAt: null, lastCopyAt: null, tones: 0, sleeps: 0, pressed: 0,
 };
 
-// The game stands still while the page is hidden or the instructions are open.
-function paused() { return document.hidden || instructions.isOpen(); }
+// The game stands still while the page is hidden or a dialog (the
+// instructions, the Keys) is open.
+function paused() { return document.hidden || instructions.isOpen() || playChoices.isOpen(); }
 function pausedOrGoing() {
   sound.hold();
   waker.wakeUp();
@@ -23,9 +24,10 @@ const picture = makePicture(pageStatus);
 const waker = makeWaker(pageStatus, picture.endOfTurn);
 const sound = makeSound(pageStatus, paused);
 const instructions = makeInstructions(pausedOrGoing);
-const keys = makeKeys(pageStatus, waker, sound, picture, () => instructions.isOpen());
+const keys = makeKeys(pageStatus, waker, sound, picture, () => instructions.isOpen() || playChoices.isOpen());
 const touch = makeTouch(keys, picture, picture.fit);
 makeGamepads(keys, picture);
+const playChoices = makePlayChoices(pageStatus, keys, pausedOrGoing);
 makeMenu();
 const runEnd = makeRunEnd(pageStatus, waker, keys, touch);
 const hooks = makeTestHooks(pageStatus, picture, sound);
@@ -39,6 +41,8 @@ window.Module = {
     sleep: waker.sleep,
     paused,
     nextKey: keys.nextKey,
+    nextRequest: keys.nextRequest,
+    pace: playChoices.pace,
     show: picture.show,
     tone: sound.tone,
     beep: sound.beep,
