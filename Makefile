@@ -25,11 +25,10 @@ programs: deps
 test: test-deps build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The native suite alone, in seconds: no browser, no window, no terminal
-# emulator, no package; the build's own packages are all it needs.
-NATIVE_ONLY = -LE '^(web|lint|window|terminal|package)$$'
+# The native suite alone (label native), in seconds: no browser, no window, no
+# terminal emulator, no package; the build's own packages are all it needs.
 check: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(NATIVE_ONLY)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^native$$'
 
 # Everything: the programs, the tests and the benchmarks.
 build: deps tests-deps
