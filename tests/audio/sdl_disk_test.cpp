@@ -19,9 +19,9 @@ namespace {
 
 using namespace test;
 
-// A buffer (about 11 ms of sound) written every 4 ms: the tunes play in well under
-// half their time.
-constexpr int kDiskDelayMs = 4;
+// A buffer (10 ms of sound) written every millisecond: the tunes play in about a
+// tenth of their time, on the device's own clock, which the game follows.
+constexpr int kDiskDelayMs = 1;
 
 std::vector<std::string_view> Joined(std::initializer_list<std::vector<std::string_view>> tunes) {
     std::vector<std::string_view> strings;
