@@ -50,10 +50,14 @@ bench: build
 	else echo "make bench: no $(WEB_BUILD)/grumwold.html, so no browser figures (make web builds it)"; fi
 
 # The README's moving picture: the demo's winning run, drawn by grumwold-render;
-# and the window's screenshots for its AppStream metadata.
+# the window's screenshots for its AppStream metadata; and the picture of the
+# layers and the hosts that opens docs/architecture.md, from the build's own
+# target graph (native and browser: Graphviz and emscripten).
 pictures: programs
+	@scripts/ensure-deps pictures
 	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif --force
 	scripts/draw-screenshots ./$(BUILD)/grumwold-render src/platform/core/recordings/demo/won_run.rec docs/screenshots
+	scripts/draw-layers $(BUILD)/layer-picture docs/layers.svg
 
 deps:
 	@scripts/ensure-deps play
