@@ -25,11 +25,10 @@ programs: deps
 test: test-deps build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The native suite alone, in seconds: no browser, no window, no terminal
-# emulator, no package; the build's own packages are all it needs.
-NATIVE_ONLY = -LE '^(web|lint|window|terminal|package)$$'
+# The native suite alone (label native), in seconds: no browser, no window, no
+# terminal emulator, no package; the build's own packages are all it needs.
 check: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(NATIVE_ONLY)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^native$$'
 
 # Everything: the programs, the tests and the benchmarks.
 build: deps tests-deps
@@ -52,10 +51,14 @@ bench: build
 	else echo "make bench: no $(WEB_BUILD)/grumwold.html, so no browser figures (make web builds it)"; fi
 
 # The README's moving picture: the demo's winning run, drawn by grumwold-render;
-# and the window's screenshots for its AppStream metadata.
+# the window's screenshots for its AppStream metadata; and the picture of the
+# layers and the hosts that opens docs/architecture.md, from the build's own
+# target graph (native and browser: Graphviz and emscripten).
 pictures: programs
+	@scripts/ensure-deps pictures
 	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif --force
 	scripts/draw-screenshots ./$(BUILD)/grumwold-render src/platform/core/recordings/demo/won_run.rec docs/screenshots
+	scripts/draw-layers $(BUILD)/layer-picture docs/layers.svg
 
 deps:
 	@scripts/ensure-deps play

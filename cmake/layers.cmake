@@ -97,4 +97,17 @@ function(grumwold_layer layer)
   foreach(target ${ARGN})
     add_dependencies(${target} ${check})
   endforeach()
+  # Each target's layer, for the picture of the layers (grumwold_write_layer_targets).
+  list(JOIN ARGN " " targets)
+  set_property(GLOBAL APPEND PROPERTY GRUMWOLD_LAYER_TARGETS "${layer} ${targets}")
+endfunction()
+
+# Writes layers/targets.txt in the build folder: a line a layer, its name and
+# its targets, as grumwold_layer was told them; scripts/draw-layers reads it.
+function(grumwold_write_layer_targets)
+  get_property(layers GLOBAL PROPERTY GRUMWOLD_LAYER_TARGETS)
+  string(REPLACE ";" "\n" lines "${layers}")
+  set(file ${PROJECT_BINARY_DIR}/layers/targets.txt)
+  file(WRITE ${file}.new "${lines}\n")
+  file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
 endfunction()

@@ -14,8 +14,9 @@ namespace grumwold::test {
 class DeviceClockHost : public Host {
 public:
     // How far ahead of the device the game may run: enough to cover this
-    // thread's wake-ups on a busy machine.
-    static constexpr Micros kAhead = 50'000;
+    // thread's wake-ups on a busy machine (about 20 ms of real time, with the
+    // disk device playing ten times as fast as a sound card).
+    static constexpr Micros kAhead = 200'000;
 
     explicit DeviceClockHost(SdlToneOutput& output) : output_(output) {}
 

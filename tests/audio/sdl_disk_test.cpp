@@ -21,9 +21,9 @@ namespace {
 
 using namespace test;
 
-// A buffer (about 11 ms of sound) written every 4 ms: the tunes play in well under
-// half their time.
-constexpr int kDiskDelayMs = 4;
+// A buffer (10 ms of sound) written every millisecond: the tunes play in about a
+// tenth of their time, on the device's own clock, which the game follows.
+constexpr int kDiskDelayMs = 1;
 
 std::vector<std::string_view> Joined(std::initializer_list<std::vector<std::string_view>> tunes) {
     std::vector<std::string_view> strings;
@@ -105,16 +105,17 @@ TEST(SdlDiskOutput, SilenceDropsTheTonesHandedOverAndTheNextSounds) {
 
 TEST(SdlDiskOutput, RestsAfterATuneAndPlaysTheNextOnTime) {
     if (!HasAudioDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
-    // The disk driver starts its file afresh at each opening: the title goes to
-    // one recording, the tunes after the rest to another.
-    auto title = std::make_unique<DiskRecording>(kDiskDelayMs);
-    std::unique_ptr<DiskRecording> cards;
+    // The disk driver starts its file afresh at each opening: the tune before
+    // the rest goes to one recording, the tune after it to another. The level
+    // cards' tunes, a few seconds each (the title's length is the test above's).
+    auto before = std::make_unique<DiskRecording>(kDiskDelayMs);
+    std::unique_ptr<DiskRecording> after;
 
     OutputCapture output;
     auto device = std::make_unique<SdlToneOutput>();
     DeviceClockHost host(*device);
     StartConsole(host);
-    for (auto music : kTitleTune) PlayMusic(music);
+    for (auto music : kLevel1CardTune) PlayMusic(music);
     WaitUntilPlayed(*device);
     const bool openAfterTheTune = !device->resting();
     // The game waits for a key here, its clock standing still.
@@ -123,9 +124,8 @@ TEST(SdlDiskOutput, RestsAfterATuneAndPlaysTheNextOnTime) {
     const bool audibleWhileResting = device->audible();
     const std::uint64_t restedAt = device->samplesTaken();
 
-    cards = std::make_unique<DiskRecording>(kDiskDelayMs);
-    const auto cardStrings = Joined({kLevel1CardTune, kLevel2CardTune});
-    for (auto music : cardStrings) PlayMusic(music);
+    after = std::make_unique<DiskRecording>(kDiskDelayMs);
+    for (auto music : kLevel2CardTune) PlayMusic(music);
     WaitUntilPlayed(*device);
     const bool audibleAtTheEnd = device->audible();
     const int openings = device->openings();
@@ -144,21 +144,23 @@ TEST(SdlDiskOutput, RestsAfterATuneAndPlaysTheNextOnTime) {
     EXPECT_EQ(output.text(), "") << "SDL wrote over the screen";
 
     ReferencePlayer reference;
-    for (auto music : kTitleTune) reference.play(music);
-    const std::size_t titleTones = reference.tones().size();
-    for (auto music : cardStrings) reference.play(music);
-    const std::vector<ExpectedTone> titleExpected(reference.tones().begin(),
-                                                  reference.tones().begin() + long(titleTones));
-    const std::vector<ExpectedTone> cardsExpected(reference.tones().begin() + long(titleTones),
+    for (auto music : kLevel1CardTune) reference.play(music);
+    const std::size_t beforeTones = reference.tones().size();
+    for (auto music : kLevel2CardTune) reference.play(music);
+    const std::vector<ExpectedTone> beforeExpected(reference.tones().begin(),
+                                                   reference.tones().begin() + long(beforeTones));
+    const std::vector<ExpectedTone> afterExpected(reference.tones().begin() + long(beforeTones),
                                                   reference.tones().end());
 
-    const auto titleFound = ExpectPlayedAsScheduled(title->samples(), titleExpected, "the title, before the rest");
-    EXPECT_NEAR(TitleSeconds(titleFound), 19.0, 0.005);
-    const auto cardsFound = ExpectPlayedAsScheduled(cards->samples(), cardsExpected, "the cards, after the rest");
-    ASSERT_FALSE(cardsFound.empty());
+    const auto beforeFound =
+        ExpectPlayedAsScheduled(before->samples(), beforeExpected, "the level 1 card's tune, before the rest");
+    ASSERT_FALSE(beforeFound.empty());
+    const auto afterFound =
+        ExpectPlayedAsScheduled(after->samples(), afterExpected, "the level 2 card's tune, after the rest");
+    ASSERT_FALSE(afterFound.empty());
     // From the first tone's virtual start, at its hand-over, to its first sample;
     // the reopened device starts its count where the rested one stopped.
-    const double resumeLatencyMs = MillisecondsOf(restedAt + cardsFound[0].first - resumedAt);
+    const double resumeLatencyMs = MillisecondsOf(restedAt + afterFound[0].first - resumedAt);
     RecordProperty("resumed_tone_latency_ms", std::to_string(resumeLatencyMs));
     EXPECT_LE(resumeLatencyMs, 50.0);
 }

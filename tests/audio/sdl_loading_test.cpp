@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -44,6 +47,28 @@ TEST(SdlLoading, TheFirstToneLoadsTheLibrary) {
     EXPECT_TRUE(output.audible());
 }
 
+// SDL's disk driver, writing a buffer (10 ms of sound) every millisecond into a
+// file of the test's own: the device's second of silence before it rests
+// passes in about a tenth of a second.
+class FastDiskDevice {
+public:
+    FastDiskDevice() {
+        path_ = (std::filesystem::temp_directory_path() / ("grumwold-loading-" + std::to_string(getpid()))).string();
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "1", 1);
+    }
+    ~FastDiskDevice() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    FastDiskDevice(const FastDiskDevice&) = delete;
+    FastDiskDevice& operator=(const FastDiskDevice&) = delete;
+
+private:
+    std::string path_;
+};
+
 // Waits for the device to rest (a second after its last tone), up to a deadline.
 bool RestsWithin(const SdlToneOutput& output, std::chrono::seconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
@@ -56,7 +81,7 @@ bool RestsWithin(const SdlToneOutput& output, std::chrono::seconds deadline) {
 
 TEST(SdlLoading, TheLibraryGoesWhenTheDeviceRestsAndComesBackForTheNextTone) {
     ASSERT_FALSE(SdlMapped()) << "SDL2 was there before the test";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const FastDiskDevice device;
     SdlToneOutput output;
     output.tone(0, 0, 100'000, 0);
     ASSERT_TRUE(output.opened()) << output.failure();
@@ -64,9 +89,9 @@ TEST(SdlLoading, TheLibraryGoesWhenTheDeviceRestsAndComesBackForTheNextTone) {
     EXPECT_FALSE(SdlMapped()) << "the device was let go, SDL2 still mapped";
     EXPECT_TRUE(output.audible()) << "a resting device is not a silent one";
 
-    // Three seconds long: the device still plays while the test looks,
-    // however late that is on a busy machine, and rests soon after.
-    output.tone(0, 0, 3'000'000, 0);
+    // Ten seconds long (one at the device's pace): it still plays while the
+    // test looks, however late that is on a busy machine, and rests soon after.
+    output.tone(0, 0, 10'000'000, 0);
     EXPECT_TRUE(SdlMapped());
     EXPECT_EQ(output.openings(), 2);
     EXPECT_TRUE(output.audible()) << output.failure();

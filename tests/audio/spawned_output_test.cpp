@@ -26,9 +26,9 @@ namespace {
 using namespace test;
 using namespace std::chrono_literals;
 
-// A buffer (about 11 ms of sound) written every 4 ms: a tune plays in well
-// under half its time.
-constexpr int kDiskDelayMs = 4;
+// A buffer (10 ms of sound) written every millisecond: a tune plays in about a
+// tenth of its time.
+constexpr int kDiskDelayMs = 1;
 
 // Waits (a bounded while) until the condition holds; whether it came to.
 template <typename Condition>
@@ -62,7 +62,7 @@ TEST(SpawnedToneOutput, PlaysATuneAsScheduledAndThePlayerEndsOnceItsDeviceRests)
     const auto tune = CardTune();
     DiskRecording recording(kDiskDelayMs);
     OutputCapture output;
-    SpawnedToneOutput tones(TONE_PLAYER);
+    SpawnedToneOutput tones(TONE_PLAYER_FOR_TESTS_EXECUTABLE);
     Play(tones, tune);
     const pid_t player = tones.player();
     const bool audible = tones.audible();
@@ -99,7 +99,7 @@ TEST(SpawnedToneOutput, StaysSilentAndQuietWithoutADeviceOrAPlayer) {
         const char* program;
         const char* driver;
     };
-    for (const Case c : {Case{"no such driver", TONE_PLAYER, "grumwold-no-such-driver"},
+    for (const Case c : {Case{"no such driver", TONE_PLAYER_FOR_TESTS_EXECUTABLE, "grumwold-no-such-driver"},
                          Case{"no player program", "/nonexistent/grumwold-tones", "dummy"},
                          Case{"a program that ends at once", "/bin/true", "dummy"}}) {
         setenv("SDL_AUDIODRIVER", c.driver, 1);
@@ -133,7 +133,7 @@ TEST(SpawnedToneOutput, ThePlayerHasNothingOfItsStartersButItsSocket) {
     pthread_sigmask(SIG_BLOCK, &blocked, &before);
     const auto ignoredBefore = signal(SIGUSR2, SIG_IGN);
 
-    SpawnedToneOutput tones(TONE_PLAYER);
+    SpawnedToneOutput tones(TONE_PLAYER_FOR_TESTS_EXECUTABLE);
     tones.tone(0, 0, 60'000'000, 0);  // an inaudible pitch, for a minute
     const pid_t player = tones.player();
     const auto descriptors = DescriptorsOf(player);
@@ -170,7 +170,7 @@ TEST(SpawnedToneOutput, TheJobsEndSignalsLeaveAPlayerJustStartedPlaying) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (const int end : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
         SCOPED_TRACE(strsignal(end));
-        SpawnedToneOutput tones(TONE_PLAYER);
+        SpawnedToneOutput tones(TONE_PLAYER_FOR_TESTS_EXECUTABLE);
         tones.tone(0, 0, 60'000'000, 0);
         const pid_t player = tones.player();
         ASSERT_GT(player, 0);
@@ -185,7 +185,7 @@ TEST(SpawnedToneOutput, TheJobsEndSignalsLeaveAPlayerJustStartedPlaying) {
 // with it, still heard and still the same.
 TEST(SpawnedToneOutput, ThePlayerStopsAndGoesOnWithItsStarter) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SpawnedToneOutput tones(TONE_PLAYER);
+    SpawnedToneOutput tones(TONE_PLAYER_FOR_TESTS_EXECUTABLE);
     tones.tone(0, 0, 60'000'000, 0);
     const pid_t player = tones.player();
     ASSERT_GT(player, 0);
@@ -211,7 +211,7 @@ TEST_P(StarterGone, ThePlayerEndsToo) {
     const pid_t starter = fork();
     ASSERT_GE(starter, 0);
     if (starter == 0) {
-        auto* tones = new SpawnedToneOutput(TONE_PLAYER);  // never destroyed
+        auto* tones = new SpawnedToneOutput(TONE_PLAYER_FOR_TESTS_EXECUTABLE);  // never destroyed
         tones->tone(0, 0, 60'000'000, 0);
         const pid_t player = tones->player();
         [[maybe_unused]] const ssize_t n = write(told[1], &player, sizeof player);

@@ -11,11 +11,17 @@ mkdir -p "$work/bin"
 for tool in sh grep env cat; do
     ln -s "$(command -v "$tool")" "$work/bin/$tool"
 done
-# dpkg-query: the packages named in $INSTALLED are installed.
+# dpkg-query -W -f=... PACKAGE...: the packages named in $INSTALLED are
+# installed; a line for each of them, as dpkg gives, and a failure when one
+# asked for is not known.
 cat >"$work/bin/dpkg-query" <<'STUB'
 #!/bin/sh
-for p; do :; done
-case " $INSTALLED " in *" $p "*) printf 'install ok installed' ;; *) exit 1 ;; esac
+shift 2
+status=0
+for p; do
+    case " $INSTALLED " in *" $p "*) printf '%s install ok installed\n' "$p" ;; *) status=1 ;; esac
+done
+exit "$status"
 STUB
 printf '#!/bin/sh\n' >"$work/bin/true"
 # id -u: $AS_UID.
