@@ -66,7 +66,7 @@ CommandLine::Check WholeNumberCheck(std::uint64_t most) {
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 RgbImage LastPicture(const Screen& screen, PictureSize size) {
-    PcRenderer renderer;
+    PcColourRenderer renderer;
     SizedPicture sized(size);
     sized.update(renderer, renderer.render(screen, true));
     return RgbImage{sized.width(), sized.height(), sized.dots()};

@@ -27,23 +27,6 @@ inline constexpr int kMaxPictureSide = 8192;
 // "WxH" (each side from kMinPictureSide to kMaxPictureSide), or nothing.
 std::optional<PictureSize> ParsePictureSize(std::string_view text);
 
-class SizedPicture {
-public:
-    explicit SizedPicture(PictureSize size = {});
-
-    int width() const { return size_.width; }
-    int height() const { return size_.height; }
-    // Brings the output up to date with the renderer's dots in `changed`;
-    // returns the output pixels that changed with them.
-    PixelRect update(const PcRenderer& renderer, const PictureRect& changed);
-    // The output, row after row.
-    const std::vector<Rgb>& dots() const { return dots_; }
-
-private:
-    PictureSize size_;
-    PicturePlacement placement_;
-    std::vector<Rgb> dots_;
-};
 
 // The colours of a GIF of sized pictures: the PC's sixteen and each of them
 // blended with black in fifteen steps, 241 in all. A dot's edge against black
@@ -61,6 +44,48 @@ private:
     std::unordered_map<std::uint32_t, std::uint8_t> known_;
     Rgb last_;
     int lastIndex_ = -1;
+};
+
+// The output, row after row, in colours.
+class SizedPicture {
+public:
+    explicit SizedPicture(PictureSize size = {});
+
+    int width() const { return size_.width; }
+    int height() const { return size_.height; }
+    // Brings the output up to date with the renderer's dots in `changed`;
+    // returns the output pixels that changed with them.
+    PixelRect update(const PcColourRenderer& renderer, const PictureRect& changed);
+    const std::vector<Rgb>& dots() const { return dots_; }
+
+private:
+    PictureSize size_;
+    PicturePlacement placement_;
+    std::vector<Rgb> dots_;
+};
+
+// The same output in GifColours' numbers: a pixel that blends no colours is
+// the PC's colour number itself (the palette's first sixteen), only a blend
+// is looked up.
+class SizedGifPicture {
+public:
+    explicit SizedGifPicture(PictureSize size = {});
+
+    int width() const { return size_.width; }
+    int height() const { return size_.height; }
+    PixelRect update(const PcColourRenderer& renderer, const PictureRect& changed);
+    // The output pixels that update() would change for the dots `changed`.
+    PixelRect reached(const PictureRect& changed) const {
+        return changed.empty() ? PixelRect{} : placement_.reached(changed);
+    }
+    const std::vector<std::uint8_t>& indices() const { return indices_; }
+    const std::vector<Rgb>& palette() const { return colours_.palette(); }
+
+private:
+    PictureSize size_;
+    PicturePlacement placement_;
+    GifColours colours_;
+    std::vector<std::uint8_t> indices_;
 };
 
 }  // namespace grumwold
