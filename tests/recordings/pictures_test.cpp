@@ -10,14 +10,14 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <unordered_map>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "console/cp437.hpp"
-#include "platform/core/recordings/demo_recording.hpp"
 #include "platform/core/picture/png_image.hpp"
+#include "platform/core/recordings/demo_recording.hpp"
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/core/cli/command_line.hpp"
-#include "platform/core/recordings/demo_recording.hpp"
 #include "platform/core/picture/pc_renderer.hpp"
 #include "platform/core/picture/png_image.hpp"
+#include "platform/core/recordings/demo_recording.hpp"
 #include "platform/files/file_places.hpp"
 #include "platform/files/output_file.hpp"
 #include "platform/render/cast_movie.hpp"

@@ -48,7 +48,9 @@ struct Blend {
     int weight;  // of the bottom row
     // A blend of one colour with itself is that colour.
     bool single() const { return (weight == 0 || top == bottom) && top.single(); }
-    Rgb colour() const { return weight == 0 || top == bottom ? top.colour() : Mix(top.colour(), bottom.colour(), weight); }
+    Rgb colour() const {
+        return weight == 0 || top == bottom ? top.colour() : Mix(top.colour(), bottom.colour(), weight);
+    }
 };
 
 // Calls put(output pixel's index, its blend) for each output pixel that the

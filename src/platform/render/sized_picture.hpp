@@ -27,7 +27,6 @@ inline constexpr int kMaxPictureSide = 8192;
 // "WxH" (each side from kMinPictureSide to kMaxPictureSide), or nothing.
 std::optional<PictureSize> ParsePictureSize(std::string_view text);
 
-
 // The colours of a GIF of sized pictures: the PC's sixteen and each of them
 // blended with black in fifteen steps, 241 in all. A dot's edge against black
 // (nearly every edge on a text screen) is then within half a step of its

@@ -1,5 +1,6 @@
 #include "platform/web/browser_keys.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -99,6 +100,19 @@ KeyText PcKeyOf(const BrowserKey& key) {
     const std::optional<char32_t> typed = SingleCharacter(key.key);
     if (!typed || *typed < 32 || *typed == 127) return {};
     return TypedKeyText(*typed);
+}
+
+BrowserKey BrowserKeyOf(const page::KeyEvent& event) {
+    const auto text = [](const auto& buffer) {
+        return std::string_view(buffer, static_cast<std::size_t>(std::find(std::begin(buffer), std::end(buffer), '\0') -
+                                                                 std::begin(buffer)));
+    };
+    return BrowserKey{text(event.code),
+                      text(event.key),
+                      (event.modifiers & page::kShift) != 0,
+                      (event.modifiers & page::kCtrl) != 0,
+                      (event.modifiers & page::kAlt) != 0,
+                      (event.modifiers & page::kMeta) != 0};
 }
 
 }  // namespace grumwold

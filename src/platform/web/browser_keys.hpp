@@ -18,6 +18,21 @@ struct BrowserKey {
     bool meta = false;
 };
 
+namespace page {
+// A keydown event as the page writes it into the module's memory: code and
+// key as UTF-8, each ended by a zero, and the modifiers held.
+inline constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8;
+struct KeyEvent {
+    char code[32];
+    char key[32];
+    int modifiers;
+};
+}  // namespace page
+
+// The key such an event says (its texts are the event's own: valid while it
+// lives; a text without its zero ends at the end of its buffer).
+BrowserKey BrowserKeyOf(const page::KeyEvent& event);
+
 // Whether the browser keeps a key for itself (its default action stays):
 // reload, its tools, the system's shortcuts and Ctrl with a letter (only
 // Ctrl+C is the game's), Ctrl with "-" and "=" (zoom). The page asks this of

@@ -55,13 +55,7 @@ void WebHost::takeKeys() {
     page::KeyEvent event{};
     while (page::NextKey(event)) {
         inputArrived();  // a key the game does not take ends a sleep's slack too
-        const BrowserKey key{event.code,
-                             event.key,
-                             (event.modifiers & page::kShift) != 0,
-                             (event.modifiers & page::kCtrl) != 0,
-                             (event.modifiers & page::kAlt) != 0,
-                             (event.modifiers & page::kMeta) != 0};
-        const KeyText text = PcKeyOf(key);
+        const KeyText text = PcKeyOf(BrowserKeyOf(event));
         if (!text.empty()) pushKey(text);
     }
 }

@@ -3,8 +3,8 @@
 // frame a rectangle drawn over the frames before it, held for a number of
 // hundredths of a second, the whole played in a loop.
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/picture/pc_colours.hpp"

@@ -38,7 +38,8 @@ struct CellBox {
 }  // namespace
 
 template <class Dot>
-DotRenderer<Dot>::DotRenderer() : pixels_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, ColourDot<Dot>(0)) {}
+DotRenderer<Dot>::DotRenderer()
+    : pixels_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, ColourDot<Dot>(0)) {}
 
 template <class Dot>
 void DotRenderer<Dot>::drawCell(int row, int col, const Cell& cell) {
@@ -46,7 +47,7 @@ void DotRenderer<Dot>::drawCell(int row, int col, const Cell& cell) {
     const Dot ink = ColourDot<Dot>(cell.colour);
     const Dot paper = ColourDot<Dot>(0);
     Dot* line = pixels_.data() + static_cast<std::size_t>((row - 1) * kCellHeight) * kPictureWidth +
-                          static_cast<std::size_t>((col - 1) * kCellWidth);
+                static_cast<std::size_t>((col - 1) * kCellWidth);
     for (int y = 0; y < kCellHeight; ++y, line += kPictureWidth) {
         const unsigned bits = glyph[static_cast<std::size_t>(y)];
         for (int x = 0; x < kGlyphWidth; ++x) line[x] = (bits & (0x100u >> x)) ? ink : paper;
@@ -59,9 +60,8 @@ void DotRenderer<Dot>::drawCursor(const CursorMark& cursor) {
     const CursorLines lines = CursorScanLines(cursor.shape);
     const Dot ink = ColourDot<Dot>(cursor.colour);
     for (int y = lines.first; y <= lines.last; ++y) {
-        Dot* line = pixels_.data() +
-                              static_cast<std::size_t>((cursor.row - 1) * kCellHeight + y) * kPictureWidth +
-                              static_cast<std::size_t>((cursor.col - 1) * kCellWidth);
+        Dot* line = pixels_.data() + static_cast<std::size_t>((cursor.row - 1) * kCellHeight + y) * kPictureWidth +
+                    static_cast<std::size_t>((cursor.col - 1) * kCellWidth);
         std::fill(line, line + kCellWidth, ink);
     }
 }

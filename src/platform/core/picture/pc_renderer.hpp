@@ -54,9 +54,7 @@ constexpr Rgb RgbOf(std::uint32_t pixel) {
 
 // The dot a renderer draws for a cell colour: a pixel word, or the colour
 // number itself.
-inline constexpr std::uint32_t DotOf(int colour, std::uint32_t /*pixel words*/) {
-    return PixelOf(PcColourRgb(colour));
-}
+inline constexpr std::uint32_t DotOf(int colour, std::uint32_t /*pixel words*/) { return PixelOf(PcColourRgb(colour)); }
 inline constexpr std::uint8_t DotOf(int colour, std::uint8_t /*colour numbers*/) {
     return static_cast<std::uint8_t>(colour & 15);
 }
