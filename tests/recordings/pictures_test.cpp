@@ -247,13 +247,6 @@ TEST(RunPictures, EachGifFrameIsThePictureOfItsTimePixelForPixel) {
 
     PcColourRenderer renderer;
     SizedPicture picture;
-    bool cursorShown = false;  // the VGA's blink, from the moment the cursor appears
-    Micros cursorSince = 0;
-    const auto lit = [&](Micros at, const Screen& screen) {
-        if (screen.cursorVisible && !cursorShown) cursorSince = at;
-        cursorShown = screen.cursorVisible;
-        return screen.cursorVisible && CursorLit(at - cursorSince);
-    };
     const auto& given = ThePictures().given;
     std::size_t next = 0;
     std::vector<int> canvas(static_cast<std::size_t>(width * file.gif->SHeight), -1);
@@ -280,7 +273,7 @@ TEST(RunPictures, EachGifFrameIsThePictureOfItsTimePixelForPixel) {
         grow(PixelRect{place.Left, place.Top, place.Width, place.Height});
         for (; next < given.size() && (last || (given[next].first + 5'000) / 10'000 < endHundredths); ++next) {
             const Screen& screen = ThePictures().grids[given[next].second];
-            grow(picture.update(renderer, renderer.render(screen, lit(given[next].first, screen))));
+            grow(picture.update(renderer, renderer.render(screen, CursorLit(given[next].first))));
         }
         if (frame == 0) changed = PixelRect{0, 0, width, file.gif->SHeight};
         // Where the frame or the picture changed (elsewhere both are as they were).
@@ -340,6 +333,21 @@ TEST(RunPictures, AStillPictureIsHeldForItsTimePastTheLongestFrameAndToTheRunsEn
     EXPECT_EQ(total, 80'000);
     const GifFile file(TempPath("still.gif"));
     EXPECT_EQ(recording_test::PixelsNotScaled(PixelsOf(file, made.last), 720, 540, credits, kGifTolerance, true), "");
+}
+
+// The VGA blinks the cursor on its own clock, from the run's start: a cursor
+// shown 0.3 s in is dark (the second quarter second), lit at 0.5 s, and dark
+// again at 0.75 s, not lit from the moment it appeared.
+TEST(RunPictures, TheGifsCursorBlinksOnTheClockOfTheRunNotFromWhenItAppeared) {
+    Screen prompt = Golden("credits.txt");
+    prompt.cursorVisible = true;
+    prompt.cursorRow = 25;
+    prompt.cursorCol = 1;
+    const std::vector<std::pair<Micros, Screen>> pictures = {
+        {300'000, prompt}, {500'000, prompt}, {750'000, prompt}, {900'000, prompt}};
+    const StillGif made = MakeStillGif("blink.gif", 0, pictures, 1'000'000);
+    // The blank screen, the prompt dark to 0.5 s, lit to 0.75 s, dark to the end.
+    EXPECT_EQ(made.delays, (std::vector<int>{30, 20, 25, GifMovie::kLastHoldHundredths}));
 }
 
 TEST(RunPictures, TheIdleLimitHoldsAStretchLongerThanItForItsSecondsInTheGifAndTheCast) {

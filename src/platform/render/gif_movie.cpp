@@ -28,18 +28,9 @@ GifMovie::GifMovie(PictureSize size, Micros idleLimit)
     picture(0, Screen{});
 }
 
-bool GifMovie::cursorLit(Micros at, const Screen& screen) {
-    // The VGA's blink, from the moment the cursor appears, on the game's clock.
-    if (!screen.cursorVisible) {
-        cursorSince_.reset();
-        return false;
-    }
-    if (!cursorSince_) cursorSince_ = at;
-    return CursorLit(at - *cursorSince_);
-}
-
 void GifMovie::picture(Micros at, const Screen& screen) {
-    const PictureRect dots = renderer_.render(screen, cursorLit(at, screen));
+    // The VGA's blink, on the game's clock from the run's start.
+    const PictureRect dots = renderer_.render(screen, CursorLit(at));
     const PixelRect changed = sized_.reached(dots);
     if (changed.empty()) return;
     // The picture before this one is written first, as it stood.

@@ -37,14 +37,12 @@ public:
 
 private:
     void emit(Micros hundredths);
-    bool cursorLit(Micros at, const Screen& screen);
 
     PcColourRenderer renderer_;
     SizedGifPicture sized_;
     GifWriter writer_;
     PictureRect pending_;              // changed since the last frame written
     std::optional<Micros> pendingAt_;  // when the picture not yet written was first shown
-    std::optional<Micros> cursorSince_;
     Micros idleLimitHundredths_ = 0;
 };
 

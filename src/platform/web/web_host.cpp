@@ -66,13 +66,10 @@ void WebHost::pauseWhileHidden() {
     pacer().pause();
     while (page::Hidden()) page::Sleep(kNever);
     pacer().resume();
-    // Keys typed into a hidden page do not exist; the cursor blinks on afresh.
-    cursorShownAt_ = realNow();
+    // Keys typed into a hidden page do not exist.
 }
 
 bool WebHost::show(const Screen& screen) {
-    const Micros now = realNow();
-    if (screen.cursorVisible && !cursorWasVisible_) cursorShownAt_ = now;
     if (screen.cursorVisible != cursorWasVisible_) page::Typing(screen.cursorVisible);
     if (screen.cursorVisible) {
         if (!cursorWasVisible_) {
@@ -85,7 +82,7 @@ bool WebHost::show(const Screen& screen) {
         typedShown_ = line;
     }
     cursorWasVisible_ = screen.cursorVisible;
-    return draw(screen, CursorLit(now - cursorShownAt_));
+    return draw(screen, cursorLitNow());
 }
 
 bool WebHost::draw(const Screen& screen, bool cursorLit) {
@@ -97,11 +94,7 @@ bool WebHost::draw(const Screen& screen, bool cursorLit) {
     return true;
 }
 
-Micros WebHost::nextBlink() const {
-    if (latest() == nullptr || !latest()->cursorVisible || !cursorWasVisible_) return kNever;
-    const Micros now = realNow();
-    return SaturatingAdd(now, UntilCursorBlink(now - cursorShownAt_));
-}
+Micros WebHost::nextBlink() const { return cursorWasVisible_ ? nextCursorBlink() : kNever; }
 
 void WebHost::beep() { page::Beep(kBeepHz, kBeepLength); }
 

@@ -13,6 +13,7 @@
 
 #include "console/clock.hpp"
 #include "console/screen.hpp"
+#include "platform/core/picture/cursor_blink.hpp"
 #include "platform/core/picture/pc_colours.hpp"
 
 namespace grumwold {
@@ -21,15 +22,6 @@ inline constexpr int kCellWidth = 9;
 inline constexpr int kCellHeight = 16;
 inline constexpr int kPictureWidth = kCols * kCellWidth;    // 720
 inline constexpr int kPictureHeight = kRows * kCellHeight;  // 400
-
-// The cursor blinks like the VGA's, about twice a second: lit for this long, then
-// dark for as long.
-inline constexpr Micros kCursorBlinkHalf = 250'000;
-
-// Whether the cursor is lit `sinceShown` after it was (last) shown.
-inline constexpr bool CursorLit(Micros sinceShown) { return (sinceShown / kCursorBlinkHalf) % 2 == 0; }
-// How long after `sinceShown` the cursor next turns on or off.
-inline constexpr Micros UntilCursorBlink(Micros sinceShown) { return kCursorBlinkHalf - sinceShown % kCursorBlinkHalf; }
 
 // The scan lines of a cell (0 at the top) that the cursor lights, as the VGA's
 // BIOS sets them in 80 x 25 text mode: the underline on lines 13 and 14, the
