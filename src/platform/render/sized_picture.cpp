@@ -85,20 +85,12 @@ PixelRect ForEachReached(const PicturePlacement& placement, const PcColourRender
 
 }  // namespace
 
-SizedPicture::SizedPicture(PictureSize size)
-    : size_(size),
-      placement_(size.width, size.height, ScaleMode::kSharp),
-      dots_(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height)) {}
+PictureSizing::PictureSizing(PictureSize size) : size_(size), placement_(size.width, size.height, ScaleMode::kSharp) {}
 
 PixelRect SizedPicture::update(const PcColourRenderer& renderer, const PictureRect& changed) {
     return ForEachReached(placement_, renderer, changed, size_.width,
                           [this](std::size_t i, const Blend& blend) { dots_[i] = blend.colour(); });
 }
-
-SizedGifPicture::SizedGifPicture(PictureSize size)
-    : size_(size),
-      placement_(size.width, size.height, ScaleMode::kSharp),
-      indices_(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height)) {}
 
 PixelRect SizedGifPicture::update(const PcColourRenderer& renderer, const PictureRect& changed) {
     return ForEachReached(placement_, renderer, changed, size_.width, [this](std::size_t i, const Blend& blend) {

@@ -45,44 +45,51 @@ private:
     int lastIndex_ = -1;
 };
 
-// The output, row after row, in colours.
-class SizedPicture {
+// The renderer's dots laid onto an output of one size, by the window's sharp rule.
+class PictureSizing {
 public:
-    explicit SizedPicture(PictureSize size = {});
+    explicit PictureSizing(PictureSize size);
 
     int width() const { return size_.width; }
     int height() const { return size_.height; }
+    // The output pixels that the dots `changed` reach.
+    PixelRect reached(const PictureRect& changed) const {
+        return changed.empty() ? PixelRect{} : placement_.reached(changed);
+    }
+
+protected:
+    std::size_t pixels() const {
+        return static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height);
+    }
+
+    PictureSize size_;
+    PicturePlacement placement_;
+};
+
+// The output, row after row, in colours.
+class SizedPicture : public PictureSizing {
+public:
+    explicit SizedPicture(PictureSize size = {}) : PictureSizing(size), dots_(pixels()) {}
     // Brings the output up to date with the renderer's dots in `changed`;
     // returns the output pixels that changed with them.
     PixelRect update(const PcColourRenderer& renderer, const PictureRect& changed);
     const std::vector<Rgb>& dots() const { return dots_; }
 
 private:
-    PictureSize size_;
-    PicturePlacement placement_;
     std::vector<Rgb> dots_;
 };
 
 // The same output in GifColours' numbers: a pixel that blends no colours is
 // the PC's colour number itself (the palette's first sixteen), only a blend
 // is looked up.
-class SizedGifPicture {
+class SizedGifPicture : public PictureSizing {
 public:
-    explicit SizedGifPicture(PictureSize size = {});
-
-    int width() const { return size_.width; }
-    int height() const { return size_.height; }
+    explicit SizedGifPicture(PictureSize size = {}) : PictureSizing(size), indices_(pixels()) {}
     PixelRect update(const PcColourRenderer& renderer, const PictureRect& changed);
-    // The output pixels that update() would change for the dots `changed`.
-    PixelRect reached(const PictureRect& changed) const {
-        return changed.empty() ? PixelRect{} : placement_.reached(changed);
-    }
     const std::vector<std::uint8_t>& indices() const { return indices_; }
     const std::vector<Rgb>& palette() const { return colours_.palette(); }
 
 private:
-    PictureSize size_;
-    PicturePlacement placement_;
     GifColours colours_;
     std::vector<std::uint8_t> indices_;
 };
