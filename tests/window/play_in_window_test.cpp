@@ -15,8 +15,8 @@
 
 #include "console/cp437.hpp"
 #include "picture/font_file.hpp"
-#include "platform/core/picture/png_image.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
+#include "platform/core/picture/png_image.hpp"
 #include "support/golden_files.hpp"
 #include "window/property_readings.hpp"
 #include "window/window_picture.hpp"
@@ -156,6 +156,18 @@ protected:
             WaitFor([&] { return (column = HeroColumn(shot())) != 0; }, Seconds(1));
         }
         return column;
+    }
+
+    // From the title into level 1.
+    void reachLevelOne() {
+        toStartScreen();
+        EXPECT_GT(toLevelOne(), 0);
+    }
+    // Through the speed menu ("1") to the sound question, once it shows.
+    void reachSoundPrompt() {
+        ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+        x().type(window_, "1");
+        ASSERT_TRUE(waitForPicture([](const Shot& s) { return FindText(s, 11, "Sound (Y/N)?") == 1; }));
     }
 
     static XDisplay* display_;
@@ -357,15 +369,9 @@ struct Stage {
 
 class ClosingAtEachStage : public PlayInWindow, public ::testing::WithParamInterface<Stage> {
 public:
+    using PlayInWindow::reachLevelOne;
+    using PlayInWindow::reachSoundPrompt;
     void reachStartScreen() { toStartScreen(); }
-    void reachLevelOne() {
-        toStartScreen();
-        EXPECT_GT(toLevelOne(), 0);
-    }
-    void reachSoundPrompt() {
-        ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
-        x().type(window_, "1");
-    }
     void reachLastPicture() {
         reachSoundPrompt();
         x().keys(window_, {"ctrl+c"});
@@ -508,15 +514,8 @@ struct Loss {
 
 class DisplayLost : public PlayInWindow, public ::testing::WithParamInterface<Loss> {
 public:
-    void reachLevelOne() {
-        toStartScreen();
-        EXPECT_GT(toLevelOne(), 0);
-    }
-    void reachSoundPrompt() {
-        ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
-        x().type(window_, "1");
-        ASSERT_TRUE(waitForPicture([](const Shot& s) { return FindText(s, 11, "Sound (Y/N)?") == 1; }));
-    }
+    using PlayInWindow::reachLevelOne;
+    using PlayInWindow::reachSoundPrompt;
     void minimiseAtTheSoundPrompt() {
         reachSoundPrompt();
         x().hide(window_);
