@@ -58,28 +58,31 @@ void BM_DemoReplayHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoReplayHeadless)->Unit(benchmark::kMillisecond);
 
-void BM_DemoGif(benchmark::State& state) {
+// The demo drawn into a movie at every iteration; `bytesOf` ends it and gives
+// its size, counted as `counter`.
+template <class Movie, class BytesOf>
+void DemoMovie(benchmark::State& state, const char* counter, BytesOf bytesOf) {
     const Recording demo = Demo();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        GifMovie gif;
+        Movie movie;
         const RunEnding ending =
-            PlayForPictures(demo, [&gif](Micros at, const Screen& screen) { gif.picture(at, screen); });
-        bytes = gif.finish(ending.at).size();
+            PlayForPictures(demo, [&movie](Micros at, const Screen& screen) { movie.picture(at, screen); });
+        bytes = bytesOf(movie, ending.at);
     }
-    state.counters["gif_bytes"] = static_cast<double>(bytes);
+    state.counters[counter] = static_cast<double>(bytes);
+}
+
+void BM_DemoGif(benchmark::State& state) {
+    DemoMovie<GifMovie>(state, "gif_bytes", [](GifMovie& gif, Micros end) { return gif.finish(end).size(); });
 }
 BENCHMARK(BM_DemoGif)->Unit(benchmark::kMillisecond);
 
 void BM_DemoCast(benchmark::State& state) {
-    const Recording demo = Demo();
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        CastMovie cast;
-        PlayForPictures(demo, [&cast](Micros at, const Screen& screen) { cast.picture(at, screen); });
-        bytes = cast.text().size();
-    }
-    state.counters["cast_bytes"] = static_cast<double>(bytes);
+    DemoMovie<CastMovie>(state, "cast_bytes", [](CastMovie& cast, Micros end) {
+        cast.finish(end);
+        return cast.text().size();
+    });
 }
 BENCHMARK(BM_DemoCast)->Unit(benchmark::kMillisecond);
 

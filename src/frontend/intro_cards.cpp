@@ -3,6 +3,7 @@
 #include "console/music.hpp"
 #include "console/screen.hpp"
 #include "frontend/frontend.hpp"
+#include "frontend/tunes.hpp"
 
 namespace grumwold {
 
@@ -19,8 +20,7 @@ void Level1Card(const GameState& game) {
     ClearScreen();
     PrintIn(15, "Level 1: BOING CITY STREETS");
     if (soundOn(game)) {
-        PlayMusic("l16o4ccn0<a#ggn0a#>cc");
-        PlayMusic("l16n0o3a#ggfd#c");
+        for (const std::string_view music : kLevel1CardTune) PlayMusic(music);
     }
 
     // Each legend line in the colour the level draws its symbol in.
@@ -44,8 +44,9 @@ void Level1Card(const GameState& game) {
 void Level2Card(const GameState& game) {
     // Both ways here have just cleared the screen.
     PrintIn(15, "LEVEL 2: THE SEWERS");
-    if (soundOn(game)) PlayMusic("o1l16ccn0cccn0cccn0cccn0c<a#a#");
-    if (soundOn(game)) PlayMusic("o1l16n0g#a#a#n0a#>cc");
+    if (soundOn(game)) {
+        for (const std::string_view music : kLevel2CardTune) PlayMusic(music);
+    }
 
     PrintLine("GUARDED BY: Bill Von Revod");  // still in colour 15
     PrintIn(13, "X = VUB");

@@ -1,30 +1,13 @@
-#include <array>
-
 #include "console/key_queue.hpp"
 #include "console/line_input.hpp"
 #include "console/music.hpp"
 #include "console/screen.hpp"
 #include "frontend/frontend.hpp"
+#include "frontend/tunes.hpp"
 
 namespace grumwold {
 
 namespace {
-
-// clang-format off
-constexpr std::array<const char*, 11> kTitleTune = {
-    "l16o2cn0n0c<ggan0l2a#",
-    "l16o2cn0n0c<ggan0l2a#",
-    "l16o2cn0n0c<ggan0l2a#",
-    "l16o2cn0n0c<ggan0l2a#",
-    "l16o4ccn0n0n0n0<gaa#a#",
-    "l16o3n0n0n0n0ggaan0n0n0n0",
-    "l16o3aaa#a#a#a#a#a#bb",
-    "l16o4c>c<c>c<c>c<c>c<gggggggg",
-    "l16o4c>c<c>c<c>c<c>c<gggggggg",
-    "l16o4c>c<c>c<c>c<c>c<gggggggg",
-    "l16o4c>c<c>c<c<aa#c",
-};
-// clang-format on
 
 void PrintSpeedMenu() {
     SetColor(15);
@@ -69,7 +52,7 @@ void SetupPrompts(GameState& game) {
     PrintLine("Grumwold");
 
     if (soundOn(game)) {
-        for (const char* music : kTitleTune) PlayMusic(music);
+        for (const std::string_view music : kTitleTune) PlayMusic(music);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontend/tunes.hpp"
+
 namespace grumwold::test {
 
 namespace {
@@ -94,14 +96,9 @@ void ReferencePlayer::play(std::string_view music) {
     }
 }
 
-const std::vector<std::string_view> kTitleTune = {
-    "l16o2cn0n0c<ggan0l2a#",         "l16o2cn0n0c<ggan0l2a#",         "l16o2cn0n0c<ggan0l2a#",
-    "l16o2cn0n0c<ggan0l2a#",         "l16o4ccn0n0n0n0<gaa#a#",        "l16o3n0n0n0n0ggaan0n0n0n0",
-    "l16o3aaa#a#a#a#a#a#bb",         "l16o4c>c<c>c<c>c<c>c<gggggggg", "l16o4c>c<c>c<c>c<c>c<gggggggg",
-    "l16o4c>c<c>c<c>c<c>c<gggggggg", "l16o4c>c<c>c<c<aa#c",
-};
-const std::vector<std::string_view> kLevel1CardTune = {"l16o4ccn0<a#ggn0a#>cc", "l16n0o3a#ggfd#c"};
-const std::vector<std::string_view> kLevel2CardTune = {"o1l16ccn0cccn0cccn0cccn0c<a#a#", "o1l16n0g#a#a#n0a#>cc"};
+const std::vector<std::string_view> kTitleTune(grumwold::kTitleTune.begin(), grumwold::kTitleTune.end());
+const std::vector<std::string_view> kLevel1CardTune(grumwold::kLevel1CardTune.begin(), grumwold::kLevel1CardTune.end());
+const std::vector<std::string_view> kLevel2CardTune(grumwold::kLevel2CardTune.begin(), grumwold::kLevel2CardTune.end());
 
 std::vector<ExpectedTone> Schedule(const std::vector<std::string_view>& tune, Micros start) {
     ReferencePlayer player(start);

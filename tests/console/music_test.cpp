@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/music.hpp"
+#include "frontend/tunes.hpp"
 #include "platform/headless/headless_host.hpp"
 
 namespace grumwold {
@@ -74,7 +76,7 @@ void ExpectTones(const std::vector<Tone>& tones, const std::vector<Note>& notes,
 
 TEST_F(MusicTest, LevelOneCardSecondStringStartsWithARest) {
     TheConsole().music.octave = 4;
-    PlayMusic("l16n0o3a#ggfd#c");
+    PlayMusic(kLevel1CardTune[1]);
     ExpectTones(host.tones(),
                 {{932, 1 * kSixteenth},
                  {784, 2 * kSixteenth},
@@ -91,7 +93,7 @@ TEST_F(MusicTest, LevelOneCardSecondStringStartsWithARest) {
 }
 
 TEST_F(MusicTest, LevelTwoCardEndsTwoOctavesDownAt117Hertz) {
-    PlayMusic("o1l16ccn0cccn0cccn0cccn0c<a#a#");
+    PlayMusic(kLevel2CardTune[0]);
     const std::vector<Tone>& tones = host.tones();
     ASSERT_EQ(tones.size(), 14u);  // twelve Cs and two A#s among 18 sixteenths
     for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(tones[i].hz, 131) << i;
@@ -102,7 +104,7 @@ TEST_F(MusicTest, LevelTwoCardEndsTwoOctavesDownAt117Hertz) {
 }
 
 TEST_F(MusicTest, TitleFirstStringEndsWithAHalfNote) {
-    PlayMusic("l16o2cn0n0c<ggan0l2a#");
+    PlayMusic(kTitleTune[0]);
     ExpectTones(host.tones(),
                 {{262, 0},
                  {262, 3 * kSixteenth},
@@ -121,18 +123,7 @@ TEST_F(MusicTest, TitleFirstStringEndsWithAHalfNote) {
 }
 
 TEST_F(MusicTest, TheTitleTuneLastsNineteenSeconds) {
-    const std::array<const char*, 11> title = {"l16o2cn0n0c<ggan0l2a#",
-                                               "l16o2cn0n0c<ggan0l2a#",
-                                               "l16o2cn0n0c<ggan0l2a#",
-                                               "l16o2cn0n0c<ggan0l2a#",
-                                               "l16o4ccn0n0n0n0<gaa#a#",
-                                               "l16o3n0n0n0n0ggaan0n0n0n0",
-                                               "l16o3aaa#a#a#a#a#a#bb",
-                                               "l16o4c>c<c>c<c>c<c>c<gggggggg",
-                                               "l16o4c>c<c>c<c>c<c>c<gggggggg",
-                                               "l16o4c>c<c>c<c>c<c>c<gggggggg",
-                                               "l16o4c>c<c>c<c<aa#c"};
-    for (const char* s : title) PlayMusic(s);
+    for (const std::string_view s : kTitleTune) PlayMusic(s);
     EXPECT_EQ(TheConsole().toneFreeAt, 19'000'000u);
     EXPECT_EQ(host.tones().front().start, 0u);
     const Tone& last = host.tones().back();

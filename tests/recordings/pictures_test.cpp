@@ -9,16 +9,19 @@
 #include <vterm.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "console/cp437.hpp"
-#include "platform/core/recordings/demo_recording.hpp"
 #include "platform/core/picture/png_image.hpp"
+#include "platform/core/recordings/demo_recording.hpp"
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"
+#include "platform/render/sized_picture.hpp"
 #include "recordings/picture_cells.hpp"
 #include "support/golden_files.hpp"
 #include "support/screen_probes.hpp"
@@ -55,6 +58,10 @@ struct DemoPictures {
         Screen screen;
     };
     std::vector<Shown> shown;
+    // Every picture the run gave, in order: its time and its grid (a grid
+    // given again is kept once).
+    std::vector<std::pair<Micros, std::size_t>> given;
+    std::vector<Screen> grids;
 
     DemoPictures() {
         GifMovie gifMovie;
@@ -62,6 +69,13 @@ struct DemoPictures {
         ending = PlayForPictures(Demo(), [&](Micros at, const Screen& screen) {
             castMovie.picture(at, screen);
             gifMovie.picture(at, screen);
+            const Screen& before = grids.empty() ? Screen{} : grids.back();
+            const bool same = !grids.empty() && before.cells == screen.cells &&
+                              before.cursorVisible == screen.cursorVisible && before.cursorRow == screen.cursorRow &&
+                              before.cursorCol == screen.cursorCol && before.cursorShape == screen.cursorShape &&
+                              before.colour == screen.colour;
+            if (!same) grids.push_back(screen);
+            given.emplace_back(at, grids.size() - 1);
             if (shown.empty() || !(shown.back().screen.cells == screen.cells)) {
                 if (!shown.empty()) shown.back().to = at;
                 shown.push_back(Shown{at, at, screen});
@@ -106,18 +120,26 @@ struct GifFile {
     }
 };
 
+// Draws frame `i` over `canvas` (colour numbers; its transparent pixels leave
+// what was there).
+void DrawFrame(const GifFile& file, int i, std::vector<int>& canvas) {
+    const int width = file.gif->SWidth;
+    GraphicsControlBlock control;
+    DGifSavedExtensionToGCB(file.gif, i, &control);
+    const SavedImage& image = file.gif->SavedImages[i];
+    const GifImageDesc& place = image.ImageDesc;
+    for (int y = 0; y < place.Height; ++y)
+        for (int x = 0; x < place.Width; ++x) {
+            const int index = image.RasterBits[y * place.Width + x];
+            if (index != control.TransparentColor)
+                canvas[static_cast<std::size_t>((place.Top + y) * width + place.Left + x)] = index;
+        }
+}
+
 // The picture after the frames before `upTo` have been drawn, as colour numbers.
 std::vector<int> Canvas(const GifFile& file, int upTo) {
-    const int width = file.gif->SWidth;
-    std::vector<int> canvas(static_cast<std::size_t>(width * file.gif->SHeight), -1);
-    for (int i = 0; i < upTo; ++i) {
-        const SavedImage& image = file.gif->SavedImages[i];
-        const GifImageDesc& place = image.ImageDesc;
-        for (int y = 0; y < place.Height; ++y)
-            for (int x = 0; x < place.Width; ++x)
-                canvas[static_cast<std::size_t>((place.Top + y) * width + place.Left + x)] =
-                    image.RasterBits[y * place.Width + x];
-    }
+    std::vector<int> canvas(static_cast<std::size_t>(file.gif->SWidth * file.gif->SHeight), -1);
+    for (int i = 0; i < upTo; ++i) DrawFrame(file, i, canvas);
     return canvas;
 }
 
@@ -194,6 +216,87 @@ TEST(RunPictures, EachGifFrameIsHeldForItsTimeOnTheGamesClock) {
     EXPECT_GE(checked, 3);
 }
 
+// The squared distance between two colours.
+long Distance(const Rgb& a, const Rgb& b) {
+    const long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+    return dr * dr + dg * dg + db * db;
+}
+
+// Each frame, as a GIF reader draws it over the frames before, is pixel for
+// pixel the picture of the grid as it stood at the frame's end (a frame shows
+// the last picture of its time), drawn by the renderer and laid at the
+// window's shape, in the GIF colour nearest to each pixel.
+TEST(RunPictures, EachGifFrameIsThePictureOfItsTimePixelForPixel) {
+    const std::string path = TempPath("demo_frames.gif");
+    ASSERT_TRUE(WriteFileBytes(path, ThePictures().gif));
+    const GifFile file(path);
+    ASSERT_NE(file.gif, nullptr);
+    const int width = file.gif->SWidth;
+    const ColorMapObject& map = *file.gif->SColorMap;
+    std::unordered_map<std::uint32_t, long> nearest;  // a colour's distance to the nearest GIF colour
+    const auto nearestDistance = [&](const Rgb& colour) {
+        const auto key = static_cast<std::uint32_t>(colour.r << 16 | colour.g << 8 | colour.b);
+        if (const auto found = nearest.find(key); found != nearest.end()) return found->second;
+        long best = -1;
+        for (int i = 0; i < map.ColorCount; ++i) {
+            const long d = Distance(colour, Rgb{map.Colors[i].Red, map.Colors[i].Green, map.Colors[i].Blue});
+            if (best < 0 || d < best) best = d;
+        }
+        return nearest.emplace(key, best).first->second;
+    };
+
+    PcColourRenderer renderer;
+    SizedPicture picture;
+    const auto& given = ThePictures().given;
+    std::size_t next = 0;
+    std::vector<int> canvas(static_cast<std::size_t>(width * file.gif->SHeight), -1);
+    Micros endHundredths = 0;
+    int wrongFrames = 0;
+    for (int frame = 0; frame < file.gif->ImageCount; ++frame) {
+        DrawFrame(file, frame, canvas);
+        endHundredths += static_cast<Micros>(file.delayOf(frame));
+        const bool last = frame + 1 == file.gif->ImageCount;
+        // The pictures given before the frame's end, as the hundredths of a
+        // second the GIF counts them in.
+        PixelRect changed{};
+        const GifImageDesc& place = file.gif->SavedImages[frame].ImageDesc;
+        const auto grow = [&changed](const PixelRect& part) {
+            if (part.empty()) return;
+            if (changed.empty()) {
+                changed = part;
+                return;
+            }
+            const int x = std::min(changed.x, part.x), y = std::min(changed.y, part.y);
+            changed = PixelRect{x, y, std::max(changed.x + changed.width, part.x + part.width) - x,
+                                std::max(changed.y + changed.height, part.y + part.height) - y};
+        };
+        grow(PixelRect{place.Left, place.Top, place.Width, place.Height});
+        for (; next < given.size() && (last || (given[next].first + 5'000) / 10'000 < endHundredths); ++next) {
+            const Screen& screen = ThePictures().grids[given[next].second];
+            grow(picture.update(renderer, renderer.render(screen, CursorLit(given[next].first))));
+        }
+        if (frame == 0) changed = PixelRect{0, 0, width, file.gif->SHeight};
+        // Where the frame or the picture changed (elsewhere both are as they were).
+        long wrong = 0;
+        for (int y = changed.y; y < changed.y + changed.height; ++y)
+            for (int x = changed.x; x < changed.x + changed.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * width + x);
+                const Rgb want = picture.dots()[i];
+                if (canvas[i] < 0) {
+                    ++wrong;
+                    continue;
+                }
+                const GifColorType got = map.Colors[canvas[i]];
+                if (Distance(want, Rgb{got.Red, got.Green, got.Blue}) != nearestDistance(want)) ++wrong;
+            }
+        if (wrong > 0 && ++wrongFrames <= 5)
+            ADD_FAILURE() << "frame " << frame << " (to " << endHundredths << " hundredths): " << wrong
+                          << " pixels differ from the picture";
+    }
+    EXPECT_EQ(next, given.size()) << "pictures given after the last frame";
+    EXPECT_EQ(wrongFrames, 0);
+}
+
 // The frames' delays of a GIF made of pictures at their times.
 struct StillGif {
     std::vector<int> delays;
@@ -230,6 +333,21 @@ TEST(RunPictures, AStillPictureIsHeldForItsTimePastTheLongestFrameAndToTheRunsEn
     EXPECT_EQ(total, 80'000);
     const GifFile file(TempPath("still.gif"));
     EXPECT_EQ(recording_test::PixelsNotScaled(PixelsOf(file, made.last), 720, 540, credits, kGifTolerance, true), "");
+}
+
+// The VGA blinks the cursor on its own clock, from the run's start: a cursor
+// shown 0.3 s in is dark (the second quarter second), lit at 0.5 s, and dark
+// again at 0.75 s, not lit from the moment it appeared.
+TEST(RunPictures, TheGifsCursorBlinksOnTheClockOfTheRunNotFromWhenItAppeared) {
+    Screen prompt = Golden("credits.txt");
+    prompt.cursorVisible = true;
+    prompt.cursorRow = 25;
+    prompt.cursorCol = 1;
+    const std::vector<std::pair<Micros, Screen>> pictures = {
+        {300'000, prompt}, {500'000, prompt}, {750'000, prompt}, {900'000, prompt}};
+    const StillGif made = MakeStillGif("blink.gif", 0, pictures, 1'000'000);
+    // The blank screen, the prompt dark to 0.5 s, lit to 0.75 s, dark to the end.
+    EXPECT_EQ(made.delays, (std::vector<int>{30, 20, 25, GifMovie::kLastHoldHundredths}));
 }
 
 TEST(RunPictures, TheIdleLimitHoldsAStretchLongerThanItForItsSecondsInTheGifAndTheCast) {

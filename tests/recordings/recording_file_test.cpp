@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/files/file_places.hpp"
+#include "support/temp_folder.hpp"
 
 namespace grumwold {
 namespace {
@@ -22,19 +23,8 @@ const std::string kHeader = "grumwold-recording 2 0.9 terminal\n";
 
 class SafeRecording : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/grumwold-safe-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        for (const char* name : {"run.rec", "run.rec.part", "link.rec", "other.rec"}) {
-            std::remove((dir_ + "/" + name).c_str());
-        }
-        rmdir((dir_ + "/folder.rec").c_str());
-        rmdir(dir_.c_str());
-    }
-    std::string at(const std::string& name) const { return dir_ + "/" + name; }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no folder for the test"; }
+    std::string at(const std::string& name) const { return folder_.at(name); }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
@@ -42,7 +32,8 @@ protected:
         return text.str();
     }
     static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    std::string dir_;
+    test::TempFolder folder_{"grumwold-safe"};
+    std::string dir_ = folder_.path();
 };
 
 TEST_F(SafeRecording, IsWrittenBesideItsPlaceAndPutThereAtTheEnd) {

@@ -11,6 +11,7 @@
 
 #include "platform/core/keys/pc_keys.hpp"
 #include "platform/core/recordings/recording.hpp"
+#include "support/temp_folder.hpp"
 
 namespace grumwold {
 namespace {
@@ -174,21 +175,10 @@ TEST(RecordingFormat, AFileOfWholeLinesWithoutItsEndLineIsARunCutShortAtItsLastK
 
 class RecordingFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/grumwold-recording-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& file : files_) std::remove(file.c_str());
-        rmdir(dir_.c_str());
-    }
-    std::string file(const std::string& name) {
-        files_.push_back(dir_ + "/" + name);
-        return files_.back();
-    }
-    std::string dir_;
-    std::vector<std::string> files_;
+    void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no folder for the test"; }
+    std::string file(const std::string& name) const { return folder_.at(name); }
+    test::TempFolder folder_{"grumwold-recording"};
+    std::string dir_ = folder_.path();
 };
 
 TEST_F(RecordingFile, ReadsWhatWasWritten) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace grumwold {
@@ -202,6 +204,38 @@ TEST(BrowserKeys, TheKeyToChooseIsNamedOrRefused) {
             EXPECT_EQ(chosen.why, "");
         }
     }
+}
+
+// The event as the page writes it: each modifier's bit is its own, and a text
+// that fills its buffer without its zero ends at the buffer's end, never past it.
+TEST(BrowserKeys, TheEventThePageWritesIsTheKey) {
+    struct Read {
+        int modifiers;
+        BrowserKey expected;
+    };
+    const Read cases[] = {
+        {0, {"KeyQ", "q"}},
+        {page::kShift, {"KeyQ", "q", true}},
+        {page::kCtrl, {"KeyQ", "q", false, true}},
+        {page::kAlt, {"KeyQ", "q", false, false, true}},
+        {page::kMeta, {"KeyQ", "q", false, false, false, true}},
+        {page::kShift | page::kAlt, {"KeyQ", "q", true, false, true}},
+    };
+    for (const Read& c : cases) {
+        page::KeyEvent event{"KeyQ", "q", c.modifiers, -1};
+        const BrowserKey key = BrowserKeyOf(event);
+        EXPECT_EQ(key.code, c.expected.code);
+        EXPECT_EQ(key.key, c.expected.key);
+        EXPECT_EQ((std::array{key.shift, key.ctrl, key.alt, key.meta}),
+                  (std::array{c.expected.shift, c.expected.ctrl, c.expected.alt, c.expected.meta}))
+            << c.modifiers;
+    }
+    page::KeyEvent full{};
+    std::fill(std::begin(full.code), std::end(full.code), 'x');
+    std::fill(std::begin(full.key), std::end(full.key), 'y');
+    const BrowserKey key = BrowserKeyOf(full);
+    EXPECT_EQ(key.code, std::string(sizeof full.code, 'x'));
+    EXPECT_EQ(key.key, std::string(sizeof full.key, 'y'));
 }
 
 }  // namespace

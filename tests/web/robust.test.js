@@ -60,6 +60,26 @@ test('storms of keys, resizes, focus and visibility changes: the game plays on',
   await game.context.close();
 });
 
+// The module's calls are on the page before the module is: keys pressed while
+// it loads are the browser's, and the run starts as if none had come.
+test('keys pressed while the page loads: the run starts all the same', async () => {
+  for (let attempt = 0; attempt < 3; attempt++) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.goto('file://' + require('node:path').join(h.buildDir, 'grumwold.html'), { waitUntil: 'commit' });
+    for (let k = 0; k < 40; k++) {
+      await page.keyboard.press('x').catch(() => {});
+      await page.waitForTimeout(5);
+    }
+    await h.waitForGrid(page, 'speed menu', h.showsText('Please Select:'));
+    assert.strictEqual(await page.evaluate(() => window.grumwold.status.state), 'running');
+    assert.deepStrictEqual(errors, []);
+    await context.close();
+  }
+});
+
 test('the screen keeps 4:3 at the largest size that fits, above the line', async () => {
   const game = await h.openGame(browser, 'file');
   await h.waitForGrid(game.page, 'first picture', (rows, cells, status) => status.shows > 0);

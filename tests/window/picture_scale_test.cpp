@@ -45,6 +45,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"integerTooSmall", 600, 450, ScaleMode::kInteger, {{0, 0, 600, 450}, 1, 1}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
+// The whole multiples alone, as the page asks them of the module for a room of
+// any size: within 15% of 4:3 the largest (3x4 at 1%, before 2x2 at 26%);
+// none within it, the nearest, and of two as near (1x1 and 2x2) the larger; a
+// room smaller than the picture, one each way (the page shows it cut).
+TEST(WholeMultiples, TheLargestNear4To3ElseTheNearest) {
+    struct Case {
+        int width, height;
+        WholeMultiples expected;
+    };
+    const Case cases[] = {
+        {720, 400, {1, 1}}, {1600, 872, {2, 2}}, {2160, 1620, {3, 4}}, {5000, 1000, {2, 2}},
+        {600, 300, {1, 1}}, {0, 0, {1, 1}},      {1440, 1600, {2, 3}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WholeMultiplesFor(c.width, c.height), c.expected) << c.width << " x " << c.height;
+}
+
 // Each dot's share of the output pixels: the pixels' weights that fall on it.
 std::vector<double> DotShares(const std::vector<AxisTap>& taps, int dots) {
     std::vector<double> share(static_cast<std::size_t>(dots), 0.0);

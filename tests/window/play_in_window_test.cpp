@@ -158,6 +158,18 @@ protected:
         return column;
     }
 
+    // From the title into level 1.
+    void reachLevelOne() {
+        toStartScreen();
+        EXPECT_GT(toLevelOne(), 0);
+    }
+    // Through the speed menu ("1") to the sound question, once it shows.
+    void reachSoundPrompt() {
+        ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
+        x().type(window_, "1");
+        ASSERT_TRUE(waitForPicture([](const Shot& s) { return FindText(s, 11, "Sound (Y/N)?") == 1; }));
+    }
+
     static XDisplay* display_;
     std::vector<std::string> arguments_;    // the program's, set before SetUp
     std::vector<std::string> environment_;  // changed for the program as SpawnWithEnvironment does, set before SetUp
@@ -361,15 +373,9 @@ struct Stage {
 
 class ClosingAtEachStage : public PlayInWindow, public ::testing::WithParamInterface<Stage> {
 public:
+    using PlayInWindow::reachLevelOne;
+    using PlayInWindow::reachSoundPrompt;
     void reachStartScreen() { toStartScreen(); }
-    void reachLevelOne() {
-        toStartScreen();
-        EXPECT_GT(toLevelOne(), 0);
-    }
-    void reachSoundPrompt() {
-        ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
-        x().type(window_, "1");
-    }
     void reachLastPicture() {
         reachSoundPrompt();
         x().keys(window_, {"ctrl+c"});
@@ -521,15 +527,8 @@ struct Loss {
 
 class DisplayLost : public PlayInWindow, public ::testing::WithParamInterface<Loss> {
 public:
-    void reachLevelOne() {
-        toStartScreen();
-        EXPECT_GT(toLevelOne(), 0);
-    }
-    void reachSoundPrompt() {
-        ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
-        x().type(window_, "1");
-        ASSERT_TRUE(waitForPicture([](const Shot& s) { return FindText(s, 11, "Sound (Y/N)?") == 1; }));
-    }
+    using PlayInWindow::reachLevelOne;
+    using PlayInWindow::reachSoundPrompt;
     void minimiseAtTheSoundPrompt() {
         reachSoundPrompt();
         x().hide(window_);

@@ -21,43 +21,28 @@ Micros Hundredths(Micros at) { return (at + 5'000) / 10'000; }
 
 GifMovie::GifMovie(PictureSize size, Micros idleLimit)
     : sized_(size),
-      writer_(size.width, size.height, colours_.palette()),
-      indices_(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), 0),
+      writer_(size.width, size.height, sized_.palette(), kPcPalette.size()),
       idleLimitHundredths_(idleLimit == 0 ? 0 : std::max<Micros>(2, Hundredths(idleLimit))) {
     // The run starts on the console's blank screen, at virtual time 0, so the
     // frames' lengths add up to the times on the game's clock.
     picture(0, Screen{});
 }
 
-bool GifMovie::cursorLit(Micros at, const Screen& screen) {
-    // The VGA's blink, from the moment the cursor appears, on the game's clock.
-    if (!screen.cursorVisible) {
-        cursorSince_.reset();
-        return false;
-    }
-    if (!cursorSince_) cursorSince_ = at;
-    return CursorLit(at - *cursorSince_);
-}
-
 void GifMovie::picture(Micros at, const Screen& screen) {
-    const PixelRect changed = sized_.update(renderer_, renderer_.render(screen, cursorLit(at, screen)));
+    // The VGA's blink, on the game's clock from the run's start.
+    const PictureRect dots = renderer_.render(screen, CursorLit(at));
+    const PixelRect changed = sized_.reached(dots);
     if (changed.empty()) return;
+    // The picture before this one is written first, as it stood.
     if (pendingAt_ && Hundredths(at) >= Hundredths(*pendingAt_) + 2) {
         Micros held = Hundredths(at) - Hundredths(*pendingAt_);
         if (idleLimitHundredths_ != 0) held = std::min(held, idleLimitHundredths_);
         emit(held);
     }
+    sized_.update(renderer_, dots);
     // A picture shown for less than a frame's time is drawn over by the next.
     if (!pendingAt_) pendingAt_ = at;
     pending_ = Union(pending_, PictureRect{changed.x, changed.y, changed.width, changed.height});
-    // The colour numbers of what changed.
-    const auto width = static_cast<std::size_t>(sized_.width());
-    for (int y = changed.y; y < changed.y + changed.height; ++y) {
-        for (int x = changed.x; x < changed.x + changed.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
-            indices_[i] = colours_.indexOf(sized_.dots()[i]);
-        }
-    }
 }
 
 void GifMovie::emit(Micros hundredths) {
@@ -68,9 +53,9 @@ void GifMovie::emit(Micros hundredths) {
         hundredths -= part;
         return static_cast<int>(part);
     };
-    writer_.frame(indices_, pending_.x, pending_.y, pending_.width, pending_.height, take());
+    writer_.frame(sized_.indices(), pending_.x, pending_.y, pending_.width, pending_.height, take());
     // The rest of a long stretch: one dot drawn again as it is, the picture unchanged.
-    while (hundredths > 0) writer_.frame(indices_, 0, 0, 1, 1, take());
+    while (hundredths > 0) writer_.frame(sized_.indices(), 0, 0, 1, 1, take());
     pending_ = PictureRect{};
     pendingAt_.reset();
 }

@@ -37,16 +37,12 @@ public:
 
 private:
     void emit(Micros hundredths);
-    bool cursorLit(Micros at, const Screen& screen);
 
-    PcRenderer renderer_;
-    SizedPicture sized_;
-    GifColours colours_;
+    PcColourRenderer renderer_;
+    SizedGifPicture sized_;
     GifWriter writer_;
-    std::vector<std::uint8_t> indices_;
     PictureRect pending_;              // changed since the last frame written
     std::optional<Micros> pendingAt_;  // when the picture not yet written was first shown
-    std::optional<Micros> cursorSince_;
     Micros idleLimitHundredths_ = 0;
 };
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/core/cli/command_line.hpp"
-#include "platform/core/recordings/demo_recording.hpp"
 #include "platform/core/picture/pc_renderer.hpp"
 #include "platform/core/picture/png_image.hpp"
+#include "platform/core/recordings/demo_recording.hpp"
 #include "platform/files/file_places.hpp"
 #include "platform/files/output_file.hpp"
 #include "platform/render/cast_movie.hpp"
@@ -66,7 +66,7 @@ CommandLine::Check WholeNumberCheck(std::uint64_t most) {
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 RgbImage LastPicture(const Screen& screen, PictureSize size) {
-    PcRenderer renderer;
+    PcColourRenderer renderer;
     SizedPicture sized(size);
     sized.update(renderer, renderer.render(screen, true));
     return RgbImage{sized.width(), sized.height(), sized.dots()};

@@ -31,49 +31,71 @@ std::optional<PictureSize> ParsePictureSize(std::string_view text) {
     return PictureSize{*width, *height};
 }
 
-SizedPicture::SizedPicture(PictureSize size)
-    : size_(size),
-      placement_(size.width, size.height, ScaleMode::kSharp),
-      dots_(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height)) {}
+namespace {
 
-PixelRect SizedPicture::update(const PcRenderer& renderer, const PictureRect& changed) {
+// What one output pixel shows: across a row of dots (a, and b blended in by
+// `weight` 256ths), then down between two such rows, as the window's drawing
+// blends them.
+struct Across {
+    std::uint8_t a, b;
+    int weight;
+    bool single() const { return weight == 0 || a == b; }
+    bool operator==(const Across&) const = default;
+    Rgb colour() const { return single() ? PcColourRgb(a) : Mix(PcColourRgb(a), PcColourRgb(b), weight); }
+};
+struct Blend {
+    Across top, bottom;
+    int weight;  // of the bottom row
+    // A blend of one colour with itself is that colour.
+    bool single() const { return (weight == 0 || top == bottom) && top.single(); }
+    Rgb colour() const {
+        return weight == 0 || top == bottom ? top.colour() : Mix(top.colour(), bottom.colour(), weight);
+    }
+};
+
+// Calls put(output pixel's index, its blend) for each output pixel that the
+// renderer's dots in `changed` reach; returns those pixels.
+template <class Put>
+PixelRect ForEachReached(const PicturePlacement& placement, const PcColourRenderer& renderer,
+                         const PictureRect& changed, int outputWidth, Put put) {
     if (changed.empty()) return PixelRect{};
-    const PixelRect reached = placement_.reached(changed);
-    const PixelRect& area = placement_.area();
-    const std::vector<AxisTap>& tapsX = placement_.tapsX();
-    const std::vector<AxisTap>& tapsY = placement_.tapsY();
-    const std::vector<std::uint32_t>& pixels = renderer.pixels();
-    const auto dot = [&pixels](int x, int y) {
-        return pixels[static_cast<std::size_t>(y) * kPictureWidth + static_cast<std::size_t>(x)];
-    };
-    // Across a row of dots, then down between two such rows, as the window's
-    // drawing blends them; a blend of one colour with itself is that colour.
-    struct Across {
-        std::uint32_t a, b;
-        int weight;
+    const PixelRect reached = placement.reached(changed);
+    const PixelRect& area = placement.area();
+    const std::vector<AxisTap>& tapsX = placement.tapsX();
+    const std::vector<AxisTap>& tapsY = placement.tapsY();
+    const std::vector<std::uint8_t>& dots = renderer.pixels();
+    const auto dot = [&dots](int x, int y) {
+        return dots[static_cast<std::size_t>(y) * kPictureWidth + static_cast<std::size_t>(x)];
     };
     const auto across = [&](int y, const AxisTap& tx) {
         return tx.weight ? Across{dot(tx.first, y), dot(tx.first + 1, y), tx.weight} : Across{dot(tx.first, y), 0, 0};
     };
-    const auto colour = [](const Across& c) {
-        return c.weight == 0 || c.a == c.b ? RgbOf(c.a) : Mix(RgbOf(c.a), RgbOf(c.b), c.weight);
-    };
     for (int y = reached.y; y < reached.y + reached.height; ++y) {
         const AxisTap& ty = tapsY[static_cast<std::size_t>(y - area.y)];
-        Rgb* out = &dots_[static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width)];
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(outputWidth);
         for (int x = reached.x; x < reached.x + reached.width; ++x) {
             const AxisTap& tx = tapsX[static_cast<std::size_t>(x - area.x)];
             const Across top = across(ty.first, tx);
-            if (ty.weight == 0) {
-                out[x] = colour(top);
-                continue;
-            }
-            const Across bottom = across(ty.first + 1, tx);
-            const bool same = top.a == bottom.a && top.b == bottom.b && top.weight == bottom.weight;
-            out[x] = same ? colour(top) : Mix(colour(top), colour(bottom), ty.weight);
+            put(row + static_cast<std::size_t>(x),
+                Blend{top, ty.weight == 0 ? top : across(ty.first + 1, tx), ty.weight});
         }
     }
     return reached;
+}
+
+}  // namespace
+
+PictureSizing::PictureSizing(PictureSize size) : size_(size), placement_(size.width, size.height, ScaleMode::kSharp) {}
+
+PixelRect SizedPicture::update(const PcColourRenderer& renderer, const PictureRect& changed) {
+    return ForEachReached(placement_, renderer, changed, size_.width,
+                          [this](std::size_t i, const Blend& blend) { dots_[i] = blend.colour(); });
+}
+
+PixelRect SizedGifPicture::update(const PcColourRenderer& renderer, const PictureRect& changed) {
+    return ForEachReached(placement_, renderer, changed, size_.width, [this](std::size_t i, const Blend& blend) {
+        indices_[i] = blend.single() ? blend.top.a : colours_.indexOf(blend.colour());
+    });
 }
 
 GifColours::GifColours() : palette_(kPcPalette.begin(), kPcPalette.end()) {

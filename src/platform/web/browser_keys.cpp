@@ -1,5 +1,6 @@
 #include "platform/web/browser_keys.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -141,6 +142,19 @@ ChosenKeyName NameToChoose(const BrowserKey& key, int padIndex) {
     std::vector<PressedKey> read;
     if (std::string why = ReadKeyList(name, read); !why.empty()) return {"", why};
     return {name, ""};
+}
+
+BrowserKey BrowserKeyOf(const page::KeyEvent& event) {
+    const auto text = [](const auto& buffer) {
+        return std::string_view(buffer, static_cast<std::size_t>(std::find(std::begin(buffer), std::end(buffer), '\0') -
+                                                                 std::begin(buffer)));
+    };
+    return BrowserKey{text(event.code),
+                      text(event.key),
+                      (event.modifiers & page::kShift) != 0,
+                      (event.modifiers & page::kCtrl) != 0,
+                      (event.modifiers & page::kAlt) != 0,
+                      (event.modifiers & page::kMeta) != 0};
 }
 
 }  // namespace grumwold

@@ -20,6 +20,22 @@ struct BrowserKey {
     bool meta = false;
 };
 
+namespace page {
+// A keydown event as the page writes it into the module's memory: code and
+// key as UTF-8, each ended by a zero, and the modifiers held.
+inline constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8;
+struct KeyEvent {
+    char code[32];
+    char key[32];
+    int modifiers;
+    int pad;  // the button of a pad in the standard layout that gave it; -1 for a keyboard's key
+};
+}  // namespace page
+
+// The key such an event says (its texts are the event's own: valid while it
+// lives; a text without its zero ends at the end of its buffer).
+BrowserKey BrowserKeyOf(const page::KeyEvent& event);
+
 // Whether the browser keeps a key for itself (its default action stays):
 // reload, its tools, the system's shortcuts and Ctrl with a letter (only
 // Ctrl+C is the game's), Ctrl with "-" and "=" (zoom). The page asks this of

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/clock.hpp"
+#include "platform/web/browser_keys.hpp"
 
 namespace grumwold::page {
 
@@ -23,13 +24,6 @@ bool Hidden();
 
 // The next key event the page has seen (KeyboardEvent.code and .key, and
 // the modifiers held); false when there is none.
-inline constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8;
-struct KeyEvent {
-    char code[32];
-    char key[32];
-    int modifiers;
-    int pad;  // the button of a pad in the standard layout that gave it; -1 for a keyboard's key
-};
 bool NextKey(KeyEvent& event);
 
 // What the player asked of the page's controls for the run being played:

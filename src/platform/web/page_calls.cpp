@@ -1,14 +1,15 @@
 // The calls the page's script makes into the module, outside the game's run:
 // what the game's rules say about a key, asked while the key's event is still
-// in hand. The page writes the event into a buffer of the module's.
+// in hand (the page writes the event into a buffer of the module's), and the
+// whole multiples the picture takes in the room the page has.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
-#include <algorithm>
-
 #include "platform/core/keys/play_keys.hpp"
+#include "platform/core/picture/picture_scale.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/page_bridge.hpp"
 
@@ -52,14 +53,16 @@ EMSCRIPTEN_KEEPALIVE int grumwold_key_buffer_size() { return sizeof AskedKey().c
 // action stays and the game never sees it).
 EMSCRIPTEN_KEEPALIVE int grumwold_browser_keeps(int modifiers) {
     using namespace grumwold;
-    const page::KeyEvent& event = AskedKey();
-    const BrowserKey key{event.code,
-                         event.key,
-                         (modifiers & page::kShift) != 0,
-                         (modifiers & page::kCtrl) != 0,
-                         (modifiers & page::kAlt) != 0,
-                         (modifiers & page::kMeta) != 0};
-    return BrowserKeeps(key) ? 1 : 0;
+    page::KeyEvent& event = AskedKey();
+    event.modifiers = modifiers;
+    return BrowserKeeps(BrowserKeyOf(event)) ? 1 : 0;
+}
+
+// The whole multiples across and down of the picture's dots in `width` x
+// `height` device pixels, by the window's rule: across << 16 | down.
+EMSCRIPTEN_KEEPALIVE int grumwold_whole_multiples(int width, int height) {
+    const grumwold::WholeMultiples multiples = grumwold::WholeMultiplesFor(width, height);
+    return multiples.across << 16 | multiples.down;
 }
 
 // The Keys dialog's answer, as UTF-8 with its terminating zero.
@@ -70,14 +73,9 @@ EMSCRIPTEN_KEEPALIVE const char* grumwold_answer() { return Answer(); }
 // as the answer, 0 with why it cannot be chosen.
 EMSCRIPTEN_KEEPALIVE int grumwold_key_name(int modifiers, int padIndex) {
     using namespace grumwold;
-    const page::KeyEvent& event = AskedKey();
-    const BrowserKey key{event.code,
-                         event.key,
-                         (modifiers & page::kShift) != 0,
-                         (modifiers & page::kCtrl) != 0,
-                         (modifiers & page::kAlt) != 0,
-                         (modifiers & page::kMeta) != 0};
-    const ChosenKeyName chosen = NameToChoose(key, padIndex);
+    page::KeyEvent& event = AskedKey();
+    event.modifiers = modifiers;
+    const ChosenKeyName chosen = NameToChoose(BrowserKeyOf(event), padIndex);
     SetAnswer(chosen.name.empty() ? chosen.why : chosen.name);
     return chosen.name.empty() ? 0 : 1;
 }

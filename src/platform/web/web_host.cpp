@@ -56,13 +56,7 @@ void WebHost::takeKeys() {
     page::KeyEvent event{};
     while (page::NextKey(event)) {
         inputArrived();  // a key the game does not take ends a sleep's slack too
-        const BrowserKey key{event.code,
-                             event.key,
-                             (event.modifiers & page::kShift) != 0,
-                             (event.modifiers & page::kCtrl) != 0,
-                             (event.modifiers & page::kAlt) != 0,
-                             (event.modifiers & page::kMeta) != 0};
-        const PressedKey pressed{PcKeyOf(key), StandardPadButton(event.pad)};
+        const PressedKey pressed{PcKeyOf(BrowserKeyOf(event)), StandardPadButton(event.pad)};
         // A pad's button that gives no key of its own may be one the player chose.
         if (!pressed.text.empty() || pressed.pad != PadButton::None) pushKey(pressed);
     }
@@ -96,13 +90,10 @@ void WebHost::pauseWhileHidden() {
     pacer().pause();
     while (page::Hidden()) page::Sleep(kNever);
     pacer().resume();
-    // Keys typed into a hidden page do not exist; the cursor blinks on afresh.
-    cursorShownAt_ = realNow();
+    // Keys typed into a hidden page do not exist.
 }
 
 bool WebHost::show(const Screen& screen) {
-    const Micros now = realNow();
-    if (screen.cursorVisible && !cursorWasVisible_) cursorShownAt_ = now;
     if (screen.cursorVisible != cursorWasVisible_) page::Typing(screen.cursorVisible);
     if (screen.cursorVisible) {
         if (!cursorWasVisible_) {
@@ -115,7 +106,7 @@ bool WebHost::show(const Screen& screen) {
         typedShown_ = line;
     }
     cursorWasVisible_ = screen.cursorVisible;
-    return draw(screen, CursorLit(now - cursorShownAt_));
+    return draw(screen, cursorLitNow());
 }
 
 bool WebHost::draw(const Screen& screen, bool cursorLit) {
@@ -127,11 +118,7 @@ bool WebHost::draw(const Screen& screen, bool cursorLit) {
     return true;
 }
 
-Micros WebHost::nextBlink() const {
-    if (latest() == nullptr || !latest()->cursorVisible || !cursorWasVisible_) return kNever;
-    const Micros now = realNow();
-    return SaturatingAdd(now, UntilCursorBlink(now - cursorShownAt_));
-}
+Micros WebHost::nextBlink() const { return cursorWasVisible_ ? nextCursorBlink() : kNever; }
 
 void WebHost::beep() { page::Beep(kBeepHz, kBeepLength); }
 

@@ -46,7 +46,6 @@ private:
     bool draw(const Screen& screen, bool cursorLit);
 
     PcRenderer renderer_;
-    Micros cursorShownAt_ = 0;  // real time the cursor was last shown
     bool cursorWasVisible_ = false;
     TypedLineReader typedLine_;
     TypedLine typedShown_;

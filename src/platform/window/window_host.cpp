@@ -147,7 +147,7 @@ void WindowHost::waitAndTake(Micros until) {
     endIfAsked();
     if (hidden_) pauseWhileHidden();
     // A blink, a resize, an exposure; the grid itself is shown when the pacer says.
-    if (latest() && (redraw_ || (latest()->cursorVisible && litShown_ != CursorLit(realNow())))) showLatest();
+    if (latest() && (redraw_ || (latest()->cursorVisible && litShown_ != cursorLitNow()))) showLatest();
 }
 
 void WindowHost::takeQueuedEvents() {
@@ -211,14 +211,10 @@ void WindowHost::showTitle() {
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
-Micros WindowHost::nextBlink() const {
-    if (!latest() || !latest()->cursorVisible || hidden_) return kNever;
-    const Micros now = realNow();
-    return SaturatingAdd(now, UntilCursorBlink(now));
-}
+Micros WindowHost::nextBlink() const { return hidden_ ? kNever : nextCursorBlink(); }
 
 bool WindowHost::show(const Screen& screen) {
-    litShown_ = CursorLit(realNow());
+    litShown_ = cursorLitNow();
     const PictureRect changed = picture_.render(screen, litShown_);
     if (changed.empty() && !redraw_) return false;
     const bool whole = redraw_;

@@ -15,6 +15,7 @@
 #include "platform/core/pacing/pacer.hpp"
 #include "platform/core/pacing/steering_device.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
+#include "platform/core/picture/cursor_blink.hpp"
 
 namespace grumwold {
 
@@ -103,6 +104,14 @@ protected:
     Pacer& pacer() { return pacer_; }
     const Pacer& pacer() const { return pacer_; }
     Micros realNow() const { return pacer_.realNow(); }
+    // The cursor's blink now, on the VGA's own clock (cursor_blink.hpp): one
+    // rule for every host that draws the cursor itself.
+    bool cursorLitNow() const { return CursorLit(realNow()); }
+    // When the blink next turns; kNever while the latest grid hides the cursor.
+    Micros nextCursorBlink() const {
+        if (!latest_ || !latest_->cursorVisible) return kNever;
+        return SaturatingAdd(realNow(), UntilCursorBlink(realNow()));
+    }
 
     // The tunes asked for are found not to be heard (no sound device, or it
     // stopped): the host may say so at once (the end's notice comes too).

@@ -14,7 +14,10 @@ namespace {
 // The font holds all nine dot columns of a cell, the VGA's ninth included.
 static_assert(kGlyphWidth == kCellWidth && kGlyphHeight == kCellHeight);
 
-std::uint32_t ColourPixel(int colour) { return PixelOf(PcColourRgb(colour)); }
+template <class Dot>
+Dot ColourDot(int colour) {
+    return DotOf(colour, Dot{});
+}
 
 // Rows of cells [top, bottom] and columns [left, right], 1-based, grown to hold more.
 struct CellBox {
@@ -34,48 +37,44 @@ struct CellBox {
 
 }  // namespace
 
-std::uint32_t PixelOf(Rgb colour) {
-    return 0xFF000000u | static_cast<std::uint32_t>(colour.b & 0xFF) << 16 |
-           static_cast<std::uint32_t>(colour.g & 0xFF) << 8 | static_cast<std::uint32_t>(colour.r & 0xFF);
-}
+template <class Dot>
+DotRenderer<Dot>::DotRenderer()
+    : pixels_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, ColourDot<Dot>(0)) {}
 
-Rgb RgbOf(std::uint32_t pixel) {
-    return {static_cast<int>(pixel & 0xFF), static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel >> 16 & 0xFF)};
-}
-
-PcRenderer::PcRenderer() : pixels_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, ColourPixel(0)) {}
-
-void PcRenderer::drawCell(int row, int col, const Cell& cell) {
+template <class Dot>
+void DotRenderer<Dot>::drawCell(int row, int col, const Cell& cell) {
     const Glyph& glyph = kPcFont[cell.code];
-    const std::uint32_t ink = ColourPixel(cell.colour);
-    const std::uint32_t paper = ColourPixel(0);
-    std::uint32_t* line = pixels_.data() + static_cast<std::size_t>((row - 1) * kCellHeight) * kPictureWidth +
-                          static_cast<std::size_t>((col - 1) * kCellWidth);
+    const Dot ink = ColourDot<Dot>(cell.colour);
+    const Dot paper = ColourDot<Dot>(0);
+    Dot* line = pixels_.data() + static_cast<std::size_t>((row - 1) * kCellHeight) * kPictureWidth +
+                static_cast<std::size_t>((col - 1) * kCellWidth);
     for (int y = 0; y < kCellHeight; ++y, line += kPictureWidth) {
         const unsigned bits = glyph[static_cast<std::size_t>(y)];
         for (int x = 0; x < kGlyphWidth; ++x) line[x] = (bits & (0x100u >> x)) ? ink : paper;
     }
 }
 
-void PcRenderer::drawCursor(const CursorMark& cursor) {
+template <class Dot>
+void DotRenderer<Dot>::drawCursor(const CursorMark& cursor) {
     if (!cursor.drawn) return;
     const CursorLines lines = CursorScanLines(cursor.shape);
-    const std::uint32_t ink = ColourPixel(cursor.colour);
+    const Dot ink = ColourDot<Dot>(cursor.colour);
     for (int y = lines.first; y <= lines.last; ++y) {
-        std::uint32_t* line = pixels_.data() +
-                              static_cast<std::size_t>((cursor.row - 1) * kCellHeight + y) * kPictureWidth +
-                              static_cast<std::size_t>((cursor.col - 1) * kCellWidth);
+        Dot* line = pixels_.data() + static_cast<std::size_t>((cursor.row - 1) * kCellHeight + y) * kPictureWidth +
+                    static_cast<std::size_t>((cursor.col - 1) * kCellWidth);
         std::fill(line, line + kCellWidth, ink);
     }
 }
 
-void PcRenderer::changed(int row, int col) {
+template <class Dot>
+void DotRenderer<Dot>::changed(int row, int col) {
     CellSpan& span = changedRows_[static_cast<std::size_t>(row - 1)];
     span.first = std::min(span.first, col);
     span.last = std::max(span.last, col);
 }
 
-PictureRect PcRenderer::changedInRow(int row) const {
+template <class Dot>
+PictureRect DotRenderer<Dot>::changedInRow(int row) const {
     if (row < 1 || row > kRows) return {};
     const CellSpan& span = changedRows_[static_cast<std::size_t>(row - 1)];
     if (span.last == 0) return {};
@@ -83,7 +82,8 @@ PictureRect PcRenderer::changedInRow(int row) const {
             kCellHeight};
 }
 
-PictureRect PcRenderer::render(const Screen& screen, bool cursorLit) {
+template <class Dot>
+PictureRect DotRenderer<Dot>::render(const Screen& screen, bool cursorLit) {
     // Column 81 (the row is full) shows the cursor on column 80. It takes the
     // colour in force, which is the colour the next typed character will have.
     CursorMark cursor;
@@ -124,5 +124,8 @@ PictureRect PcRenderer::render(const Screen& screen, bool cursorLit) {
     drawnOnce_ = true;
     return box.inDots();
 }
+
+template class DotRenderer<std::uint32_t>;
+template class DotRenderer<std::uint8_t>;
 
 }  // namespace grumwold

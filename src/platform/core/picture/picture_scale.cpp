@@ -29,32 +29,33 @@ PixelRect Centred(int width, int height, int w, int h) { return PixelRect{(width
 
 }  // namespace
 
+WholeMultiples WholeMultiplesFor(int width, int height) {
+    const double near = std::log(1.15);
+    WholeMultiples best;
+    double bestOff = 0;
+    bool found = false;
+    const int mostAcross = std::max(1, width / kPictureWidth), mostDown = std::max(1, height / kPictureHeight);
+    for (int across = 1; across <= mostAcross; ++across)
+        for (int down = 1; down <= mostDown; ++down) {
+            const double off =
+                std::abs(std::log(static_cast<double>(kPictureHeight * down) / (kPictureWidth * across) / kShape));
+            const int area = across * down, bestArea = best.across * best.down;
+            const bool better = !found || (off <= near && (bestOff > near || area > bestArea)) ||
+                                (off > near && bestOff > near &&
+                                 (off < bestOff - 1e-9 || (std::abs(off - bestOff) < 1e-9 && area > bestArea)));
+            if (better) {
+                best = WholeMultiples{across, down};
+                bestOff = off;
+                found = true;
+            }
+        }
+    return best;
+}
+
 PictureFit FitPicture(int width, int height, ScaleMode mode) {
     if (mode == ScaleMode::kInteger && width >= kPictureWidth && height >= kPictureHeight) {
-        // Of the whole multiples across and down that fit, the largest whose
-        // shape is within 15% of 4:3; else the one nearest 4:3 (the page
-        // chooses the same way).
-        const double near = std::log(1.15);
-        PictureFit best;
-        double bestOff = 0;
-        bool found = false;
-        for (int across = 1; across <= width / kPictureWidth; ++across)
-            for (int down = 1; down <= height / kPictureHeight; ++down) {
-                const double off =
-                    std::abs(std::log(static_cast<double>(kPictureHeight * down) / (kPictureWidth * across) / kShape));
-                const bool better = !found ||
-                                    (off <= near && (bestOff > near || across * down > best.repeatX * best.repeatY)) ||
-                                    (off > near && bestOff > near &&
-                                     (off < bestOff - 1e-9 ||
-                                      (std::abs(off - bestOff) < 1e-9 && across * down > best.repeatX * best.repeatY)));
-                if (better) {
-                    best =
-                        PictureFit{Centred(width, height, across * kPictureWidth, down * kPictureHeight), across, down};
-                    bestOff = off;
-                    found = true;
-                }
-            }
-        return best;
+        const WholeMultiples m = WholeMultiplesFor(width, height);
+        return PictureFit{Centred(width, height, m.across * kPictureWidth, m.down * kPictureHeight), m.across, m.down};
     }
     // (A window smaller than the picture itself is scaled down the sharp way.)
     PictureFit fit;

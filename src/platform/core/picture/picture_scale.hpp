@@ -35,6 +35,17 @@ struct PictureFit {
 };
 PictureFit FitPicture(int width, int height, ScaleMode mode);
 
+// The whole multiples of the dots across and down for whole-multiple scaling
+// in `width` x `height` pixels: of those that fit (at least one each way), the
+// largest whose shape is within 15% of 4:3, else the one nearest 4:3. The
+// window and the page (asking the module) choose by it.
+struct WholeMultiples {
+    int across = 1;
+    int down = 1;
+    bool operator==(const WholeMultiples&) const = default;
+};
+WholeMultiples WholeMultiplesFor(int width, int height);
+
 // One output pixel of an axis: the source dot it starts from and the weight,
 // in 256ths, of the next dot blended into it (0: the dot alone).
 struct AxisTap {

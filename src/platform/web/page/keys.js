@@ -29,9 +29,9 @@ function makeKeys(status, waker, sound, picture, isHeld) {
 
   // The browser's own keys stay the browser's: the game's rules say which
   // (the module answers while the event is in hand). Before the module runs,
-  // every key is.
+  // every key is: its calls are there before it is, and fail if made.
   function browserKeeps(e) {
-    if (typeof Module._grumwold_browser_keeps !== 'function') return true;
+    if (status.state === 'loading' || typeof Module._grumwold_browser_keeps !== 'function') return true;
     const size = Module._grumwold_key_buffer_size();
     writeText(Module._grumwold_key_code_buffer(), size, e.code || '');
     writeText(Module._grumwold_key_value_buffer(), size, e.key || '');

@@ -85,6 +85,7 @@ function makePicture(status) {
   // clipped to them).
   function drawChanges() {
     if (pending.length === 0) return;
+    if (integerOnly && !askedModule) fit();
     const image = imageOver(address);
     for (const r of pending) dots2d.putImageData(image, 0, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     status.rectangles += pending.length;
@@ -141,25 +142,16 @@ function makePicture(status) {
     fit();
   }
 
-  // The whole multiples (kx, ky) of the dots that fit width x height device
-  // pixels: as large as fits while the shape stays near the PC's 4:3 (its
-  // dots are 1.35 times as tall as wide); on a room too small, the closest
-  // to 4:3.
+  // The whole multiples (kx, ky) of the dots for width x height device
+  // pixels, by the window's rule, asked of the module (picture_scale). Until
+  // the module runs (its calls are there before it is, and fail if made), one
+  // each way: the first frame it draws fits again.
+  let askedModule = false;
   function wholeMultiples(width, height) {
-    const mostX = Math.max(1, Math.floor(width / kWidth)), mostY = Math.max(1, Math.floor(height / kHeight));
-    const kNear = Math.log(1.15);
-    let best = null;
-    for (let kx = 1; kx <= mostX; kx++) {
-      for (let ky = 1; ky <= mostY; ky++) {
-        const off = Math.abs(Math.log((kHeight * ky) / (kWidth * kx) / 0.75));
-        const area = kx * ky;
-        const better = !best ||
-          (off <= kNear && (best.off > kNear || area > best.area)) ||
-          (off > kNear && best.off > kNear && (off < best.off - 1e-9 || (Math.abs(off - best.off) < 1e-9 && area > best.area)));
-        if (better) best = { kx, ky, off, area };
-      }
-    }
-    return best;
+    askedModule = status.state !== 'loading';
+    if (!askedModule) return { kx: 1, ky: 1 };
+    const both = Module._grumwold_whole_multiples(width, height);
+    return { kx: both >> 16, ky: both & 0xFFFF };
   }
 
   // Whole device pixels per CSS pixel when the ratio is whole, so that the
