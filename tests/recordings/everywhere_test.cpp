@@ -165,9 +165,9 @@ TEST(OneRunEverywhere, RecordedInTheTerminalReplaysExactlyInTheTerminalTheWindow
         ASSERT_TRUE(last) << tmux.capture(true).dump();
 
         const std::string text = Slurp(recorded);
-        ASSERT_EQ(text.rfind("grumwold-recording 2 ", 0), 0u) << text;
+        ASSERT_EQ(text.rfind("grumwold-recording 3 ", 0), 0u) << text;
         EXPECT_NE(text.find(" terminal\n"), std::string::npos);
-        EXPECT_NE(text.find(" end stop\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(" end stop rewinds 0 slowed no\n"), std::string::npos) << text;
 
         // Headless: the recording's end, and the grid there.
         const HeadlessEnd headless = ReplayHeadless(text);

@@ -13,8 +13,8 @@
 #include "console/console.hpp"
 #include "platform/core/recordings/demo_recording.hpp"
 #include "platform/headless/golden.hpp"
-#include "support/golden_files.hpp"
 #include "support/demo_player.hpp"
+#include "support/golden_files.hpp"
 #include "support/screen_probes.hpp"
 
 namespace grumwold {
@@ -81,11 +81,26 @@ const std::vector<RunCase> kRuns = {
     {"demo", DemoPlayer, true, RunStage::Ending, 2, true, {kStart, kEnd, kStart, kBill, kEnd, kRunEnd}},
     // Nobody jumps: a rock a unit of energy, nine rocks and the lives are gone
     // before the twentieth brings Bill.
-    {"lostInLevel2", [] { return Scripted(ToLevel2ByThePassword); }, false, RunStage::GameOver, 2, false,
+    {"lostInLevel2",
+     [] { return Scripted(ToLevel2ByThePassword); },
+     false,
+     RunStage::GameOver,
+     2,
+     false,
      {kStart, kLife, kLife, kLife, kEnd, kRunEnd}},
-    {"lostInLevel1", [] { return Scripted(ToLevel1); }, false, RunStage::GameOver, 1, true,
+    {"lostInLevel1",
+     [] { return Scripted(ToLevel1); },
+     false,
+     RunStage::GameOver,
+     1,
+     true,
      {kStart, kLife, kLife, kLife, kEnd, kRunEnd}},
-    {"breakAtTheSoundQuestion", [] { return Scripted(BreakAtTheSoundQuestion); }, false, RunStage::Break, 0, false,
+    {"breakAtTheSoundQuestion",
+     [] { return Scripted(BreakAtTheSoundQuestion); },
+     false,
+     RunStage::Break,
+     0,
+     false,
      {kRunEnd}},
     {"breakAtThePassword", [] { return Scripted(BreakAtThePassword); }, false, RunStage::Break, 0, false, {kRunEnd}},
 };
@@ -210,10 +225,15 @@ TEST(RunReading, TheBarsAreWhatTheGameKept) {
 // Screens told apart by their texts alone, from the tests' own pictures.
 TEST(RunReading, StagesOfTheGoldenPictures) {
     const std::vector<std::pair<std::string, RunStage>> pictures = {
-        {"menu", RunStage::Setup},          {"start_screen", RunStage::StartScreen},
-        {"level1_card", RunStage::Level1Card}, {"level2_card", RunStage::Level2Card},
-        {"level2_first_frame_password", RunStage::Level2}, {"whoops_level2", RunStage::GameOver}, {"whoops_level1", RunStage::GameOver},
-        {"credits", RunStage::Ending},       {"title_end", RunStage::Title},
+        {"menu", RunStage::Setup},
+        {"start_screen", RunStage::StartScreen},
+        {"level1_card", RunStage::Level1Card},
+        {"level2_card", RunStage::Level2Card},
+        {"level2_first_frame_password", RunStage::Level2},
+        {"whoops_level2", RunStage::GameOver},
+        {"whoops_level1", RunStage::GameOver},
+        {"credits", RunStage::Ending},
+        {"title_end", RunStage::Title},
     };
     for (const auto& [name, stage] : pictures) {
         const Screen screen = test::LoadGoldenScreen(std::string(GRUMWOLD_GAME_TEST_DATA) + "/" + name + ".txt");

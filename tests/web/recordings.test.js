@@ -50,9 +50,9 @@ async function brokenOffRun() {
 test('a run\'s end offers its recording as a file and as a link, and the link replays the same run', async () => {
   const played = await brokenOffRun();
   const lines = played.recording.trim().split('\n');
-  assert.match(lines[0], /^grumwold-recording 2 \S+ page$/);
+  assert.match(lines[0], /^grumwold-recording 3 \S+ page$/);
   assert.deepStrictEqual(lines.slice(1, -1).map((l) => l.split(' ')[1]), ['3', '1', '2', '\\x03', 'q']);
-  assert.match(lines[lines.length - 1], /^\d+ end game$/);
+  assert.match(lines[lines.length - 1], /^\d+ end game break level 0 from 0 lives 0 energy 0 rewinds 0 slowed no grid [0-9A-F]{16}$/);
   // A link of a few hundred characters at most.
   assert.ok(played.link.length < 400, played.link);
 
@@ -124,7 +124,7 @@ test('the winning run that comes with the game reaches the credits, at its pace'
   const game = await openOn('#demo');
   await h.waitForGrid(game.page, 'the credits', h.showsText('CONGRATULATIONS!'), 200000);
   const { recording } = await ended(game.page);
-  assert.match(recording.trim().split('\n').pop(), /^\d+ end game$/);
+  assert.match(recording.trim().split('\n').pop(), /^\d+ end game won level 2 from 1 lives [1-3] energy [1-3] bill 0 rewinds 0 slowed no grid [0-9A-F]{16}$/);
   await game.context.close();
 });
 
@@ -196,7 +196,7 @@ test('dropped files are read byte for byte as the native programs read them, wit
   };
   const cases = [
     // Cut short by a kill: replayed to its last key, which the game takes, and stopped there.
-    { name: 'cut.rec', text: 'grumwold-recording 2 0.9 terminal\n9200000 2\n', takes: /\n92\d{5} 2\n\d+ end stop\n$/,
+    { name: 'cut.rec', text: 'grumwold-recording 2 0.9 terminal\n9200000 2\n', takes: /\n92\d{5} 2\n\d+ end stop rewinds 0 slowed no\n$/,
       says: /^The run is over\. Play again cut\.rec: the recording has no end line: replayed to its last key at 9\.2 s\. Save this run/ },
     { name: 'bom.rec', text: '\xEF\xBB\xBFgrumwold-recording 2 0.9 page\n100 end game\n',
       says: /^bom\.rec, line 1: not a grumwold recording \(text, but not in the format\)$/ },
@@ -249,7 +249,7 @@ test('a link of a recording of a megabyte plays, and one that inflates past 8 Mi
 
   const large = await openOn('#run=' + links.large);
   const run = await ended(large.page, 60000);
-  assert.match(run.recording.trim().split('\n').pop(), /^\d+ end stop$/);
+  assert.match(run.recording.trim().split('\n').pop(), /^\d+ end stop rewinds 0 slowed no$/);
   assert.match(await lineText(large.page), /^The run is over/);
   assert.strictEqual(await large.page.evaluate(() => window.grumwold.status.state), 'ended');
   await large.context.close();

@@ -23,25 +23,33 @@ void RecordingHost::through(Micros t, KeyQueue& keys, Wait wait) {
 
 void RecordingHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     through(t, keys, [&] { inner_.waitUntil(t, screen, keys); });
+    reader_.see(syncs_.last(), screen);
 }
 
 void RecordingHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
     through(t, keys, [&] { inner_.waitForKey(t, screen, keys); });
+    reader_.see(syncs_.last(), screen);
 }
 
 void RecordingHost::close(const Screen& screen) {
     closed_ = true;
     closedAt_ = TheConsole().now;
+    reader_.last({closedAt_, 0}, screen, true);
     inner_.close(screen);
 }
+
+void RecordingHost::countRewind() { ++rewinds_; }
+
+void RecordingHost::markSlowed() { slowed_ = true; }
 
 void RecordingHost::finish() {
     if (finished_) return;
     finished_ = true;
     // A run the game did not close was stopped at its last sync (a signal, a
     // closed window, a fault).
-    write(closed_ ? RecordingEndLine({closedAt_, 0}, RunEndedBy::Game)
-                  : RecordingEndLine(syncs_.last(), RunEndedBy::Outside));
+    // Only a run the game ended has an outcome to state.
+    write(closed_ ? RecordingEndLine({closedAt_, 0}, RunEndedBy::Game, ClaimOf(reader_.outcome()), rewinds_, slowed_)
+                  : RecordingEndLine(syncs_.last(), RunEndedBy::Outside, std::nullopt, rewinds_, slowed_));
 }
 
 void RecordingHost::write(const std::string& lines) {

@@ -11,6 +11,7 @@
 
 #include "console/host.hpp"
 #include "platform/core/recordings/recording.hpp"
+#include "platform/core/recordings/run_reading.hpp"
 
 namespace grumwold {
 
@@ -31,7 +32,8 @@ private:
 };
 
 // Writes the run as it is played: the first line at once, each key as it is
-// taken, the end line by finish().
+// taken, the end line by finish(). The grids it passes are read as the player
+// sees them, so that the end line can state how the game ended the run.
 class RecordingHost : public Host {
 public:
     // Where the lines go; false when they could not be written.
@@ -49,6 +51,10 @@ public:
 
     // The run is over, however it ended: writes the end line (once).
     void finish();
+    // One more rewind in play; the run was played slowed at some time. The
+    // end line says both.
+    void countRewind();
+    void markSlowed();
     // Whether a line could not be written.
     bool failed() const { return failed_; }
 
@@ -61,6 +67,9 @@ private:
     Sink sink_;
     Synced synced_;
     SyncSteps syncs_;
+    RunReader reader_;
+    int rewinds_ = 0;
+    bool slowed_ = false;
     bool closed_ = false;
     Micros closedAt_ = 0;
     bool finished_ = false;

@@ -112,6 +112,24 @@ std::uint64_t GridHash(const Screen& screen) {
     return hash;
 }
 
+RunClaim ClaimOf(const RunOutcome& outcome) {
+    RunClaim claim;
+    switch (outcome.stage) {
+        case RunStage::Ending: claim.result = RunResult::Won; break;
+        case RunStage::GameOver: claim.result = RunResult::Lost; break;
+        case RunStage::Break: claim.result = RunResult::Break; break;
+        default: claim.result = RunResult::Other; break;
+    }
+    claim.level = outcome.level;
+    claim.fromLevel = outcome.playedLevel1 ? 1 : outcome.level;
+    claim.lives = outcome.lives;
+    claim.energy = outcome.energy;
+    claim.mikeEnergy = outcome.mikeEnergy;
+    claim.billEnergy = outcome.billEnergy;
+    claim.gridHash = outcome.lastGridHash;
+    return claim;
+}
+
 void RunReader::see(SyncPoint at, const Screen& screen) {
     if (ended_) return;
     read(at, screen);
@@ -188,8 +206,7 @@ void RunReader::read(SyncPoint at, const Screen& screen) {
         case RunStage::Title:
         case RunStage::Setup:
         case RunStage::StartScreen:
-        case RunStage::Break:
-            break;
+        case RunStage::Break: break;
     }
 }
 

@@ -21,7 +21,7 @@ enum class RunStage {
     Setup,        // the speed menu, the multiplier, the sound question
     StartScreen,  // with its password question
     Level1Card,
-    Level1,       // its street, and "ALRIGHT! Press space..." once Mike is beaten
+    Level1,  // its street, and "ALRIGHT! Press space..." once Mike is beaten
     Level2Card,
     Level2,
     Ending,    // "ALRIGHT!" and the credits
@@ -47,12 +47,12 @@ std::string MarkerName(MarkerKind kind);
 
 // How a run ended, as its last picture and the bars before it show.
 struct RunOutcome {
-    bool ended = false;  // the game ended the run itself (it closed its screen)
-    bool won = false;    // the credits
+    bool ended = false;                // the game ended the run itself (it closed its screen)
+    bool won = false;                  // the credits
     RunStage stage = RunStage::Title;  // of the last picture
-    int level = 0;       // the level it ended in (0: the front end)
-    bool playedLevel1 = false;  // false for a run that the password took to level 2
-    int lives = 0;       // 0 after "WHOOPS!"
+    int level = 0;                     // the level it ended in (0: the front end)
+    bool playedLevel1 = false;         // false for a run that the password took to level 2
+    int lives = 0;                     // 0 after "WHOOPS!"
     int energy = 0;
     // The energy of the level's guard, in the level the run ended in (Bill's
     // is 0 once the credits show).
@@ -60,6 +60,9 @@ struct RunOutcome {
     std::uint64_t lastGridHash = 0;
     bool operator==(const RunOutcome&) const = default;
 };
+
+// What a format 3 end line states of a run with this outcome.
+RunClaim ClaimOf(const RunOutcome& outcome);
 
 // A hash of the grid's characters and colours (FNV-1a, 64 bits), row by row:
 // two grids that look different have different hashes, whatever host drew them.
