@@ -9,6 +9,7 @@
 #include "platform/core/cli/command_line.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
 #include "platform/files/run_plan.hpp"
+#include "platform/files/verify_files.hpp"
 #include "platform/terminal/session.hpp"
 #include "platform/terminal/terminal_host.hpp"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     CommandLine line(kProgram, "Plays Grumwold in this terminal; everything else is asked in play.");
     AddRunOptions(line, options);
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
+    if (!options.verify.empty()) return VerifyRecordings(kProgram, {{options.verify}}, stdout, stderr);
     int refused = 0;
     auto plan = RunPlan::Prepare(kProgram, options, stderr, refused);
     if (!plan) return refused;

@@ -34,6 +34,8 @@ public:
     // One argument that is not an option (a file to read, say), which may be
     // left out. After "--" an argument is never an option.
     void addOperand(const std::string& name, const std::string& help, std::string& value);
+    // Arguments after that one go here (FILE...), instead of being refused.
+    void takeMoreOperands(std::vector<std::string>& more) { more_ = &more; }
     // A rule across the options, checked once all are read: why the options
     // given cannot go together, or nothing.
     void addRule(std::function<std::string()> rule);
@@ -66,6 +68,7 @@ private:
         std::string* value = nullptr;
     };
     std::optional<Operand> operand_;
+    std::vector<std::string>* more_ = nullptr;
     std::vector<std::function<std::string()>> rules_;
 };
 
@@ -75,6 +78,7 @@ struct RunOptions {
     std::string replayFrom;  // --replay FILE: play the run recorded there
     bool demo = false;       // --demo: play the winning run that comes with the game
     bool force = false;      // --force: --record may write over a file that exists
+    std::string verify;      // --verify FILE: replay it headless and say whether it is what it claims
 };
 
 // Adds --record, --replay and --demo to a program's command line: one run to
