@@ -3,6 +3,7 @@
 // against what the game itself kept and against the first sync at which the
 // headless host saw each screen.
 #include "platform/core/recordings/read_run.hpp"
+#include "platform/core/recordings/run_check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -147,8 +148,46 @@ TEST_P(ReadingARun, FindsItsOutcomeAndMarkersInItsPictures) {
     EXPECT_EQ(reading.markers.back().at.at, reading.length);
 }
 
+// Every run the tests record is what its recording says it is, and the
+// recording host wrote what the replay reads.
+TEST_P(ReadingARun, ItsRecordingVerifies) {
+    const RunCase& c = GetParam();
+    const RecordedRun run = RecordRun(c.player());
+    const RecordingRead read = ParseRecording(run.text);
+    ASSERT_TRUE(read.recording) << DescribeProblem(c.name, read.problem);
+    ASSERT_TRUE(read.recording->claim);
+    const RunCheck check = CheckRun(*read.recording);
+    EXPECT_EQ(check.verdict, RunVerdict::Verified) << CheckLine(check);
+    EXPECT_EQ(*read.recording->claim, ClaimOf(check.read.outcome));
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, ReadingARun, ::testing::ValuesIn(kRuns),
                          [](const ::testing::TestParamInfo<RunCase>& run) { return run.param.name; });
+
+// A run stopped from outside claims no outcome: it verifies when its replay
+// is still playing at the stop, and its reading says where it stopped.
+TEST(RunReading, ARunStoppedFromOutsideVerifiesWhereItStopped) {
+    Micros stopAt = 0;
+    HeadlessHost::Player demo = DemoPlayer();
+    const RecordedRun run = RecordRun([&](const Screen& screen, Micros now, KeyQueue& keys) {
+        demo(screen, now, keys);
+        if (InLevel2(screen) && stopAt == 0) {
+            stopAt = now;
+            throw RunEnd{143};
+        }
+    });
+    const RecordingRead read = ParseRecording(run.text);
+    ASSERT_TRUE(read.recording);
+    EXPECT_EQ(read.recording->endedBy, RunEndedBy::Outside);
+    EXPECT_FALSE(read.recording->claim);
+    const RunCheck check = CheckRun(*read.recording);
+    EXPECT_EQ(check.verdict, RunVerdict::Verified) << CheckLine(check);
+    EXPECT_FALSE(check.read.outcome.ended);
+    EXPECT_TRUE(check.read.stoppedAtEnd);
+    EXPECT_EQ(check.read.length, stopAt);
+    EXPECT_EQ(check.read.outcome.stage, RunStage::Level2);
+    EXPECT_EQ(CheckLine(check), "stopped in level 2, " + SecondsText(stopAt) + ", no rewind, verified");
+}
 
 // Each marker is the first sync at which the player could see it: the same
 // sync at which the headless host first sees that screen.

@@ -79,7 +79,7 @@ RunCheck CheckRun(const Recording& recording) {
             const auto time = [near](Micros t) { return near ? std::to_string(t) + " us" : SecondsText(t); };
             items.push_back(
                 {"end", (claimedByGame ? "the game ended it at " : "stopped at ") + time(recording.endAt),
-                 (read.outcome.ended ? Ending(replayed) + " at " : "still playing at ") + time(read.length)});
+                 (read.outcome.ended ? Ending(replayed) + " at " : "stopped at ") + time(read.length)});
         }
     }
     if (recording.claim) {
