@@ -159,6 +159,14 @@ TEST_P(ReadingARun, ItsRecordingVerifies) {
     const RunCheck check = CheckRun(*read.recording);
     EXPECT_EQ(check.verdict, RunVerdict::Verified) << CheckLine(check);
     EXPECT_EQ(*read.recording->claim, ClaimOf(check.read.outcome));
+    // The page's sentence names the outcome as the programs' line does.
+    const std::string sentence = CheckSentence(check);
+    EXPECT_EQ(sentence.substr(sentence.size() - 11), ", verified.") << sentence;
+    EXPECT_EQ(sentence.find(c.won                           ? "A won run, "
+                            : c.stage == RunStage::GameOver ? "A lost run, "
+                                                            : "A run ended by a break, "),
+              0u)
+        << sentence;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ReadingARun, ::testing::ValuesIn(kRuns),
@@ -187,6 +195,7 @@ TEST(RunReading, ARunStoppedFromOutsideVerifiesWhereItStopped) {
     EXPECT_EQ(check.read.length, stopAt);
     EXPECT_EQ(check.read.outcome.stage, RunStage::Level2);
     EXPECT_EQ(CheckLine(check), "stopped in level 2, " + SecondsText(stopAt) + ", no rewind, verified");
+    EXPECT_EQ(CheckSentence(check), "A run stopped in level 2, " + SecondsText(stopAt) + ", verified.");
 }
 
 // Each marker is the first sync at which the player could see it: the same

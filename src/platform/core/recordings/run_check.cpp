@@ -36,6 +36,10 @@ std::string Hex(std::uint64_t value) {
 
 std::string Guard(const std::optional<int>& energy) { return energy ? std::to_string(*energy) : "none"; }
 
+std::string TooLongText() {
+    return "the run lasts more than " + std::to_string(kMaxCheckedGameTime / 3'600'000'000) + " hours of game time";
+}
+
 struct Item {
     std::string name, claimed, replayed;
 };
@@ -77,9 +81,8 @@ RunCheck CheckRun(const Recording& recording) {
             // To the microsecond where a tenth of a second does not tell them apart.
             const bool near = SecondsText(recording.endAt) == SecondsText(read.length);
             const auto time = [near](Micros t) { return near ? std::to_string(t) + " us" : SecondsText(t); };
-            items.push_back(
-                {"end", (claimedByGame ? "the game ended it at " : "stopped at ") + time(recording.endAt),
-                 (read.outcome.ended ? Ending(replayed) + " at " : "stopped at ") + time(read.length)});
+            items.push_back({"end", (claimedByGame ? "the game ended it at " : "stopped at ") + time(recording.endAt),
+                             (read.outcome.ended ? Ending(replayed) + " at " : "stopped at ") + time(read.length)});
         }
     }
     if (recording.claim) {
@@ -111,6 +114,29 @@ RunCheck CheckRun(const Recording& recording) {
     check.verdict = recording.format >= 3 && recording.endedBy != RunEndedBy::CutShort ? RunVerdict::Verified
                                                                                        : RunVerdict::NothingClaimed;
     return check;
+}
+
+std::string CheckSentence(const RunCheck& check) {
+    if (check.verdict == RunVerdict::DoesNotVerify) {
+        return "This recording does not verify: " + check.difference + "; it is replayed all the same.";
+    }
+    if (check.verdict == RunVerdict::TooLong) return "Not verified: " + TooLongText() + ".";
+    const RunOutcome& outcome = check.read.outcome;
+    std::string run;
+    if (!outcome.ended) {
+        run = outcome.level == 0 ? "A run stopped before level 1"
+                                 : "A run stopped in level " + std::to_string(outcome.level);
+    } else if (outcome.won) {
+        run = "A won run";
+    } else if (outcome.stage == RunStage::GameOver) {
+        run = "A lost run";
+    } else if (outcome.stage == RunStage::Break) {
+        run = "A run ended by a break";
+    } else {
+        run = "A run";
+    }
+    return run + ", " + SecondsText(check.read.length) +
+           (check.verdict == RunVerdict::Verified ? ", verified." : " (nothing claimed).");
 }
 
 std::string CheckLine(const RunCheck& check) {

@@ -36,6 +36,10 @@ RunCheck CheckRun(const Recording& recording);
 // verified", "..., (nothing claimed)" or "does not verify: ...".
 std::string CheckLine(const RunCheck& check);
 
+// The same as the page's line says it, a sentence: "A won run, 82.8 s,
+// verified.", "This recording does not verify: ...; it is replayed all the same."
+std::string CheckSentence(const RunCheck& check);
+
 // A game time in seconds with one decimal ("82.8 s").
 std::string SecondsText(Micros at);
 
