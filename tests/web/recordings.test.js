@@ -104,6 +104,29 @@ test('the button plays the winning run that comes with the game: the prompts ans
   await game.context.close();
 });
 
+test('the page checks a run before it replays it: the demo verifies; a copy whose keys were cut does not, and is replayed all the same', async () => {
+  const demoPath = path.join(__dirname, '..', '..', 'src', 'platform', 'core', 'recordings', 'demo', 'won_run.rec');
+  const demo = fs.readFileSync(demoPath, 'latin1');
+  const game = await openOn('#demo');
+  await h.waitForGrid(game.page, 'the sound question answered by the replay', h.showsText('Sound (Y/N)? y'), 30000);
+  assert.strictEqual(await lineText(game.page), 'Replaying the demo: any key ends it. A won run, 82.8 s, verified.');
+  await game.context.close();
+
+  // The keys after 40 s left out, the end line kept: the game ends the run otherwise.
+  const cut = demo.split('\n').filter((l) => l.includes(' end ') || !/^\d+ /.test(l) || Number(l.split(' ')[0]) <= 40000000).join('\n');
+  const maker = await h.openGame(browser, 'file');
+  const fragment = '#run=' + await maker.page.evaluate(async (text) => {
+    const packed = await new Response(new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer();
+    return btoa(String.fromCharCode(...new Uint8Array(packed))).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }, cut);
+  await maker.context.close();
+  const lying = await openOn(fragment);
+  await h.waitForGrid(lying.page, 'the sound question answered by the replay', h.showsText('Sound (Y/N)? y'), 30000);
+  assert.match(await lineText(lying.page),
+    /^Replaying The link: any key ends it\. This recording does not verify: it says the game ended it at 82\.8 s, outcome won, .*; the replay gives lost in level 1 at \d+\.\d s, outcome lost, .*; it is replayed all the same\.$/);
+  await lying.context.close();
+});
+
 test('a recording chosen with the button is replayed; a file that is not one is one line, and the game goes on', async () => {
   const demo = fs.readFileSync(path.join(__dirname, '..', '..', 'src', 'platform', 'core', 'recordings', 'demo', 'won_run.rec'));
   const game = await h.openGame(browser, 'file');
