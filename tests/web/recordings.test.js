@@ -57,6 +57,9 @@ test('a run\'s end offers its recording as a file and as a link, and the link re
   assert.ok(played.link.length < 400, played.link);
 
   const replay = await openOn(new URL(played.link).hash);
+  // The page's own recording is the run it says it is: checked before it plays.
+  await h.waitForGrid(replay.page, 'the title, replayed', h.showsText('Quillfen Present...'), 30000);
+  assert.match(await lineText(replay.page), /^Replaying The link: any key ends it\. A run ended by a break, \d+\.\d s, verified\.$/);
   await h.waitForGrid(replay.page, 'the break, replayed', h.showsText('*Break*'));
   const again = await ended(replay.page);
   assert.strictEqual(again.recording, played.recording, 'the replay recorded is the same recording');
