@@ -289,5 +289,25 @@ TEST(RunReading, StagesOfTheGoldenPictures) {
     }
 }
 
+// The bars of one grid, as the sewer's first frame draws them.
+TEST(RunReading, TheBarsOfAGrid) {
+    struct Case {
+        std::string picture;
+        int lives, energy, bill;
+    };
+    for (const Case& c :
+         {Case{"level2_first_frame_password", 3, 3, 3}, Case{"level2_first_frame_two_lives_one_energy", 2, 1, 3}}) {
+        const GridShows shows =
+            ReadGrid(test::LoadGoldenScreen(std::string(GRUMWOLD_GAME_TEST_DATA) + "/" + c.picture + ".txt"));
+        EXPECT_EQ(shows.stage, RunStage::Level2) << c.picture;
+        EXPECT_EQ(shows.lives, c.lives) << c.picture;
+        EXPECT_EQ(shows.energy, c.energy) << c.picture;
+        EXPECT_EQ(shows.billEnergy, c.bill) << c.picture;
+        EXPECT_FALSE(shows.mikeEnergy) << c.picture;
+    }
+    const GridShows card = ReadGrid(test::LoadGoldenScreen(std::string(GRUMWOLD_GAME_TEST_DATA) + "/level1_card.txt"));
+    EXPECT_FALSE(card.lives);
+}
+
 }  // namespace
 }  // namespace grumwold

@@ -70,6 +70,19 @@ RunStage StageOf(const Screen& screen) {
     return RunStage::Title;
 }
 
+GridShows ReadGrid(const Screen& screen) {
+    GridShows shows;
+    shows.stage = StageOf(screen);
+    const bool street = shows.stage == RunStage::Level1 && !ShowsLevel1Won(screen);
+    if (street || shows.stage == RunStage::Level2) {
+        const Bars bars = street ? kLevel1Bars : kLevel2Bars;
+        shows.lives = BarAt(screen, bars.livesRow, 7);
+        shows.energy = BarAt(screen, bars.energyRow, 8);
+        (street ? shows.mikeEnergy : shows.billEnergy) = BarAt(screen, bars.guardRow, 15);
+    }
+    return shows;
+}
+
 std::string StageName(RunStage stage) {
     switch (stage) {
         case RunStage::Title: return "title";
@@ -168,6 +181,10 @@ void RunReader::read(SyncPoint at, const Screen& screen) {
             break;
         case RunStage::Level1:
         case RunStage::Level2: {
+            // The level shows in its street or sewer too, should a run come
+            // into it without its card (a rewind into it, say).
+            level_ = stage == RunStage::Level1 ? 1 : 2;
+            playedLevel1_ = playedLevel1_ || level_ == 1;
             if (stage == RunStage::Level1 && ShowsLevel1Won(screen)) {
                 if (!level1Won_) {
                     level1Won_ = true;
@@ -176,12 +193,11 @@ void RunReader::read(SyncPoint at, const Screen& screen) {
                 }
                 break;
             }
-            const Bars bars = stage == RunStage::Level1 ? kLevel1Bars : kLevel2Bars;
-            const int lives = BarAt(screen, bars.livesRow, 7);
-            if (lives_ && lives < *lives_) mark(MarkerKind::LifeLost, at);
-            lives_ = lives;
-            energy_ = BarAt(screen, bars.energyRow, 8);
-            guard_ = BarAt(screen, bars.guardRow, 15);
+            const GridShows shows = ReadGrid(screen);
+            if (lives_ && *shows.lives < *lives_) mark(MarkerKind::LifeLost, at);
+            lives_ = shows.lives;
+            energy_ = *shows.energy;
+            guard_ = stage == RunStage::Level1 ? shows.mikeEnergy : shows.billEnergy;
             // Bill stands at the sewer's left end once he has come.
             if (stage == RunStage::Level2 && !billHere_ && screen.at(14, 1).code != kBlank) {
                 billHere_ = true;

@@ -31,6 +31,15 @@ enum class RunStage {
 
 // The stage a grid shows, by its texts alone.
 RunStage StageOf(const Screen& screen);
+// What one grid shows: its stage, and the bars where they are drawn (the
+// street's at its foot, the sewer's at its top; Mike's bar is blank once he
+// is beaten).
+struct GridShows {
+    RunStage stage = RunStage::Title;
+    std::optional<int> lives, energy, mikeEnergy, billEnergy;
+};
+GridShows ReadGrid(const Screen& screen);
+
 // The stage as a word or two ("level 2 card").
 std::string StageName(RunStage stage);
 
