@@ -84,7 +84,7 @@ struct RunClaim {
     int fromLevel = 0;  // the level it started at: 1, 2 by the password, 0 if none
     int lives = 0;
     int energy = 0;
-    std::optional<int> mikeEnergy, billEnergy;  // the guard of the level it ended in
+    std::optional<int> mikeEnergy{}, billEnergy{};  // the guard of the level it ended in
     std::uint64_t gridHash = 0;                 // of the last picture (GridHash)
     bool operator==(const RunClaim&) const = default;
 };
@@ -103,7 +103,7 @@ struct Recording {
     std::uint64_t format = kRecordingFormat;
     // From format 3: how the game ended the run (nothing for a stop or a run
     // cut short), and the assists it was played with.
-    std::optional<RunClaim> claim;
+    std::optional<RunClaim> claim{};
     int rewinds = 0;
     bool slowed = false;
     bool operator==(const Recording&) const = default;

@@ -36,7 +36,7 @@ RunStage StageOf(const Screen& screen);
 // is beaten).
 struct GridShows {
     RunStage stage = RunStage::Title;
-    std::optional<int> lives, energy, mikeEnergy, billEnergy;
+    std::optional<int> lives{}, energy{}, mikeEnergy{}, billEnergy{};
 };
 GridShows ReadGrid(const Screen& screen);
 
@@ -65,7 +65,7 @@ struct RunOutcome {
     int energy = 0;
     // The energy of the level's guard, in the level the run ended in (Bill's
     // is 0 once the credits show).
-    std::optional<int> mikeEnergy, billEnergy;
+    std::optional<int> mikeEnergy{}, billEnergy{};
     std::uint64_t lastGridHash = 0;
     bool operator==(const RunOutcome&) const = default;
 };
