@@ -78,7 +78,7 @@ struct RunOptions {
     std::string replayFrom;  // --replay FILE: play the run recorded there
     bool demo = false;       // --demo: play the winning run that comes with the game
     bool force = false;      // --force: --record may write over a file that exists
-    std::string verify;      // --verify FILE: replay it headless and say whether it is what it claims
+    std::string verify{};    // --verify FILE: replay it headless and say whether it is what it claims
 };
 
 // Adds --record, --replay and --demo to a program's command line: one run to
