@@ -148,6 +148,35 @@ TEST(RecordAndReplay, OnlyTheKeysTheQueueTookAreRecordedAtTheTimeItTookThem) {
                                  hash + "\n");
 }
 
+// The assists a run was played with are said at its end, however it ended.
+TEST(RecordAndReplay, TheEndLineSaysTheRewindsAndTheSlowMotion) {
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed by the game" : "stopped from outside");
+        HeadlessHost host;
+        std::string text;
+        RecordingHost recorder(host, "headless", [&text](const std::string& lines) {
+            text += lines;
+            return true;
+        });
+        recorder.countRewind();
+        recorder.markSlowed();
+        recorder.countRewind();
+        RunOnHost(recorder, [closed] {
+            Wait(3);
+            if (closed) CloseScreen();
+        });
+        recorder.finish();
+        const std::string end = text.substr(text.rfind('\n', text.size() - 2) + 1);
+        EXPECT_NE(end.find(closed ? " end game other " : " end stop "), std::string::npos) << end;
+        EXPECT_NE(end.find(" rewinds 2 slowed yes"), std::string::npos) << end;
+        const RecordingRead read = ParseRecording(text);
+        ASSERT_TRUE(read.recording) << DescribeProblem("the recording", read.problem);
+        EXPECT_EQ(read.recording->rewinds, 2);
+        EXPECT_TRUE(read.recording->slowed);
+        EXPECT_EQ(read.recording->claim.has_value(), closed);
+    }
+}
+
 TEST(RecordAndReplay, ARunStoppedFromOutsideEndsItsRecordingThereAndItsReplayStopsThere) {
     HeadlessHost played;
     Script script;
