@@ -85,7 +85,7 @@ struct RunClaim {
     int lives = 0;
     int energy = 0;
     std::optional<int> mikeEnergy{}, billEnergy{};  // the guard of the level it ended in
-    std::uint64_t gridHash = 0;                 // of the last picture (GridHash)
+    std::uint64_t gridHash = 0;                     // of the last picture (GridHash)
     bool operator==(const RunClaim&) const = default;
 };
 
