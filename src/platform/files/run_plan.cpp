@@ -56,7 +56,8 @@ Host& RunPlan::host(Host& inner, const std::string& hostName, Told told) {
                 }
                 return false;
             },
-            [file](SyncPoint at) { file->synced(at); });
+            [file](SyncPoint at) { file->synced(at); },
+            [file](int rewinds, bool slowed) { file->assisted(rewinds, slowed); });
         host = recorder_.get();
     }
     return *host;

@@ -5,8 +5,8 @@
 
 namespace grumwold {
 
-RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced)
-    : inner_(inner), sink_(std::move(sink)), synced_(std::move(synced)) {
+RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced, Assisted assisted)
+    : inner_(inner), sink_(std::move(sink)), synced_(std::move(synced)), assisted_(std::move(assisted)) {
     write(RecordingHeader(GameVersion(), hostName));
 }
 
@@ -38,9 +38,15 @@ void RecordingHost::close(const Screen& screen) {
     inner_.close(screen);
 }
 
-void RecordingHost::countRewind() { ++rewinds_; }
+void RecordingHost::countRewind() {
+    ++rewinds_;
+    if (assisted_) assisted_(rewinds_, slowed_);
+}
 
-void RecordingHost::markSlowed() { slowed_ = true; }
+void RecordingHost::markSlowed() {
+    slowed_ = true;
+    if (assisted_) assisted_(rewinds_, slowed_);
+}
 
 void RecordingHost::finish() {
     if (finished_) return;

@@ -40,8 +40,11 @@ public:
     using Sink = std::function<bool(const std::string& lines)>;
     // Told of every sync as it begins: where a run stopped now would stop.
     using Synced = std::function<void(SyncPoint at)>;
+    // Told of the rewinds and slow motion so far whenever they change (for
+    // the end line a crash writes).
+    using Assisted = std::function<void(int rewinds, bool slowed)>;
 
-    RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced = {});
+    RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced = {}, Assisted assisted = {});
 
     void waitUntil(Micros t, const Screen& screen, KeyQueue& keys) override;
     void waitForKey(Micros t, const Screen& screen, KeyQueue& keys) override;
@@ -66,6 +69,7 @@ private:
     Host& inner_;
     Sink sink_;
     Synced synced_;
+    Assisted assisted_;
     SyncSteps syncs_;
     RunReader reader_;
     int rewinds_ = 0;
