@@ -289,6 +289,17 @@ TEST(RunReading, StagesOfTheGoldenPictures) {
     }
 }
 
+// A run longer than any check replays is said so, not replayed.
+TEST(RunReading, ARunOfMoreThanFourHoursIsNotChecked) {
+    const RecordingRead read =
+        ParseRecording("grumwold-recording 3 0.9 terminal\n14400000001 end stop rewinds 0 slowed no\n");
+    ASSERT_TRUE(read.recording);
+    const RunCheck check = CheckRun(*read.recording);
+    EXPECT_EQ(check.verdict, RunVerdict::TooLong);
+    EXPECT_EQ(CheckLine(check), "not checked: the run lasts more than 4 hours of game time");
+    EXPECT_EQ(check.read.length, 0u);
+}
+
 // The bars of one grid, as the sewer's first frame draws them.
 TEST(RunReading, TheBarsOfAGrid) {
     struct Case {

@@ -55,8 +55,7 @@ RunCheck CheckRun(const Recording& recording) {
     RunCheck check;
     if (recording.endAt > kMaxCheckedGameTime) {
         check.verdict = RunVerdict::TooLong;
-        check.difference = "not checked: the run lasts more than " +
-                           std::to_string(kMaxCheckedGameTime / 3'600'000'000) + " hours of game time";
+        check.difference = "not checked: " + TooLongText();
         return check;
     }
     check.read = ReadRunOf(recording);
