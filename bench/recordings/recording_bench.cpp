@@ -1,7 +1,8 @@
 // Recordings of won runs: how large the file is, how long the page's link to
 // it is (deflate-raw, as the browser's CompressionStream makes it, then
 // base64url), how long a headless replay takes, and how long grumwold-render
-// takes to make the GIF and the asciicast of the whole run.
+// takes to make the GIF and the asciicast of the whole run, and to verify the
+// demo (replayed headless and read from its pictures: at most 50 ms).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/recordings/demo_recording.hpp"
+#include "platform/core/recordings/run_check.hpp"
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"
@@ -57,6 +59,21 @@ void BM_DemoReplayHeadless(benchmark::State& state) {
     state.counters["virtual_s"] = static_cast<double>(demo.endAt) / 1e6;
 }
 BENCHMARK(BM_DemoReplayHeadless)->Unit(benchmark::kMillisecond);
+
+// What --verify does for each file, once it is read: the goal is at most 50 ms.
+void BM_DemoVerify(benchmark::State& state) {
+    const Recording demo = Demo();
+    std::size_t grids = 0;
+    for (auto _ : state) {
+        const RunCheck check = CheckRun(demo);
+        if (check.verdict != RunVerdict::Verified) state.SkipWithError(CheckLine(check).c_str());
+        benchmark::DoNotOptimize(check.read.length);
+        grids = check.read.markers.size();
+    }
+    state.counters["markers"] = static_cast<double>(grids);
+    state.counters["goal_ms"] = 50;
+}
+BENCHMARK(BM_DemoVerify)->Unit(benchmark::kMillisecond);
 
 // The demo drawn into a movie at every iteration; `bytesOf` ends it and gives
 // its size, counted as `counter`.

@@ -78,6 +78,7 @@ TEST_P(TakenOptions, SetWhatTheyName) {
     EXPECT_EQ(p.run.recordTo, c.run.recordTo);
     EXPECT_EQ(p.run.replayFrom, c.run.replayFrom);
     EXPECT_EQ(p.run.demo, c.run.demo);
+    EXPECT_EQ(p.run.verify, c.run.verify);
     EXPECT_EQ(p.scale, c.scale);
 }
 
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TakenCase{
                           "replayRecorded", {"--replay", "a.rec", "--record", "b.rec"}, {"b.rec", "a.rec", false}, ""},
                       TakenCase{"programsOwnChoice", {"--scale", "integer"}, {}, "integer"},
-                      TakenCase{"ownChoiceWithARun", {"--demo", "--scale=smooth"}, {"", "", true}, "smooth"}),
+                      TakenCase{"ownChoiceWithARun", {"--demo", "--scale=smooth"}, {"", "", true}, "smooth"},
+                      TakenCase{"verify", {"--verify", "run.rec"}, RunOptions{"", "", false, false, {}, {}, "run.rec"}, ""}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 struct RefusedCase {
@@ -130,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"switchWithAValue", {"--demo=yes"}, "--demo takes no value"},
                       RefusedCase{"givenTwice", {"--demo", "--demo"}, "--demo given twice"},
                       RefusedCase{"replayAndDemo", {"--demo", "--replay", "b"}, "one at a time"},
+                      RefusedCase{"verifyAndReplay", {"--verify", "a", "--replay", "b"}, "--verify goes alone"},
+                      RefusedCase{"verifyAndRecord", {"--record", "a", "--verify", "b"}, "--verify goes alone"},
+                      RefusedCase{"verifyWithoutAFile", {"--verify"}, "--verify needs a FILE"},
                       RefusedCase{"choiceNotOffered", {"--scale", "huge"}, "'huge' is not one of integer|smooth"},
                       RefusedCase{"controlCharactersShownEscaped", {"--\x1b[2J"}, "'--\\x1B[2J'"},
                       RefusedCase{"helpDoesNotHideAMistake", {"--help", "--fast"}, "'--fast'"},

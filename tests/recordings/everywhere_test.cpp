@@ -22,8 +22,9 @@
 #include "common/game_state.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
-#include "platform/core/recordings/recorded_host.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
+#include "platform/core/recordings/recorded_host.hpp"
+#include "platform/core/recordings/run_check.hpp"
 #include "platform/headless/golden.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "support/screen_probes.hpp"
@@ -122,6 +123,14 @@ struct HeadlessEnd {
     Screen screen;
 };
 
+// Every recording a host makes is the run it says it is.
+void ExpectVerifies(const std::string& text) {
+    const RecordingRead read = ParseRecording(text);
+    ASSERT_TRUE(read.recording) << DescribeProblem("the recording", read.problem) << "\n" << text;
+    const RunCheck check = CheckRun(*read.recording);
+    EXPECT_EQ(check.verdict, RunVerdict::Verified) << CheckLine(check) << "\n" << text;
+}
+
 HeadlessEnd ReplayHeadless(const std::string& text) {
     const RecordingRead read = ParseRecording(text);
     EXPECT_TRUE(read.recording) << DescribeProblem("run.rec", read.problem);
@@ -165,15 +174,16 @@ TEST(OneRunEverywhere, RecordedInTheTerminalReplaysExactlyInTheTerminalTheWindow
         ASSERT_TRUE(last) << tmux.capture(true).dump();
 
         const std::string text = Slurp(recorded);
-        ASSERT_EQ(text.rfind("grumwold-recording 2 ", 0), 0u) << text;
+        ASSERT_EQ(text.rfind("grumwold-recording 3 ", 0), 0u) << text;
         EXPECT_NE(text.find(" terminal\n"), std::string::npos);
-        EXPECT_NE(text.find(" end stop\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(" end stop rewinds 0 slowed no\n"), std::string::npos) << text;
 
         // Headless: the recording's end, and the grid there.
         const HeadlessEnd headless = ReplayHeadless(text);
         const RecordingRead read = ParseRecording(text);
         ASSERT_TRUE(read.recording);
         EXPECT_EQ(headless.at, read.recording->endAt);
+        ExpectVerifies(text);
         std::ofstream(kDir + "/last.txt") << ScreenToGolden(headless.screen);
         EXPECT_EQ(CellsNotInThePane(*last, headless.screen), "") << last->dump();
     }
@@ -188,6 +198,7 @@ TEST(OneRunEverywhere, RecordedInTheTerminalReplaysExactlyInTheTerminalTheWindow
         const auto last = LastPicture(tmux);
         ASSERT_TRUE(last) << tmux.capture(true).dump();
         EXPECT_EQ(KeysAndEnd(Slurp(again)), KeysAndEnd(text));
+        ExpectVerifies(Slurp(again));
         EXPECT_EQ(CellsNotInThePane(*last, headless.screen), "") << last->dump();
     }
 
@@ -218,6 +229,7 @@ TEST(OneRunEverywhere, RecordedInTheTerminalReplaysExactlyInTheTerminalTheWindow
         display.keys(*window, {"space"});
         EXPECT_EQ(window_test::WaitForExit(pid, 30s), 0);
         EXPECT_EQ(KeysAndEnd(Slurp(again)), KeysAndEnd(text));
+        ExpectVerifies(Slurp(again));
     }
 }
 

@@ -176,7 +176,12 @@ TEST(PacedRuns, SlowMotionShowsTheSameGridsAtEverySyncAndRecordsTheSameRun) {
         const PacedRun run = PlayDemoRun(how);
         EXPECT_TRUE(run.won);
         EXPECT_TRUE(run.slowed);
-        EXPECT_EQ(run.recording, FullPaceRun().recording);
+        // The same lines; the end line says that the run was slowed.
+        std::string asSlowed = FullPaceRun().recording;
+        const std::size_t said = asSlowed.rfind(" slowed no ");
+        ASSERT_NE(said, std::string::npos);
+        asSlowed.replace(said, 11, " slowed yes ");
+        EXPECT_EQ(run.recording, asSlowed);
         ASSERT_EQ(run.syncs.size(), FullPaceRun().syncs.size());
         EXPECT_TRUE(run.syncs == FullPaceRun().syncs) << "a grid differs at a sync";
         EXPECT_EQ(run.virtualEnd, FullPaceRun().virtualEnd);

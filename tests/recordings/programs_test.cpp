@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -68,6 +69,13 @@ std::vector<Program> Programs() {
     return {{"grumwold", GRUMWOLD_EXECUTABLE, {"--replay"}},
             {"grumwold-window", GRUMWOLD_WINDOW_EXECUTABLE, {"--replay"}},
             {"grumwold-render", GRUMWOLD_RENDER_EXECUTABLE, {"--png", GRUMWOLD_TEST_OUTPUT "/never.png"}}};
+}
+
+// The programs' --verify, which reads a recording as a replay reads it.
+std::vector<Program> Verifiers() {
+    return {{"grumwold", GRUMWOLD_EXECUTABLE, {"--verify"}},
+            {"grumwold-window", GRUMWOLD_WINDOW_EXECUTABLE, {"--verify"}},
+            {"grumwold-render", GRUMWOLD_RENDER_EXECUTABLE, {"--verify"}}};
 }
 
 bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
@@ -216,8 +224,10 @@ TEST_P(BadRecordingFile, IsRefusedByEveryProgramInOneLineWithStatusTwo) {
     if (bad.sparseSize > 0) {
         ASSERT_EQ(truncate(path.c_str(), bad.sparseSize), 0);
     }
-    for (const Program& program : Programs()) {
-        SCOPED_TRACE(program.name);
+    std::vector<Program> programs = Programs();
+    for (const Program& verifier : Verifiers()) programs.push_back(verifier);
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.name + std::string(" ") + program.before.front());
         std::vector<std::string> args = program.before;
         args.push_back(path);
         const Ran ran = RunProgram(program.path, args);
@@ -241,6 +251,149 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"notAPcKey", kHeader + "100 \\x00\\xF0\n300 end game\n", 2},
                       BadFile{"gigabytes", kHeader, 1, 3LL << 30}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// --verify of the demo and of copies made to lie: the keys cut with the end
+// line kept, a claim changed, a stop moved past the game's end.
+struct VerifyCase {
+    const char* name;
+    std::function<std::string(const std::string& demo)> made;
+    int status;
+    std::string says;  // the line after "FILE: "
+};
+
+std::string Lines(const std::string& text, const std::function<bool(const std::string&)>& keep,
+                  const std::function<std::string(const std::string&)>& change = {}) {
+    std::istringstream in(text);
+    std::string out, line;
+    while (std::getline(in, line)) {
+        if (keep(line)) out += (change ? change(line) : line) + "\n";
+    }
+    return out;
+}
+
+// The time a key line starts with (0 for the first line).
+unsigned long long TimeOf(const std::string& line) {
+    return line.empty() || line[0] < '0' || line[0] > '9' ? 0 : std::stoull(line);
+}
+
+bool KeyAfter40s(const std::string& line) {
+    return line.find(" end ") == std::string::npos && TimeOf(line) > 40'000'000;
+}
+
+// The demo as format 1 wrote it: the end line says only that the game ended it.
+std::string AsFormat1(const std::string& demo) {
+    return Lines(
+        demo, [](const std::string&) { return true; },
+        [](const std::string& line) {
+            if (line.rfind("grumwold-recording 3 ", 0) == 0) return "grumwold-recording 1 " + line.substr(21);
+            const auto end = line.find(" end game");
+            return end == std::string::npos ? line : line.substr(0, end + 9);
+        });
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+const std::string kDemoEnd = "won level 2 from 1 lives 3 energy 3 bill 0 rewinds 0 slowed no grid ";
+
+const std::vector<VerifyCase> kVerifyCases = {
+    {"theDemo", [](const std::string& demo) { return demo; }, 0,
+     "won, both levels, 3 lives, 82.8 s, no rewind, verified"},
+    {"theDemoInFormat1", AsFormat1, 0, "won, both levels, 3 lives, 82.8 s, no rewind (nothing claimed)"},
+    {"keysCutEndKeptFormat1",
+     [](const std::string& demo) {
+         return Lines(AsFormat1(demo), [](const std::string& l) { return !KeyAfter40s(l); });
+     },
+     1, "does not verify: it says the game ended it at 82.8 s; the replay gives lost in level 1 at "},
+    {"keysCutEndKept",
+     [](const std::string& demo) { return Lines(demo, [](const std::string& l) { return !KeyAfter40s(l); }); }, 1,
+     "does not verify: it says the game ended it at 82.8 s, outcome won, "},
+    {"keysCutNoEnd",
+     [](const std::string& demo) {
+         return Lines(demo,
+                      [](const std::string& l) { return !KeyAfter40s(l) && l.find(" end ") == std::string::npos; });
+     },
+     0, "cut short in level 1, 39.4 s, no rewind (nothing claimed)"},
+    {"livesChanged", [](const std::string& demo) { return Replaced(demo, " lives 3 ", " lives 2 "); }, 1,
+     "does not verify: it says lives 2; the replay gives lives 3"},
+    {"lastPictureChanged",
+     [](const std::string& demo) { return demo.substr(0, demo.find(" grid ") + 6) + "0000000000000000\n"; }, 1,
+     "does not verify: it says last picture 0000000000000000; the replay gives last picture "},
+    {"stoppedInLevel2",
+     [](const std::string& demo) {
+         return Lines(demo,
+                      [](const std::string& l) {
+                          return l.find(" end ") == std::string::npos && TimeOf(l) < 79'614'580;
+                      }) +
+                "79614580 end stop rewinds 0 slowed no\n";  // a sync of the run: a key was taken there
+     },
+     0, "stopped in level 2, 79.6 s, no rewind, verified"},
+    {"stoppedAfterTheGameEnded",
+     [](const std::string& demo) {
+         return Lines(demo, [](const std::string& l) { return l.find(" end ") == std::string::npos; }) +
+                "90000000 end stop rewinds 2 slowed yes\n";
+     },
+     1, "does not verify: it says stopped at 90.0 s; the replay gives won, both levels, 3 lives at 82.8 s"},
+};
+
+class VerifiedRun : public ::testing::TestWithParam<VerifyCase> {};
+
+TEST_P(VerifiedRun, IsSaidInOneLineByEveryProgram) {
+    const VerifyCase& c = GetParam();
+    const std::string demo = Slurp(GRUMWOLD_DEMO_RECORDING);
+    ASSERT_NE(demo.find(kDemoEnd), std::string::npos) << demo;
+    const std::string path = std::string(GRUMWOLD_TEST_OUTPUT) + "/verify_" + c.name + ".rec";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << c.made(demo);
+    }
+    for (const Program& program : Verifiers()) {
+        SCOPED_TRACE(program.name);
+        const Ran ran = RunProgram(program.path, {"--verify", path});
+        EXPECT_EQ(ran.status, c.status);
+        EXPECT_EQ(ran.err, "");
+        EXPECT_TRUE(OneLine(ran.out)) << ran.out;
+        EXPECT_EQ(ran.out.rfind(path + ": " + c.says, 0), 0u) << ran.out;
+    }
+    std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, VerifiedRun, ::testing::ValuesIn(kVerifyCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+// The renderer verifies several files in one go: a line each, the worst status.
+TEST(Programs, TheRendererVerifiesEachFileGivenAndTheDemo) {
+    const std::string good = std::string(GRUMWOLD_TEST_OUTPUT) + "/verify_good.rec";
+    const std::string lying = std::string(GRUMWOLD_TEST_OUTPUT) + "/verify_lying.rec";
+    const std::string missing = std::string(GRUMWOLD_TEST_OUTPUT) + "/verify_missing.rec";
+    const std::string demo = Slurp(GRUMWOLD_DEMO_RECORDING);
+    std::ofstream(good, std::ios::binary) << demo;
+    std::ofstream(lying, std::ios::binary) << Replaced(demo, " energy 3 bill", " energy 1 bill");
+    const Ran ran = RunProgram(GRUMWOLD_RENDER_EXECUTABLE, {"--verify", "--demo", good, lying});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.out, "the demo: won, both levels, 3 lives, 82.8 s, no rewind, verified\n" + good +
+                           ": won, both levels, 3 lives, 82.8 s, no rewind, verified\n" + lying +
+                           ": does not verify: it says energy 1; the replay gives energy 3\n");
+    const Ran withMissing = RunProgram(GRUMWOLD_RENDER_EXECUTABLE, {"--verify", good, missing});
+    EXPECT_EQ(withMissing.status, 2);
+    EXPECT_EQ(withMissing.out, good + ": won, both levels, 3 lives, 82.8 s, no rewind, verified\n");
+    EXPECT_EQ(withMissing.err, "grumwold-render: " + missing + ": cannot be opened: No such file or directory\n");
+    const Ran drawing =
+        RunProgram(GRUMWOLD_RENDER_EXECUTABLE, {"--verify", good, "--png", GRUMWOLD_TEST_OUTPUT "/x.png"});
+    EXPECT_EQ(drawing.status, 2);
+    const Ran twoToDraw = RunProgram(GRUMWOLD_RENDER_EXECUTABLE, {good, lying, "--png", GRUMWOLD_TEST_OUTPUT "/x.png"});
+    EXPECT_EQ(twoToDraw.status, 2);
+    EXPECT_NE(twoToDraw.err.find("unexpected argument"), std::string::npos) << twoToDraw.err;
+    // --verify goes alone in the game's programs.
+    const Ran mixed = RunProgram(GRUMWOLD_EXECUTABLE, {"--verify", good, "--demo"});
+    EXPECT_EQ(mixed.status, 2);
+    EXPECT_NE(mixed.err.find("--verify goes alone"), std::string::npos) << mixed.err;
+    std::remove(good.c_str());
+    std::remove(lying.c_str());
+}
 
 TEST(Programs, ARecordingThatCannotBeWrittenIsSaidBeforeAnythingStarts) {
     for (const Program& program : Programs()) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -90,7 +91,7 @@ TEST(RecordAndReplay, AReplayEndsOnTheSamePictureAtTheSameTimeWithTheSameTones) 
     const Recorded recorded = Record(played);
     ASSERT_TRUE(script.done());
     ASSERT_TRUE(played.closed());
-    EXPECT_EQ(recorded.text.rfind("grumwold-recording 2 ", 0), 0u);
+    EXPECT_EQ(recorded.text.rfind("grumwold-recording 3 ", 0), 0u);
     EXPECT_NE(recorded.text.find(" headless\n"), std::string::npos);
 
     HeadlessHost replayed;
@@ -138,9 +139,42 @@ TEST(RecordAndReplay, OnlyTheKeysTheQueueTookAreRecordedAtTheTimeItTookThem) {
     });
     std::string lines;
     for (const char c : std::string("abcdefghijklmno")) lines += "1200 " + std::string(1, c) + "\n";
-    EXPECT_EQ(recorded.text, "grumwold-recording 2 " GRUMWOLD_PROJECT_VERSION " headless\n" + lines +
+    // Closed on a blank screen: the game's end, but neither won, lost nor a break.
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llX", static_cast<unsigned long long>(GridHash(Screen{})));
+    EXPECT_EQ(recorded.text, "grumwold-recording 3 " GRUMWOLD_PROJECT_VERSION " headless\n" + lines +
                                  "3000 u\n"
-                                 "9000 end game\n");
+                                 "9000 end game other level 0 from 0 lives 0 energy 0 rewinds 0 slowed no grid " +
+                                 hash + "\n");
+}
+
+// The assists a run was played with are said at its end, however it ended.
+TEST(RecordAndReplay, TheEndLineSaysTheRewindsAndTheSlowMotion) {
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed by the game" : "stopped from outside");
+        HeadlessHost host;
+        std::string text;
+        RecordingHost recorder(host, "headless", [&text](const std::string& lines) {
+            text += lines;
+            return true;
+        });
+        recorder.countRewind();
+        recorder.markSlowed();
+        recorder.countRewind();
+        RunOnHost(recorder, [closed] {
+            Wait(3);
+            if (closed) CloseScreen();
+        });
+        recorder.finish();
+        const std::string end = text.substr(text.rfind('\n', text.size() - 2) + 1);
+        EXPECT_NE(end.find(closed ? " end game other " : " end stop "), std::string::npos) << end;
+        EXPECT_NE(end.find(" rewinds 2 slowed yes"), std::string::npos) << end;
+        const RecordingRead read = ParseRecording(text);
+        ASSERT_TRUE(read.recording) << DescribeProblem("the recording", read.problem);
+        EXPECT_EQ(read.recording->rewinds, 2);
+        EXPECT_TRUE(read.recording->slowed);
+        EXPECT_EQ(read.recording->claim.has_value(), closed);
+    }
 }
 
 TEST(RecordAndReplay, ARunStoppedFromOutsideEndsItsRecordingThereAndItsReplayStopsThere) {
@@ -158,7 +192,9 @@ TEST(RecordAndReplay, ARunStoppedFromOutsideEndsItsRecordingThereAndItsReplaySto
     const Recorded recorded = Record(played);
     EXPECT_EQ(recorded.ended.status, 143);
     ASSERT_NE(stoppedAt, 0u);
-    EXPECT_NE(recorded.text.find("\n" + std::to_string(stoppedAt) + " end stop\n"), std::string::npos) << recorded.text;
+    EXPECT_NE(recorded.text.find("\n" + std::to_string(stoppedAt) + " end stop rewinds 0 slowed no\n"),
+              std::string::npos)
+        << recorded.text;
 
     HeadlessHost replayed;
     const Ended replay = Replay(recorded.text, replayed);

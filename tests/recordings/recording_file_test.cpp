@@ -128,16 +128,29 @@ TEST_F(SafeRecording, AFullDiskIsSaidWithItsReason) {
 }
 
 TEST_F(SafeRecording, ASignalWritesTheEndLineAtTheLastSyncAndPutsTheFileInPlace) {
-    RecordingFile::Opened opened = RecordingFile::Open(at("run.rec"), false);
-    ASSERT_TRUE(opened.file);
-    ASSERT_TRUE(opened.file->write(kHeader + "100 a\n"));
-    opened.file->synced({100, 0});
-    opened.file->synced({4200, 3});
-    RescueRecording();
-    EXPECT_EQ(Read(at("run.rec")), kHeader + "100 a\n4200+3 end stop\n");
-    EXPECT_FALSE(Exists(at("run.rec.part")));
-    RescueRecording();  // once only
-    EXPECT_EQ(Read(at("run.rec")), kHeader + "100 a\n4200+3 end stop\n");
+    const std::string header = "grumwold-recording 3 0.9 terminal\n";
+    for (const bool assisted : {false, true}) {
+        SCOPED_TRACE(assisted ? "rewound and slowed" : "played as it came");
+        const std::string path = at(assisted ? "assisted.rec" : "run.rec");
+        RecordingFile::Opened opened = RecordingFile::Open(path, false);
+        ASSERT_TRUE(opened.file);
+        ASSERT_TRUE(opened.file->write(header + "100 a\n"));
+        opened.file->synced({100, 0});
+        if (assisted) opened.file->assisted(12, true);
+        opened.file->synced({4200, 3});
+        RescueRecording();
+        const std::string expected =
+            header + "100 a\n4200+3 end stop " + (assisted ? "rewinds 12 slowed yes" : "rewinds 0 slowed no") + "\n";
+        EXPECT_EQ(Read(path), expected);
+        EXPECT_FALSE(Exists(path + ".part"));
+        RescueRecording();  // once only
+        EXPECT_EQ(Read(path), expected);
+        // What the signal wrote reads as a run stopped there.
+        const RecordingRead read = ParseRecording(expected);
+        ASSERT_TRUE(read.recording) << DescribeProblem(path, read.problem);
+        EXPECT_EQ(read.recording->endedBy, RunEndedBy::Outside);
+        EXPECT_EQ(read.recording->rewinds, assisted ? 12 : 0);
+    }
 }
 
 TEST_F(SafeRecording, APlaceIsTheSameFileHoweverItIsNamed) {

@@ -18,6 +18,9 @@ namespace {
 
 const std::string kHeader = "grumwold-recording 1 0.9 terminal\n";
 const std::string kHeader2 = "grumwold-recording 2 0.9 terminal\n";
+const std::string kHeader3 = "grumwold-recording 3 0.9 terminal\n";
+const std::string kWonEnd =
+    "900 end game won level 2 from 1 lives 3 energy 2 bill 0 rewinds 4 slowed yes grid 0123456789ABCDEF\n";
 
 // Every key text a PC keyboard can put in its buffer.
 std::vector<KeyText> EveryPcKey() {
@@ -31,6 +34,7 @@ std::vector<KeyText> EveryPcKey() {
 
 TEST(RecordingFormat, EveryPcKeyStaysOnItsLineAndReadsBackTheSame) {
     Recording recording{"0.9", "headless", {}, 0, RunEndedBy::Game};
+    recording.claim = RunClaim{RunResult::Lost, 1, 1, 0, 2, 3, std::nullopt, 0xFEDCBA9876543210};
     Micros t = 0;
     for (const KeyText& key : EveryPcKey()) recording.keys.push_back(RecordedKey{t += 300, key});
     recording.endAt = t + 5000;
@@ -46,6 +50,7 @@ TEST(RecordingFormat, EveryPcKeyStaysOnItsLineAndReadsBackTheSame) {
 
 TEST(RecordingFormat, TheFileIsTheDocumentedText) {
     Recording recording{"0.9", "window", {}, 0, RunEndedBy::Outside};
+    recording.format = 2;
     recording.keys = {{2771100, "2"},         {4318500, " "},         {4318500, "\\"},         {4318500, "y", 2},
                       {5000000, CharKey(13)}, {6000000, ScanKey(72)}, {7000000, CharKey(200)}, {7000300, ScanKey(0)}};
     recording.endAt = 9000000;
@@ -120,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                             10),
                 1, "binary data"},
         BadCase{"binaryAmongTheKeys", kHeader + "100 a\n200 b\x01\n300 end game\n", 3, "binary data (a byte 0x01)"},
-        BadCase{"newerFormat", "grumwold-recording 3 1.4 terminal\n100 a\n200 end game\n", 1,
-                "newer grumwold (format 3; this one reads format 2)"},
+        BadCase{"newerFormat", "grumwold-recording 4 1.4 terminal\n100 a\n200 end game\n", 1,
+                "newer grumwold (format 4; this one reads format 3)"},
         BadCase{"formatNotANumber", "grumwold-recording one 0.9 terminal\n", 1, "format version"},
         BadCase{"firstLineIncomplete", "grumwold-recording 1 0.9\n", 1, "first line"},
         BadCase{"onlyTheFirstLine", "grumwold-recording 1 0.9 terminal", 1, "cut short"},
@@ -151,8 +156,61 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"otherEscape", kHeader + "100 \\n\n", 2, "not a key"},
         BadCase{"endOfNoKind", kHeader + "100 end later\n", 2, "neither game nor stop"},
         BadCase{"moreAfterTheEnd", kHeader + "100 end game\n200 a\n", 3, "more follows the end"},
+        BadCase{"statementInFormat2",
+                kHeader2 + "100 end game won level 2 from 1 lives 3 energy 3 rewinds 0 slowed no\n", 2,
+                "more follows the end"},
+        BadCase{"gameEndWithoutItsOutcome", kHeader3 + "100 end game\n", 2, "neither won, lost, break nor other"},
+        BadCase{
+            "gameEndOfNoResult",
+            kHeader3 + "100 end game tied level 2 from 1 lives 3 energy 3 rewinds 0 slowed no grid 0123456789ABCDEF\n",
+            2, "neither won, lost, break nor other"},
+        BadCase{
+            "livesOutOfRange",
+            kHeader3 + "100 end game won level 2 from 1 lives 4 energy 3 rewinds 0 slowed no grid 0123456789ABCDEF\n",
+            2, "statement"},
+        BadCase{"noGridHash",
+                kHeader3 + "100 end game lost level 1 from 1 lives 0 energy 3 mike 3 rewinds 0 slowed no\n", 2,
+                "statement"},
+        BadCase{"shortGridHash",
+                kHeader3 + "100 end game lost level 1 from 1 lives 0 energy 3 rewinds 0 slowed no grid 12345\n", 2,
+                "statement"},
+        BadCase{"guardsOutOfOrder",
+                kHeader3 + "100 end game lost level 1 from 1 lives 0 energy 3 bill 1 mike 3 rewinds 0 slowed no grid "
+                           "0123456789ABCDEF\n",
+                2, "statement"},
+        BadCase{"slowedNeitherYesNorNo", kHeader3 + "100 end stop rewinds 0 slowed maybe\n", 2, "statement"},
+        BadCase{"stopWithAnOutcome",
+                kHeader3 + "100 end stop won level 2 from 1 lives 3 energy 3 rewinds 0 slowed no\n", 2, "statement"},
+        BadCase{"stopWithoutItsStatement", kHeader3 + "100 end stop\n", 2, "statement"},
+        BadCase{"moreAfterTheStatement", kHeader3 + kWonEnd.substr(0, kWonEnd.size() - 1) + " more\n", 2, "statement"},
         BadCase{"farTooLongLine", kHeader + std::string(5000, '7') + " a\n", 2, "far too long"}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// Format 3's end line: how the game ended the run, and the assists it had.
+TEST(RecordingFormat, Format3StatesTheOutcomeAtTheEndAndReadsItBack) {
+    const RecordingRead won = ParseRecording(kHeader3 + "100 a\n" + kWonEnd);
+    ASSERT_TRUE(won.recording) << DescribeProblem("text", won.problem);
+    const RunClaim claim{RunResult::Won, 2, 1, 3, 2, std::nullopt, 0, 0x0123456789ABCDEF};
+    EXPECT_EQ(won.recording->claim, claim);
+    EXPECT_EQ(won.recording->rewinds, 4);
+    EXPECT_TRUE(won.recording->slowed);
+    EXPECT_EQ(won.recording->format, 3u);
+    EXPECT_EQ(FormatRecording(*won.recording), kHeader3 + "100 a\n" + kWonEnd);
+
+    const std::string stop = kHeader3 + "100 a\n200+1 end stop rewinds 1 slowed no\n";
+    const RecordingRead stopped = ParseRecording(stop);
+    ASSERT_TRUE(stopped.recording) << DescribeProblem("text", stopped.problem);
+    EXPECT_FALSE(stopped.recording->claim);
+    EXPECT_EQ(stopped.recording->rewinds, 1);
+    EXPECT_EQ(FormatRecording(*stopped.recording), stop);
+
+    // Versions 1 and 2 claim nothing and are written back as they were.
+    const std::string two = kHeader2 + "100 a\n200 end game\n";
+    const RecordingRead old = ParseRecording(two);
+    ASSERT_TRUE(old.recording);
+    EXPECT_FALSE(old.recording->claim);
+    EXPECT_EQ(FormatRecording(*old.recording), two);
+}
 
 TEST(RecordingFormat, AFileOfWholeLinesWithoutItsEndLineIsARunCutShortAtItsLastKey) {
     // As a killed program leaves it: every key, no end.
@@ -183,7 +241,10 @@ protected:
 
 TEST_F(RecordingFile, ReadsWhatWasWritten) {
     const std::string path = file("run.rec");
-    const Recording recording{"0.9", "terminal", {{100, "a"}, {200, ScanKey(80)}}, 900, RunEndedBy::Game};
+    Recording recording{"0.9", "terminal", {{100, "a"}, {200, ScanKey(80)}}, 900, RunEndedBy::Game};
+    recording.claim = RunClaim{RunResult::Won, 2, 2, 1, 3, std::nullopt, 0, 0x0123456789ABCDEF};
+    recording.rewinds = 2;
+    recording.slowed = true;
     std::FILE* out = std::fopen(path.c_str(), "w");
     ASSERT_NE(out, nullptr);
     std::fputs(FormatRecording(recording).c_str(), out);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -403,6 +404,7 @@ TEST(SteeredReplay, ARunTakenOverAndPlayedOnWithTheSameKeysIsTheSameRecording) {
         steering.startAt = t;
         std::string text;
         std::unique_ptr<RecordingHost> recorder;
+        std::function<const RunReader&()> replayRead;
         SyncPoint takenAt;
         steering.takeOver = [&](Host& inner, const std::vector<RecordedKey>& replayed, SyncPoint at) -> Host& {
             takenAt = at;
@@ -416,9 +418,12 @@ TEST(SteeredReplay, ARunTakenOverAndPlayedOnWithTheSameKeysIsTheSameRecording) {
                     return true;
                 },
                 RecordingHost::Synced{}, replayed, at);
+            // As the programs do: the run read so far goes on being read.
+            recorder->readOnFrom(replayRead());
             return *recorder;
         };
         SteeredReplayHost replay(device, device, demo, steering);
+        replayRead = [&replay]() -> const RunReader& { return replay.reader(); };
     device.where = [&replay] { return replay.reached(); };
         EXPECT_EQ(RunOnHost(replay, PlayTheGame), 0) << t;
         ASSERT_TRUE(replay.takenOver()) << t;

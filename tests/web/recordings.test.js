@@ -50,13 +50,16 @@ async function brokenOffRun() {
 test('a run\'s end offers its recording as a file and as a link, and the link replays the same run', async () => {
   const played = await brokenOffRun();
   const lines = played.recording.trim().split('\n');
-  assert.match(lines[0], /^grumwold-recording 2 \S+ page$/);
+  assert.match(lines[0], /^grumwold-recording 3 \S+ page$/);
   assert.deepStrictEqual(lines.slice(1, -1).map((l) => l.split(' ')[1]), ['3', '1', '2', '\\x03', 'q']);
-  assert.match(lines[lines.length - 1], /^\d+ end game$/);
+  assert.match(lines[lines.length - 1], /^\d+ end game break level 0 from 0 lives 0 energy 0 rewinds 0 slowed no grid [0-9A-F]{16}$/);
   // A link of a few hundred characters at most.
   assert.ok(played.link.length < 400, played.link);
 
   const replay = await openOn(new URL(played.link).hash);
+  // The page's own recording is the run it says it is: checked before it plays.
+  await h.waitForGrid(replay.page, 'the title, replayed', h.showsText('Quillfen Present...'), 30000);
+  assert.match(await lineText(replay.page), /^Replaying The link: any key ends it\. A run ended by a break, \d+\.\d s, verified\.$/);
   await h.waitForGrid(replay.page, 'the break, replayed', h.showsText('*Break*'));
   const again = await ended(replay.page);
   assert.strictEqual(again.recording, played.recording, 'the replay recorded is the same recording');
@@ -104,6 +107,29 @@ test('the button plays the winning run that comes with the game: the prompts ans
   await game.context.close();
 });
 
+test('the page checks a run before it replays it: the demo verifies; a copy whose keys were cut does not, and is replayed all the same', async () => {
+  const demoPath = path.join(__dirname, '..', '..', 'src', 'platform', 'core', 'recordings', 'demo', 'won_run.rec');
+  const demo = fs.readFileSync(demoPath, 'latin1');
+  const game = await openOn('#demo');
+  await h.waitForGrid(game.page, 'the sound question answered by the replay', h.showsText('Sound (Y/N)? y'), 30000);
+  assert.strictEqual(await lineText(game.page), 'Replaying the demo: any key ends it. A won run, 82.8 s, verified.');
+  await game.context.close();
+
+  // The keys after 40 s left out, the end line kept: the game ends the run otherwise.
+  const cut = demo.split('\n').filter((l) => l.includes(' end ') || !/^\d+ /.test(l) || Number(l.split(' ')[0]) <= 40000000).join('\n');
+  const maker = await h.openGame(browser, 'file');
+  const fragment = '#run=' + await maker.page.evaluate(async (text) => {
+    const packed = await new Response(new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer();
+    return btoa(String.fromCharCode(...new Uint8Array(packed))).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }, cut);
+  await maker.context.close();
+  const lying = await openOn(fragment);
+  await h.waitForGrid(lying.page, 'the sound question answered by the replay', h.showsText('Sound (Y/N)? y'), 30000);
+  assert.match(await lineText(lying.page),
+    /^Replaying The link: any key ends it\. This recording does not verify: it says the game ended it at 82\.8 s, outcome won, .*; the replay gives lost in level 1 at \d+\.\d s, outcome lost, .*; it is replayed all the same\.$/);
+  await lying.context.close();
+});
+
 test('a recording chosen with the button is replayed; a file that is not one is one line, and the game goes on', async () => {
   const demo = fs.readFileSync(path.join(__dirname, '..', '..', 'src', 'platform', 'core', 'recordings', 'demo', 'won_run.rec'));
   const game = await h.openGame(browser, 'file');
@@ -124,7 +150,7 @@ test('the winning run that comes with the game reaches the credits, at its pace'
   const game = await openOn('#demo');
   await h.waitForGrid(game.page, 'the credits', h.showsText('CONGRATULATIONS!'), 200000);
   const { recording } = await ended(game.page);
-  assert.match(recording.trim().split('\n').pop(), /^\d+ end game$/);
+  assert.match(recording.trim().split('\n').pop(), /^\d+ end game won level 2 from 1 lives [1-3] energy [1-3] bill 0 rewinds 0 slowed no grid [0-9A-F]{16}$/);
   await game.context.close();
 });
 
@@ -196,7 +222,7 @@ test('dropped files are read byte for byte as the native programs read them, wit
   };
   const cases = [
     // Cut short by a kill: replayed to its last key, which the game takes, and stopped there.
-    { name: 'cut.rec', text: 'grumwold-recording 2 0.9 terminal\n9200000 2\n', takes: /\n92\d{5} 2\n\d+ end stop\n$/,
+    { name: 'cut.rec', text: 'grumwold-recording 2 0.9 terminal\n9200000 2\n', takes: /\n92\d{5} 2\n\d+ end stop rewinds 0 slowed no\n$/,
       says: /^The run is over\. Play again cut\.rec: the recording has no end line: replayed to its last key at 9\.2 s\. Save this run/ },
     { name: 'bom.rec', text: '\xEF\xBB\xBFgrumwold-recording 2 0.9 page\n100 end game\n',
       says: /^bom\.rec, line 1: not a grumwold recording \(text, but not in the format\)$/ },
@@ -249,7 +275,7 @@ test('a link of a recording of a megabyte plays, and one that inflates past 8 Mi
 
   const large = await openOn('#run=' + links.large);
   const run = await ended(large.page, 60000);
-  assert.match(run.recording.trim().split('\n').pop(), /^\d+ end stop$/);
+  assert.match(run.recording.trim().split('\n').pop(), /^\d+ end stop rewinds 0 slowed no$/);
   assert.match(await lineText(large.page), /^The run is over/);
   assert.strictEqual(await large.page.evaluate(() => window.grumwold.status.state), 'ended');
   await large.context.close();

@@ -29,6 +29,8 @@ struct Rescue {
     bool inPlace = false;  // written at its path (a device, a pipe): nothing to rename
     SyncPoint slots[2];
     std::atomic<int> current{0};
+    std::atomic<int> rewinds{0};
+    std::atomic<bool> slowed{false};
     char part[PATH_MAX] = {};
     char path[PATH_MAX] = {};
 };
@@ -135,6 +137,8 @@ RecordingFile::Opened RecordingFile::Open(const std::string& path, bool force) {
     rescue.inPlace = file->part_.empty();
     rescue.failed = false;
     rescue.written = false;
+    rescue.rewinds = 0;
+    rescue.slowed = false;
     rescue.current = 0;
     rescue.slots[0] = SyncPoint{};
     // A path too long to keep is still ended by the program itself.
@@ -186,6 +190,11 @@ void RecordingFile::synced(SyncPoint at) {
     rescue.current.store(next, std::memory_order_release);
 }
 
+void RecordingFile::assisted(int rewinds, bool slowed) {
+    rescue.rewinds.store(rewinds < 0 ? 0 : rewinds);
+    rescue.slowed.store(slowed);
+}
+
 void RecordingFile::disarm() { rescue.armed = false; }
 
 std::string RecordingFile::finish() {
@@ -222,15 +231,26 @@ void RescueRecording() {
     }
     if (!rescue.failed) {
         const SyncPoint at = rescue.slots[rescue.current.load(std::memory_order_acquire)];
-        char line[64];
+        char line[128];
         char* end = WriteNumber(line, at.at);
         if (at.step != 0) {
             *end++ = '+';
             end = WriteNumber(end, at.step);
         }
-        static constexpr char kStop[] = " end stop\n";
-        std::memcpy(end, kStop, sizeof kStop - 1);
-        end += sizeof kStop - 1;
+        const auto put = [&end](const char* text, std::size_t size) {
+            std::memcpy(end, text, size);
+            end += size;
+        };
+        static constexpr char kStop[] = " end stop rewinds ";
+        put(kStop, sizeof kStop - 1);
+        end = WriteNumber(end, static_cast<unsigned long long>(rescue.rewinds.load()));
+        static constexpr char kSlowed[] = " slowed yes\n";
+        static constexpr char kNotSlowed[] = " slowed no\n";
+        if (rescue.slowed.load()) {
+            put(kSlowed, sizeof kSlowed - 1);
+        } else {
+            put(kNotSlowed, sizeof kNotSlowed - 1);
+        }
         WriteAll(rescue.fd, line, static_cast<std::size_t>(end - line));
     }
     fsync(rescue.fd);

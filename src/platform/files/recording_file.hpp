@@ -45,6 +45,8 @@ public:
     // Where a run stopped now would stop: what a fatal signal writes as the
     // run's end (RescueRecording).
     void synced(SyncPoint at);
+    // The rewinds and slow motion so far, for the end line a signal writes.
+    void assisted(int rewinds, bool slowed);
     // The run ends here by the program's own way: a signal no longer writes
     // the end line for it.
     void disarm();

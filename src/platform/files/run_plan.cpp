@@ -1,5 +1,6 @@
 #include "platform/files/run_plan.hpp"
 
+#include "platform/core/recordings/read_run.hpp"
 #include "platform/files/file_places.hpp"
 
 namespace grumwold {
@@ -57,6 +58,9 @@ Host& RunPlan::host(Host& inner, const std::string& hostName, Told told, Steerin
     if (replay_ && steering) {
         ReplaySteering steer;
         steer.startAt = startAt_;
+        // The markers ] and [ go to, found by replaying the run headless once
+        // (the demo in well under a millisecond).
+        for (const RunMarker& marker : ReadRunOf(*replay_).markers) steer.markers.push_back(marker.at);
         if (recordFile_) {
             // A run taken over is recorded from there: the keys replayed up to
             // that sync, then the player's.
@@ -65,6 +69,7 @@ Host& RunPlan::host(Host& inner, const std::string& hostName, Told told, Steerin
                 RecordingFile* file = recordFile_.get();
                 recorder_ = std::make_unique<RecordingHost>(
                     under, hostName_, sink(told), [file](SyncPoint point) { file->synced(point); }, replayed, at);
+                recorder_->readOnFrom(steered_->reader());
                 return *recorder_;
             };
         }
@@ -75,8 +80,13 @@ Host& RunPlan::host(Host& inner, const std::string& hostName, Told told, Steerin
         // The keys a rewind replays are the recorder's, with a file or without.
         RecordingHost::Sink lines = recordFile_ ? sink(told) : [](const std::string&) { return true; };
         RecordingHost::Synced synced;
-        if (recordFile_) synced = [file = recordFile_.get()](SyncPoint at) { file->synced(at); };
-        recorder_ = std::make_unique<RecordingHost>(inner, hostName, std::move(lines), std::move(synced));
+        RecordingHost::Assisted assisted;
+        if (recordFile_) {
+            synced = [file = recordFile_.get()](SyncPoint at) { file->synced(at); };
+            assisted = [file = recordFile_.get()](int rewinds, bool slowed) { file->assisted(rewinds, slowed); };
+        }
+        recorder_ = std::make_unique<RecordingHost>(inner, hostName, std::move(lines), std::move(synced),
+                                                    std::move(assisted));
         if (slowed_) recorder_->markSlowed();
         if (recordFile_) {
             recorder_->setCutBack([this, told](std::size_t length) {
@@ -100,7 +110,8 @@ Host& RunPlan::host(Host& inner, const std::string& hostName, Told told, Steerin
     if (recordFile_) {
         RecordingFile* file = recordFile_.get();
         recorder_ = std::make_unique<RecordingHost>(*host, hostName, sink(told),
-                                                    [file](SyncPoint at) { file->synced(at); });
+                                                    [file](SyncPoint at) { file->synced(at); },
+                                                    [file](int rewinds, bool slowed) { file->assisted(rewinds, slowed); });
         if (slowed_) recorder_->markSlowed();
         host = recorder_.get();
     }
@@ -119,6 +130,7 @@ std::string RunPlan::finish() {
         // to where it was left.
         recorder_ = std::make_unique<RecordingHost>(*inner_, hostName_, sink({}), RecordingHost::Synced{},
                                                     steered_->replayed(), steered_->reached());
+        recorder_->readOnFrom(steered_->reader());
         if (const auto closed = steered_->closedAt()) recorder_->closedAt(*closed);
     }
     if (rewinder_) rewinder_->finish();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/core/cli/command_line.hpp"
 #include "platform/core/picture/pc_renderer.hpp"
@@ -14,6 +15,7 @@
 #include "platform/core/recordings/demo_recording.hpp"
 #include "platform/files/file_places.hpp"
 #include "platform/files/output_file.hpp"
+#include "platform/files/verify_files.hpp"
 #include "platform/render/cast_movie.hpp"
 #include "platform/render/gif_movie.hpp"
 #include "platform/render/run_pictures.hpp"
@@ -33,7 +35,9 @@ constexpr std::uint64_t kDefaultMaxMiB = 64;
 
 struct Wanted {
     std::string recording;
+    std::vector<std::string> more;  // --verify's further files
     bool demo = false;
+    bool verify = false;
     std::string png, gif, cast;
     bool force = false;
     std::string idleLimit, maxHours, maxMiB;
@@ -155,7 +159,12 @@ int main(int argc, char** argv) {
     Wanted wanted;
     CommandLine line(kProgram, "Makes the pictures of a recorded run (FILE, or the demo), faster than real time.");
     line.addOperand("FILE", "the recording to draw", wanted.recording);
+    line.takeMoreOperands(wanted.more);
     line.addSwitch("demo", "draw the winning run that comes with the game", wanted.demo);
+    line.addSwitch("verify",
+                   "replay each FILE (or the demo) headless and say whether it is the run it claims to be; nothing "
+                   "is drawn",
+                   wanted.verify);
     line.addValue("png", "OUT.png", "the last picture, as the window shows it", wanted.png);
     line.addValue("gif", "OUT.gif", "the whole run, each picture held for its time", wanted.gif);
     line.addValue("size", "WxH", "the PNG's and the GIF's size, scaled as the window scales (720x540 unless given)",
@@ -176,6 +185,15 @@ int main(int argc, char** argv) {
     line.addValue("max-mib", "M", "make outputs of up to M MiB (" + std::to_string(kDefaultMaxMiB) + " unless given)",
                   wanted.maxMiB, WholeNumberCheck(1u << 20));
     line.addRule([&wanted] {
+        if (wanted.verify) {
+            if (!wanted.png.empty() || !wanted.gif.empty() || !wanted.cast.empty()) {
+                return std::string("--verify draws nothing: leave out --png, --gif and --cast");
+            }
+            if (!wanted.demo && wanted.recording.empty())
+                return std::string("give the recordings to verify: FILE... or --demo");
+            return std::string();
+        }
+        if (!wanted.more.empty()) return "unexpected argument '" + Shown(wanted.more.front()) + "'";
         if (wanted.demo == !wanted.recording.empty()) return std::string("give one recording: FILE or --demo");
         if (wanted.png.empty() && wanted.gif.empty() && wanted.cast.empty()) {
             return std::string("nothing to make: give --png, --gif or --cast");
@@ -190,6 +208,13 @@ int main(int argc, char** argv) {
     if (!wanted.maxMiB.empty()) limits.bytes = static_cast<std::size_t>(*WholeNumber(wanted.maxMiB, 1u << 20)) << 20;
     if (!wanted.size.empty()) wanted.shape = *ParsePictureSize(wanted.size);
 
+    if (wanted.verify) {
+        std::vector<VerifyTarget> targets;
+        if (wanted.demo) targets.push_back({"", true});
+        if (!wanted.recording.empty()) targets.push_back({wanted.recording, false});
+        for (const std::string& path : wanted.more) targets.push_back({path, false});
+        return VerifyRecordings(kProgram, targets, stdout, stderr);
+    }
     if (const std::string why = OutputsRefused(wanted); !why.empty()) {
         std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
         return 2;

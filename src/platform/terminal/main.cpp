@@ -13,6 +13,7 @@
 #include "platform/core/pacing/run_on_host.hpp"
 #include "platform/files/play_choice.hpp"
 #include "platform/files/run_plan.hpp"
+#include "platform/files/verify_files.hpp"
 #include "platform/terminal/session.hpp"
 #include "platform/terminal/terminal_host.hpp"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     PlayOptions playOptions;
     AddPlayOptions(line, playOptions, options);
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
+    if (!options.verify.empty()) return VerifyRecordings(kProgram, {{options.verify}}, stdout, stderr);
     int refused = 0;
     auto plan = RunPlan::Prepare(kProgram, options, stderr, refused);
     if (!plan) return refused;

@@ -10,9 +10,10 @@
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
 #include "console/console.hpp"
+#include "platform/core/pacing/run_on_host.hpp"
 #include "platform/core/recordings/demo_recording.hpp"
 #include "platform/core/recordings/recorded_host.hpp"
-#include "platform/core/pacing/run_on_host.hpp"
+#include "platform/core/recordings/run_check.hpp"
 #include "platform/web/page_bridge.hpp"
 #include "platform/web/page_reading.hpp"
 #include "platform/web/page_runs.hpp"
@@ -52,6 +53,9 @@ grumwold::Host& HostOfThisRun() {
     if (const auto chosen = page::Chosen()) {
         page::ChosenRead read = page::ReadChosen(chosen->name, chosen->demo ? DemoRecordingText() : chosen->text);
         if (read.recording) {
+            // Checked before it plays: replayed headless to its end, which
+            // takes a moment, and said after "Replaying ..." on the line.
+            page::Note(CheckSentence(CheckRun(*read.recording)));
             TheCutShortNotice() = read.cutShort;
             host = &TheReplay().emplace(TheHost(), std::move(*read.recording));
         } else {

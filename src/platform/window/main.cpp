@@ -13,6 +13,7 @@
 #include "platform/files/fatal_signals.hpp"
 #include "platform/files/play_choice.hpp"
 #include "platform/files/run_plan.hpp"
+#include "platform/files/verify_files.hpp"
 #include "platform/window/window_host.hpp"
 
 namespace {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
                    "multiples only, black bars around)",
                    scale);
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
+    if (!options.verify.empty()) return VerifyRecordings(kProgram, {{options.verify}}, stdout, stderr);
     int refused = 0;
     auto plan = RunPlan::Prepare(kProgram, options, stderr, refused);
     if (!plan) return refused;

@@ -81,6 +81,10 @@ std::string CommandLine::read(int argc, const char* const* argv, std::string& as
         const std::string argument = argv[i] ? argv[i] : "";
         if (optionsEnded) {
             // After "--" everything is an operand, a file called "-x" too.
+            if (operand_ && more_ && !operand_->value->empty() && !argument.empty()) {
+                more_->push_back(argument);
+                continue;
+            }
             if (!operand_ || !operand_->value->empty() || argument.empty()) {
                 return "unexpected argument '" + Shown(argument) + "'";
             }
@@ -98,6 +102,10 @@ std::string CommandLine::read(int argc, const char* const* argv, std::string& as
         const bool dashed = argument.size() > 1 && argument[0] == '-';
         if (!dashed && operand_ && operand_->value->empty() && !argument.empty()) {
             *operand_->value = argument;
+            continue;
+        }
+        if (!dashed && operand_ && more_ && !argument.empty()) {
+            more_->push_back(argument);
             continue;
         }
         if (argument.size() < 3 || argument.compare(0, 2, "--") != 0) {
@@ -168,8 +176,8 @@ std::string CommandLine::help() const {
     std::size_t width = 0;
     for (const Line& line : lines) width = std::max(width, line.left.size());
     if (operand_) lines.insert(lines.begin(), {operand_->name, operand_->help});
-    std::string text = "Usage: " + program_ + " [OPTION]..." + (operand_ ? " [" + operand_->name + "]" : "") + "\n" +
-                       purpose_ + "\n\n";
+    std::string text = "Usage: " + program_ + " [OPTION]..." +
+                       (operand_ ? " [" + operand_->name + (more_ ? "]..." : "]") : "") + "\n" + purpose_ + "\n\n";
     for (const Line& line : lines) {
         text += "  " + line.left + std::string(width - line.left.size() + 2, ' ') + line.right + "\n";
     }
@@ -210,7 +218,13 @@ void AddRunOptions(CommandLine& line, RunOptions& run) {
                       run.at = ReadSeconds(value);
                       return run.at ? std::string() : "'" + Shown(value) + "' is not a time in seconds from 0";
                   });
+    line.addValue("verify", "FILE", "replay FILE headless and say whether it is the run it claims to be, then end",
+                  run.verify);
     line.addRule([&run] {
+        if (!run.verify.empty() && (!run.replayFrom.empty() || run.demo || !run.recordTo.empty() || run.force ||
+                                    run.at)) {
+            return std::string("--verify goes alone");
+        }
         if (run.at && run.replayFrom.empty() && !run.demo) return std::string("--at goes with --replay or --demo");
         if (!run.replayFrom.empty() && run.demo) return std::string("--replay and --demo go one at a time");
         if (run.force && run.recordTo.empty()) return std::string("--force goes with --record");

@@ -36,6 +36,8 @@ public:
     // One argument that is not an option (a file to read, say), which may be
     // left out. After "--" an argument is never an option.
     void addOperand(const std::string& name, const std::string& help, std::string& value);
+    // Arguments after that one go here (FILE...), instead of being refused.
+    void takeMoreOperands(std::vector<std::string>& more) { more_ = &more; }
     // A rule across the options, checked once all are read: why the options
     // given cannot go together, or nothing.
     void addRule(std::function<std::string()> rule);
@@ -68,6 +70,7 @@ private:
         std::string* value = nullptr;
     };
     std::optional<Operand> operand_;
+    std::vector<std::string>* more_ = nullptr;
     std::vector<std::function<std::string()>> rules_;
 };
 
@@ -80,6 +83,7 @@ struct RunOptions {
     // --at SECONDS: the replay opens paused at this much game time.
     std::optional<Micros> at{};
     std::string atText{};  // as given
+    std::string verify{};    // --verify FILE: replay it headless and say whether it is what it claims
 };
 
 // A time in seconds of game time as --at takes it ("31.4", "0", "82"): a

@@ -5,8 +5,8 @@
 
 namespace grumwold {
 
-RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced)
-    : inner_(inner), sink_(std::move(sink)), synced_(std::move(synced)) {
+RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced, Assisted assisted)
+    : inner_(inner), sink_(std::move(sink)), synced_(std::move(synced)), assisted_(std::move(assisted)) {
     write(RecordingHeader(GameVersion(), hostName));
     headerLength_ = written_;
 }
@@ -32,16 +32,29 @@ void RecordingHost::through(Micros t, KeyQueue& keys, Wait wait) {
 
 void RecordingHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     through(t, keys, [&] { inner_.waitUntil(t, screen, keys); });
+    reader_.see(syncs_.last(), screen);
 }
 
 void RecordingHost::waitForKey(Micros t, const Screen& screen, KeyQueue& keys) {
     through(t, keys, [&] { inner_.waitForKey(t, screen, keys); });
+    reader_.see(syncs_.last(), screen);
 }
 
 void RecordingHost::close(const Screen& screen) {
     closed_ = true;
     closedAt_ = TheConsole().now;
+    reader_.last({closedAt_, 0}, screen, true);
     inner_.close(screen);
+}
+
+void RecordingHost::countRewind() {
+    ++rewinds_;
+    if (assisted_) assisted_(rewinds_, slowed_);
+}
+
+void RecordingHost::markSlowed() {
+    slowed_ = true;
+    if (assisted_) assisted_(rewinds_, slowed_);
 }
 
 void RecordingHost::finish() {
@@ -49,8 +62,9 @@ void RecordingHost::finish() {
     finished_ = true;
     // A run the game did not close was stopped at its last sync (a signal, a
     // closed window, a fault).
-    write(closed_ ? RecordingEndLine({closedAt_, 0}, RunEndedBy::Game)
-                  : RecordingEndLine(syncs_.last(), RunEndedBy::Outside));
+    // Only a run the game ended has an outcome to state.
+    write(closed_ ? RecordingEndLine({closedAt_, 0}, RunEndedBy::Game, ClaimOf(reader_.outcome()), rewinds_, slowed_)
+                  : RecordingEndLine(syncs_.last(), RunEndedBy::Outside, std::nullopt, rewinds_, slowed_));
 }
 
 void RecordingHost::write(const std::string& lines) {

@@ -12,6 +12,7 @@
 
 #include "console/host.hpp"
 #include "platform/core/recordings/recording.hpp"
+#include "platform/core/recordings/run_reading.hpp"
 
 namespace grumwold {
 
@@ -35,15 +36,19 @@ private:
 };
 
 // Writes the run as it is played: the first line at once, each key as it is
-// taken, the end line by finish().
+// taken, the end line by finish(). The grids it passes are read as the player
+// sees them, so that the end line can state how the game ended the run.
 class RecordingHost : public Host {
 public:
     // Where the lines go; false when they could not be written.
     using Sink = std::function<bool(const std::string& lines)>;
     // Told of every sync as it begins: where a run stopped now would stop.
     using Synced = std::function<void(SyncPoint at)>;
+    // Told of the rewinds and slow motion so far whenever they change (for
+    // the end line a crash writes).
+    using Assisted = std::function<void(int rewinds, bool slowed)>;
 
-    RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced = {});
+    RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced = {}, Assisted assisted = {});
     // A run that goes on from a replay taken over at sync `at`: its first
     // lines are the keys replayed up to there (as the run took them).
     RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced,
@@ -63,9 +68,13 @@ public:
         closed_ = true;
         closedAt_ = t;
     }
-    // A rewind in play (F9): counted, for the run's end line.
-    void countRewind() { ++rewinds_; }
+    // One more rewind in play (F9); the run was played slowed at some time.
+    // The end line says both (the keys and their times are what they would
+    // be at the game's own pace).
+    void countRewind();
+    void markSlowed();
     int rewinds() const { return rewinds_; }
+    bool slowed() const { return slowed_; }
     // The run goes on from its sync `at` with these keys (the keys up to
     // there, and any the game took at that sync since): the lines of the
     // keys after `at` are cut back (through `cutBack`, which is given the
@@ -77,13 +86,11 @@ public:
     const std::vector<RecordedKey>& keys() const { return keys_; }
     SyncPoint lastSync() const { return syncs_.last(); }
 
+    // A run that goes on from a replay reads on from where the replay's
+    // reader got to: its end line states the whole run, not the part played.
+    void readOnFrom(const RunReader& reader) { reader_ = reader; }
     // Whether a line could not be written.
     bool failed() const { return failed_; }
-    // The run was played in slow motion, at some moment: the keys and their
-    // times are what they would be at the game's own pace, so the recording
-    // only keeps that it was slowed.
-    void markSlowed() { slowed_ = true; }
-    bool slowed() const { return slowed_; }
 
 private:
     template <typename Wait>
@@ -94,18 +101,20 @@ private:
     Host& inner_;
     Sink sink_;
     Synced synced_;
+    Assisted assisted_;
     SyncSteps syncs_;
+    RunReader reader_;
+    int rewinds_ = 0;
+    bool slowed_ = false;
     bool closed_ = false;
     Micros closedAt_ = 0;
     bool finished_ = false;
     bool failed_ = false;
-    int rewinds_ = 0;
     CutBack cutBack_;
     std::vector<RecordedKey> keys_;
     std::size_t written_ = 0;       // the bytes of the lines written
     std::size_t headerLength_ = 0;
     std::vector<std::size_t> ends_;  // where each key's line ends in them
-    bool slowed_ = false;
 };
 
 // Plays a recording: each key enters the queue at the first sync at or after

@@ -112,6 +112,75 @@ std::optional<RecordingProblem> CheckHeader(std::string_view line, Recording& re
     return std::nullopt;
 }
 
+// The statement after "end game" or "end stop" in format 3: the words in
+// their order, each number in its range; what is wrong, or nothing.
+std::string ReadStatement(const std::vector<std::string_view>& fields, Recording& recording) {
+    std::size_t at = 3;
+    const auto word = [&]() -> std::string_view { return at < fields.size() ? fields[at++] : std::string_view(); };
+    const auto number = [&](std::string_view name, std::uint64_t most, std::uint64_t& value) {
+        if (word() != name) return false;
+        const auto read = NumberOf(word());
+        if (!read || *read > most) return false;
+        value = *read;
+        return true;
+    };
+    const auto small = [&](std::string_view name, int most, int& value) {
+        std::uint64_t read = 0;
+        if (!number(name, static_cast<std::uint64_t>(most), read)) return false;
+        value = static_cast<int>(read);
+        return true;
+    };
+    const std::string bad = "the end's statement is not in the format";
+    if (recording.endedBy == RunEndedBy::Game) {
+        RunClaim claim;
+        const std::string_view result = word();
+        if (result == "won")
+            claim.result = RunResult::Won;
+        else if (result == "lost")
+            claim.result = RunResult::Lost;
+        else if (result == "break")
+            claim.result = RunResult::Break;
+        else if (result == "other")
+            claim.result = RunResult::Other;
+        else
+            return "the end says neither won, lost, break nor other";
+        if (!small("level", 2, claim.level) || !small("from", 2, claim.fromLevel) || !small("lives", 3, claim.lives) ||
+            !small("energy", 3, claim.energy)) {
+            return bad;
+        }
+        for (const auto& [name, energy] :
+             {std::pair{"mike", &claim.mikeEnergy}, std::pair{"bill", &claim.billEnergy}}) {
+            if (at < fields.size() && fields[at] == name) {
+                int value = 0;
+                if (!small(name, 3, value)) return bad;
+                *energy = value;
+            }
+        }
+        recording.claim = claim;
+    }
+    std::uint64_t rewinds = 0;
+    if (!number("rewinds", 1'000'000'000, rewinds)) return bad;
+    recording.rewinds = static_cast<int>(rewinds);
+    if (word() != "slowed") return bad;
+    const std::string_view slowed = word();
+    if (slowed != "yes" && slowed != "no") return bad;
+    recording.slowed = slowed == "yes";
+    if (recording.claim) {
+        if (word() != "grid") return bad;
+        const std::string_view hash = word();
+        if (hash.size() != 16) return bad;
+        std::uint64_t value = 0;
+        for (const char c : hash) {
+            const int digit = HexValue(c);
+            if (digit < 0) return bad;
+            value = value << 4 | static_cast<std::uint64_t>(digit);
+        }
+        recording.claim->gridHash = value;
+    }
+    if (at != fields.size()) return bad;
+    return {};
+}
+
 }  // namespace
 
 std::string EscapeKeyText(const KeyText& key) {
@@ -150,24 +219,56 @@ std::optional<KeyText> UnescapeKeyText(std::string_view written) {
     return key;
 }
 
-std::string RecordingHeader(const std::string& gameVersion, const std::string& host) {
-    return std::string(kRecordingMagic) + " " + std::to_string(kRecordingFormat) + " " + gameVersion + " " + host +
-           "\n";
+std::string RecordingHeader(const std::string& gameVersion, const std::string& host, std::uint64_t format) {
+    return std::string(kRecordingMagic) + " " + std::to_string(format) + " " + gameVersion + " " + host + "\n";
 }
 
 std::string RecordingKeyLine(const RecordedKey& key) {
     return Written(key.point()) + " " + EscapeKeyText(key.key) + "\n";
 }
 
-std::string RecordingEndLine(SyncPoint at, RunEndedBy endedBy) {
-    return Written(at) + " end " + (endedBy == RunEndedBy::Game ? "game" : "stop") + "\n";
+std::string ResultWord(RunResult result) {
+    switch (result) {
+        case RunResult::Won: return "won";
+        case RunResult::Lost: return "lost";
+        case RunResult::Break: return "break";
+        case RunResult::Other: return "other";
+    }
+    return "other";
+}
+
+std::string RecordingEndLine(SyncPoint at, RunEndedBy endedBy, const std::optional<RunClaim>& claim, int rewinds,
+                             bool slowed) {
+    std::string line = Written(at) + " end " + (endedBy == RunEndedBy::Game ? "game" : "stop");
+    if (endedBy == RunEndedBy::Game && claim) {
+        const auto number = [&line](const char* name, int value) {
+            line += std::string(" ") + name + " " + std::to_string(value);
+        };
+        line += " " + ResultWord(claim->result);
+        number("level", claim->level);
+        number("from", claim->fromLevel);
+        number("lives", claim->lives);
+        number("energy", claim->energy);
+        if (claim->mikeEnergy) number("mike", *claim->mikeEnergy);
+        if (claim->billEnergy) number("bill", *claim->billEnergy);
+    }
+    line += " rewinds " + std::to_string(rewinds) + " slowed " + (slowed ? "yes" : "no");
+    if (endedBy == RunEndedBy::Game && claim) {
+        line += " grid ";
+        for (int shift = 60; shift >= 0; shift -= 4) line += kHex[(claim->gridHash >> shift) & 15];
+    }
+    return line + "\n";
 }
 
 std::string FormatRecording(const Recording& recording) {
-    std::string text = RecordingHeader(recording.gameVersion, recording.host);
+    std::string text = RecordingHeader(recording.gameVersion, recording.host, recording.format);
     for (const RecordedKey& key : recording.keys) text += RecordingKeyLine(key);
     if (recording.endedBy == RunEndedBy::CutShort) return text;
-    return text + RecordingEndLine(recording.end(), recording.endedBy);
+    if (recording.format < 3)
+        return text + Written(recording.end()) +
+               (recording.endedBy == RunEndedBy::Game ? " end game\n" : " end stop\n");
+    return text +
+           RecordingEndLine(recording.end(), recording.endedBy, recording.claim, recording.rewinds, recording.slowed);
 }
 
 RecordingRead ParseRecording(std::string_view text) {
@@ -211,12 +312,18 @@ RecordingRead ParseRecording(std::string_view text) {
             return Refused(number, "the time goes back (" + Written(*time) + " after " + Written(last) + ")");
         }
         last = *time;
-        if (fields.size() == 3 && fields[1] == "end") {
+        if (fields.size() >= 3 && fields[1] == "end") {
             if (fields[2] != "game" && fields[2] != "stop")
                 return Refused(number, "the end says neither game nor stop");
             recording.endAt = time->at;
             recording.endStep = time->step;
             recording.endedBy = fields[2] == "game" ? RunEndedBy::Game : RunEndedBy::Outside;
+            if (format < 3 && fields.size() != 3) return Refused(number, "more follows the end's game or stop");
+            if (format >= 3) {
+                if (const std::string why = ReadStatement(fields, recording); !why.empty()) {
+                    return Refused(number, why);
+                }
+            }
             ended = true;
             continue;
         }
@@ -234,6 +341,7 @@ RecordingRead ParseRecording(std::string_view text) {
         recording.endAt = last.at;
         recording.endStep = last.step;
     }
+    recording.format = format;
     return RecordingRead{std::move(recording), {}};
 }
 

@@ -23,7 +23,14 @@
 // end: its time, and "game" when the game ended the run itself or "stop" when
 // it was stopped from outside (at the sync it names). A file whose run was
 // cut short (the program killed, a crash, a power cut) has no end line: it
-// is played up to its last key. Format 1 was the same without the +N.
+// is played up to its last key. From format 3 the end line also states how
+// the run ended (won, lost or a break, the level, the lives and energies, a
+// hash of the last grid) and how it was played (the rewinds, slow motion):
+//
+//   82805090 end game won level 2 from 1 lives 3 energy 3 bill 0 rewinds 0 slowed no grid 8d2f...
+//   41200000+2 end stop rewinds 1 slowed yes
+//
+// Format 2 was the same without the statement, format 1 also without the +N.
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +44,7 @@
 
 namespace grumwold {
 
-inline constexpr int kRecordingFormat = 2;
+inline constexpr int kRecordingFormat = 3;
 inline constexpr std::string_view kRecordingMagic = "grumwold-recording";
 // A won run takes a few kilobytes and an hour of frantic typing a few
 // megabytes; anything longer is not read at all.
@@ -67,6 +74,21 @@ enum class RunEndedBy {
     CutShort,  // no end line: the program was killed, or the machine went down
 };
 
+// How the game ended a run, as its last picture shows it.
+enum class RunResult { Won, Lost, Break, Other };
+
+// What a format 3 recording states of a run the game ended.
+struct RunClaim {
+    RunResult result = RunResult::Other;
+    int level = 0;      // the level it ended in: 0 in the front end
+    int fromLevel = 0;  // the level it started at: 1, 2 by the password, 0 if none
+    int lives = 0;
+    int energy = 0;
+    std::optional<int> mikeEnergy{}, billEnergy{};  // the guard of the level it ended in
+    std::uint64_t gridHash = 0;                     // of the last picture (GridHash)
+    bool operator==(const RunClaim&) const = default;
+};
+
 struct Recording {
     std::string gameVersion;
     std::string host;
@@ -77,14 +99,27 @@ struct Recording {
     // cut short, its last key's sync.
     std::uint64_t endStep = 0;
     SyncPoint end() const { return {endAt, endStep}; }
+    // The file's format: what was read, kRecordingFormat for a run recorded now.
+    std::uint64_t format = kRecordingFormat;
+    // From format 3: how the game ended the run (nothing for a stop or a run
+    // cut short), and the assists it was played with.
+    std::optional<RunClaim> claim{};
+    int rewinds = 0;
+    bool slowed = false;
     bool operator==(const Recording&) const = default;
 };
 
 // The lines of the file, each with its line end.
-std::string RecordingHeader(const std::string& gameVersion, const std::string& host);
+std::string RecordingHeader(const std::string& gameVersion, const std::string& host,
+                            std::uint64_t format = kRecordingFormat);
 std::string RecordingKeyLine(const RecordedKey& key);
-std::string RecordingEndLine(SyncPoint at, RunEndedBy endedBy);
-// A run cut short has no end line.
+// The end line: a run the game ended states its claim, and either kind its
+// rewinds and whether it was slowed.
+std::string RecordingEndLine(SyncPoint at, RunEndedBy endedBy, const std::optional<RunClaim>& claim = {},
+                             int rewinds = 0, bool slowed = false);
+// "won", "lost", "break", "other".
+std::string ResultWord(RunResult result);
+// In the recording's own format; a run cut short has no end line.
 std::string FormatRecording(const Recording& recording);
 
 // A key text as the file writes it, and back (nothing for a text that is not

@@ -59,6 +59,7 @@ void RewindHost::rewind() {
     steering.rewound = [this] { recorder_.countRewind(); };
     steering.takeOver = [this](Host&, const std::vector<RecordedKey>& replayed, SyncPoint at) -> Host& {
         recorder_.goOnFrom(at, replayed);
+        recorder_.readOnFrom(replay_->reader());
         listen();
         return recorder_;
     };
@@ -93,7 +94,10 @@ void RewindHost::close(const Screen& screen) {
 
 void RewindHost::finish() {
     // Left paused where it was rewound to: the run ends there.
-    if (rewinding()) recorder_.goOnFrom(replay_->reached(), replay_->replayed());
+    if (rewinding()) {
+        recorder_.goOnFrom(replay_->reached(), replay_->replayed());
+        recorder_.readOnFrom(replay_->reader());
+    }
 }
 
 }  // namespace grumwold

@@ -97,6 +97,7 @@ void SteeredReplayHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys
         return;
     }
     notePicture(now, screen);
+    reader_.see(now, screen);
     const bool atEnd = deliver(now, keys);
     if (seek_) {
         // On the way: nothing shown, nothing paced, nothing heard.
@@ -252,6 +253,7 @@ void SteeredReplayHost::startAgain() {
     next_ = 0;
     lastKeyGivenAt_.reset();
     closedAt_.reset();
+    reader_ = RunReader();
     ++restarts_;
     throw RunAgain{};
 }
@@ -299,6 +301,7 @@ void SteeredReplayHost::close(const Screen& screen) {
     // The last picture stands at the run's end, when the game closed its screen.
     const Micros t = std::max(syncs_.last().at, TheConsole().now);
     closedAt_ = t;
+    reader_.last({t, 0}, screen, true);
     if (seek_) {
         // Sought beyond the last picture: paused on it.
         seek_->at = syncs_.last();

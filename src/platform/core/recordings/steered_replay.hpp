@@ -25,6 +25,7 @@
 #include "platform/core/pacing/steering_device.hpp"
 #include "platform/core/recordings/recorded_host.hpp"
 #include "platform/core/recordings/recording.hpp"
+#include "platform/core/recordings/run_reading.hpp"
 #include "platform/core/recordings/steering_keys.hpp"
 
 namespace grumwold {
@@ -87,6 +88,9 @@ public:
     Micros length() const { return recording_.end().at; }
     int restarts() const { return restarts_; }
     bool paused() const { return paused_; }
+    // The run read from its pictures up to the sync reached (for the end line
+    // of a recording that goes on from here).
+    const RunReader& reader() const { return reader_; }
     Speed speed() const { return kReplaySpeeds[speed_]; }
 
 private:
@@ -137,6 +141,7 @@ private:
     std::optional<Micros> closedAt_;
     int restarts_ = 0;
     std::string status_;
+    RunReader reader_;
 
     // The syncs at which the grid differs from the sync before (the first
     // sync among them), known up to `known_`; past it, the grid of that sync.
