@@ -19,6 +19,7 @@
 #include "platform/core/pacing/paced_host.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
 #include "platform/core/recordings/demo_recording.hpp"
+#include "platform/core/recordings/run_check.hpp"
 #include "platform/core/recordings/rewind_host.hpp"
 #include "support/screen_probes.hpp"
 
@@ -499,6 +500,10 @@ TEST(RewindInPlay, F9GoesBackFiveSecondsAndAKeyOfTheGamePlaysOnFromThere) {
     EXPECT_TRUE(replayed.closed.cells == run.device.closedWith->cells);
     EXPECT_EQ(rewound.endedBy, RunEndedBy::Game);
     EXPECT_GT(rewound.endAt, 80'000'000u) << "the run played on to its end";
+    // What its end line claims is what its final timeline gives, with its rewinds.
+    const RunCheck check = CheckRun(rewound);
+    EXPECT_EQ(check.verdict, RunVerdict::Verified) << CheckLine(check);
+    EXPECT_EQ(rewound.rewinds, 2);
 }
 
 TEST(RewindInPlay, F9AtAPromptIsThePromptsKey) {
