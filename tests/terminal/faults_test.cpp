@@ -7,11 +7,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "platform/core/recordings/demo_recording.hpp"
+#include "platform/core/recordings/read_run.hpp"
 #include "platform/core/recordings/recording.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
 #include "support/processes.hpp"
@@ -377,6 +380,32 @@ TEST(TerminalFaults, ASteeredReplaySaysWhereItIs) {
         game.type("\033");
         EXPECT_EQ(game.waitForEnd(kEnd), 0) << c.what;
     }
+}
+
+// ] and [ go to the run's own markers, found by reading it: from 31.4 s of
+// the demo, the next one and back to the one before.
+TEST(TerminalFaults, ASteeredReplaysMarkersAreTheRunsOwn) {
+    const ReadRun read = ReadRunOf(*ParseRecording(DemoRecordingText()).recording);
+    std::vector<Micros> times;
+    for (const RunMarker& marker : read.markers) times.push_back(marker.at.at);
+    const auto next = std::upper_bound(times.begin(), times.end(), Micros{31'400'000});
+    ASSERT_TRUE(next != times.end() && next != times.begin());
+    const auto said = [](Micros at) {
+        char text[64];
+        std::snprintf(text, sizeof text, "replay %.1f / 82.8 s x1, paused", static_cast<double>(at / 100'000) / 10.0);
+        return std::string(text);
+    };
+    PtyOptions options;
+    options.rows = 27;
+    options.arguments = {"--demo", "--at", "31.4"};
+    PtyGame game(options);
+    ASSERT_TRUE(game.readUntil("replay 31.4 / 82.8 s x1, paused", kTitle)) << Tail(game.output());
+    game.type("]");
+    EXPECT_TRUE(game.readUntil(said(*next), kTitle)) << said(*next) << Tail(game.output());
+    game.type("[");
+    EXPECT_TRUE(game.readUntil(said(*(next - 1)), kTitle)) << said(*(next - 1)) << Tail(game.output());
+    game.type("\033");
+    EXPECT_EQ(game.waitForEnd(kEnd), 0);
 }
 
 // Whether the process is stopped, as /proc says of it.
