@@ -2,7 +2,6 @@
 // line records a run, replays one or shows the demo, and chooses the keys for
 // jump and stand and slow motion.
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -11,8 +10,7 @@
 #include "platform/audio/tone_player.hpp"
 #include "platform/core/cli/command_line.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
-#include "platform/files/play_choice.hpp"
-#include "platform/files/run_plan.hpp"
+#include "platform/files/prepared_run.hpp"
 #include "platform/files/verify_files.hpp"
 #include "platform/terminal/session.hpp"
 #include "platform/terminal/terminal_host.hpp"
@@ -37,15 +35,9 @@ int main(int argc, char** argv) {
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
     if (!options.verify.empty()) return VerifyRecordings(kProgram, {{options.verify}}, stdout, stderr);
     int refused = 0;
-    auto plan = RunPlan::Prepare(kProgram, options, stderr, refused);
-    if (!plan) return refused;
-    // A replay is played with the PC's keys, which any key ends.
-    std::optional<PlayChoice> play;
-    if (!plan->replaying()) {
-        play = ChoosePlay(kProgram, playOptions, KeysFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
-                          stderr, refused);
-        if (!play) return refused;
-    }
+    auto run = PrepareRun(kProgram, options, playOptions, stderr, refused);
+    if (!run) return refused;
+    RunPlan* plan = &run->plan;
     const auto start = TerminalHost::Clock::now();  // virtual time 0
 
     if (const auto problem = TerminalProblem()) {
@@ -57,11 +49,7 @@ int main(int argc, char** argv) {
     std::exception_ptr error;
     try {
         TerminalHost host(start, kProgram);
-        if (plan->replaying()) host.replaying();
-        if (play) {
-            host.playWith(play->keys, play->pace, [&plan] { plan->markSlowed(); });
-            if (!play->keysFileFault.empty()) host.tell(play->keysFileFault);
-        }
+        PlayOn(host, *run);
         try {
             status = RunOnHost(plan->host(host, "terminal", [&host](const std::string& told) { host.tell(told); }, &host), [] {
                 GameState game;

@@ -11,8 +11,7 @@
 #include "platform/core/cli/command_line.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
 #include "platform/files/fatal_signals.hpp"
-#include "platform/files/play_choice.hpp"
-#include "platform/files/run_plan.hpp"
+#include "platform/files/prepared_run.hpp"
 #include "platform/files/verify_files.hpp"
 #include "platform/window/window_host.hpp"
 
@@ -41,15 +40,9 @@ int main(int argc, char** argv) {
     if (const auto status = line.parse(argc, argv, stdout, stderr)) return *status;
     if (!options.verify.empty()) return VerifyRecordings(kProgram, {{options.verify}}, stdout, stderr);
     int refused = 0;
-    auto plan = RunPlan::Prepare(kProgram, options, stderr, refused);
-    if (!plan) return refused;
-    // A replay is played with the PC's keys, which any key ends.
-    std::optional<PlayChoice> play;
-    if (!plan->replaying()) {
-        play = ChoosePlay(kProgram, playOptions, KeysFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
-                          stderr, refused);
-        if (!play) return refused;
-    }
+    auto run = PrepareRun(kProgram, options, playOptions, stderr, refused);
+    if (!run) return refused;
+    RunPlan* plan = &run->plan;
     const auto start = WindowHost::Clock::now();  // virtual time 0
     const Uint32 signalEvent = SDL_RegisterEvents(1);
     WatchEndSignals(signalEvent);
@@ -60,11 +53,7 @@ int main(int argc, char** argv) {
     std::string notice;
     try {
         WindowHost host(start, signalEvent, scale == "integer" ? ScaleMode::kInteger : ScaleMode::kSharp);
-        if (plan->replaying()) host.replaying();
-        if (play) {
-            host.playWith(play->keys, play->pace, [&plan] { plan->markSlowed(); });
-            if (!play->keysFileFault.empty()) host.tell(play->keysFileFault);
-        }
+        PlayOn(host, *run);
         try {
             status = RunOnHost(plan->host(host, "window", [&host](const std::string& told) { host.tell(told); }, &host), [] {
                 GameState game;
