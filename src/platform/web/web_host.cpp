@@ -5,6 +5,7 @@
 #include "platform/core/pacing/tone_forwarder.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/page_bridge.hpp"
+#include "platform/web/screen_reader.hpp"
 
 namespace grumwold {
 
@@ -91,6 +92,7 @@ bool WebHost::show(const Screen& screen) {
         typedShown_ = line;
     }
     cursorWasVisible_ = screen.cursorVisible;
+    page::ReaderSees(screen);
     return draw(screen, CursorLit(now - cursorShownAt_));
 }
 
@@ -111,6 +113,9 @@ Micros WebHost::nextBlink() const {
 
 void WebHost::beep() { page::Beep(kBeepHz, kBeepLength); }
 
-void WebHost::closed(const Screen& last) { draw(last, true); }
+void WebHost::closed(const Screen& last) {
+    page::ReaderSees(last);
+    draw(last, true);
+}
 
 }  // namespace grumwold

@@ -35,6 +35,13 @@ function makeKeys(status, waker, sound, picture, isHeld) {
   }
 
   const physicalKeyListeners = [];
+  const pageKeys = [];  // tests of the keys the page keeps for itself
+
+  // A key on one of the page's controls (a button, a link, a dialog) is the
+  // control's: Enter and Space press it, Tab goes on. The page's text field
+  // for the device's keyboard is the game's.
+  const onControl = (e) => e.target instanceof Element && e.target.id !== 'typed' &&
+    e.target.closest('button, a[href], input, select, textarea, dialog') !== null;
 
   function onKeyDown(e) {
     if (isHeld()) return;
@@ -49,6 +56,7 @@ function makeKeys(status, waker, sound, picture, isHeld) {
       picture.toggleFullScreen();
       return;
     }
+    if (onControl(e) || pageKeys.some((keeps) => keeps(e))) return;
     if (browserKeeps(e)) return;
     e.preventDefault();
     queue(e.code || '', e.key || '', modifiersOf(e));
@@ -76,5 +84,9 @@ function makeKeys(status, waker, sound, picture, isHeld) {
 
   function forget() { pendingKeys.length = 0; }
 
-  return { nextKey, forget, press, onPhysicalKey: (listener) => physicalKeyListeners.push(listener) };
+  return {
+    nextKey, forget, press,
+    onPhysicalKey: (listener) => physicalKeyListeners.push(listener),
+    leaveToPage: (keeps) => pageKeys.push(keeps),
+  };
 }

@@ -1,0 +1,61 @@
+#include "platform/web/screen_reader.hpp"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "console/console.hpp"
+#include "platform/web/screen_text.hpp"
+
+#ifdef EM_JS_DEPS
+EM_JS_DEPS(grumwold_screen_reader, "$UTF8ToString");
+#endif
+
+// The rows (one a line), the stage, and the lines newly printed ("row:text",
+// one a line), UTF-8.
+EM_JS(void, grumwold_page_reading, (const char* rows, const char* stage, const char* news),
+      { Module.page.reading(UTF8ToString(rows), UTF8ToString(stage), UTF8ToString(news)); });
+
+namespace {
+
+bool& ViewOn() {
+    static bool on = false;
+    return on;
+}
+
+grumwold::ScreenReader& Reader() {
+    static grumwold::ScreenReader reader;
+    return reader;
+}
+
+void Read(const grumwold::Screen& screen) {
+    grumwold::ScreenReader& reader = Reader();
+    if (!reader.take(screen)) return;
+    std::string news;
+    for (const grumwold::PrintedLine& line : reader.news()) {
+        if (!news.empty()) news += '\n';
+        news += std::to_string(line.row) + ':' + line.text;
+    }
+    grumwold_page_reading(reader.reading().c_str(), reader.stage().c_str(), news.c_str());
+}
+
+}  // namespace
+
+namespace grumwold::page {
+
+void ReaderSees(const Screen& screen) {
+    if (ViewOn()) Read(screen);
+}
+
+}  // namespace grumwold::page
+
+extern "C" {
+
+// The page turns its view on or off. On, the screen as it stands is read at
+// once, whatever the game is doing (waiting for a key, mid-level, ended).
+EMSCRIPTEN_KEEPALIVE void grumwold_screen_reader(int on) {
+    ViewOn() = on != 0;
+    Reader().forget();
+    if (ViewOn()) Read(grumwold::TheConsole().screen);
+}
+}
