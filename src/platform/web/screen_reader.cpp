@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 
 #include "console/console.hpp"
@@ -21,6 +22,12 @@ namespace {
 bool& ViewOn() {
     static bool on = false;
     return on;
+}
+
+// The last picture, once the run is over.
+std::optional<grumwold::Screen>& Last() {
+    static std::optional<grumwold::Screen> last;
+    return last;
 }
 
 grumwold::ScreenReader& Reader() {
@@ -47,6 +54,12 @@ void ReaderSees(const Screen& screen) {
     if (ViewOn()) Read(screen);
 }
 
+void ReaderEnded(const Screen& last) {
+    Last() = last;
+    Last()->cursorVisible = false;
+    ReaderSees(*Last());
+}
+
 }  // namespace grumwold::page
 
 extern "C" {
@@ -56,6 +69,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void grumwold_screen_reader(int on) {
     ViewOn() = on != 0;
     Reader().forget();
-    if (ViewOn()) Read(grumwold::TheConsole().screen);
+    if (ViewOn()) Read(Last() ? *Last() : grumwold::TheConsole().screen);
 }
 }

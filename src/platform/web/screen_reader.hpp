@@ -9,5 +9,8 @@ namespace grumwold::page {
 
 // A picture was shown: read it for the view, if the view is on.
 void ReaderSees(const Screen& screen);
+// The run is over and this is its last picture: from now on the view reads
+// it, its cursor not said (no line is typed any more).
+void ReaderEnded(const Screen& last);
 
 }  // namespace grumwold::page

@@ -114,7 +114,7 @@ Micros WebHost::nextBlink() const {
 void WebHost::beep() { page::Beep(kBeepHz, kBeepLength); }
 
 void WebHost::closed(const Screen& last) {
-    page::ReaderSees(last);
+    page::ReaderEnded(last);
     draw(last, true);
 }
 
