@@ -57,7 +57,7 @@ async function viewIsGrid(page, where, stage) {
     try {
       const expected = rowsOf(cells);
       if (typing) {
-        const cursor = /^The cursor: row (\d+), column (\d+)\.$/.exec(rows[rows.length - 1] || '');
+        const cursor = /^The cursor: row (\d+), column (\d+)(, inserting)?\.$/.exec(rows[rows.length - 1] || '');
         assert.ok(cursor, `${where}: a line is typed and the view says where the cursor stands: ${rows[rows.length - 1]}`);
         const row = cells[Number(cursor[1]) - 1].map(([code]) => kCp437[code]).join('');
         assert.ok(/\S/.test(row.slice(0, Number(cursor[2]) - 1)), `${where}: the cursor's row holds the prompt before it`);

@@ -82,7 +82,11 @@ TEST(ScreenText, RowsAsUnicodeWithoutBlankRowsOrTrailingBlanks) {
     screen.cursorVisible = true;
     screen.cursorRow = 2;
     screen.cursorCol = 11;
-    EXPECT_EQ(ScreenReading(screen), "  Hi there\n██ ▀¥☺\u00A0\n" + std::string(79, ' ') + "x\nThe cursor: row 2, column 11.");
+    EXPECT_EQ(ScreenReading(screen),
+              "  Hi there\n██ ▀¥☺\u00A0\n" + std::string(79, ' ') + "x\nThe cursor: row 2, column 11.");
+    screen.cursorShape = CursorShape::Block;
+    EXPECT_EQ(ScreenReading(screen),
+              "  Hi there\n██ ▀¥☺\u00A0\n" + std::string(79, ' ') + "x\nThe cursor: row 2, column 11, inserting.");
     EXPECT_EQ(ScreenReading(Screen{}), "");
 }
 
@@ -137,7 +141,9 @@ TEST(ScreenText, WhatIsNewlyPrintedIsSaidAndTheLevelsPictureIsNot) {
         {"a status line changed", heroMoved, energyLost, {{22, "ENERGY:██"}}},
         {"a rock's roll", level2, rockRolled, {}},
         {"Bill's status line", rockRolled, billHit, {{3, "BILL'S ENERGY:██"}}},
-        {"the level's status lines when it starts", Golden("game/data/level1_card.txt"), level1,
+        {"the level's status lines when it starts",
+         Golden("game/data/level1_card.txt"),
+         level1,
          {{21, "LIVES:███"}, {22, "ENERGY:███"}, {23, "MIKE'S ENERGY:███"}}},
         {"the game over", energyLost, whoops, {{1, "WHOOPS!"}}},
     };
@@ -160,6 +166,9 @@ TEST(ScreenText, TheReaderTakesAPictureOnlyWhenItsTextChanged) {
     screen.cursorCol = 15;
     EXPECT_TRUE(reader.take(screen)) << "the cursor moved along the typed line";
     EXPECT_NE(reader.reading().find("The cursor: row 11, column 15."), std::string::npos);
+    screen.cursorShape = CursorShape::Block;
+    EXPECT_TRUE(reader.take(screen)) << "insert mode turned on";
+    EXPECT_NE(reader.reading().find("The cursor: row 11, column 15, inserting."), std::string::npos);
     Put(screen, 11, 14, "y");
     EXPECT_TRUE(reader.take(screen));
     ASSERT_EQ(reader.news().size(), 1u);

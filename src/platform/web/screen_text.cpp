@@ -1,6 +1,8 @@
 #include "platform/web/screen_text.hpp"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -14,30 +16,10 @@ constexpr int kSolidBlock = 219;
 
 bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
-bool AnyRowHas(const Screen& screen, std::string_view text) {
-    for (int row = 1; row <= kRows; ++row) {
-        if (RowReading(screen, row).find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
 bool HasLetterOrDigit(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     });
-}
-
-// Where a level's status lines stand: level 1's under its street, level 2's
-// above its sewer, left of the column of blocks that hangs over the rock.
-struct StatusArea {
-    int firstRow;
-    int lastRow;
-    int lastCol;
-};
-StatusArea StatusAreaOf(const std::string& stage) {
-    if (stage == "Level 1") return {21, 23, kCols};
-    if (stage == "Level 2") return {1, 3, 46};
-    return {0, -1, 0};
 }
 
 // A row's text as far as a column, the blanks after its last character left out.
@@ -49,87 +31,122 @@ std::string RowUpTo(const Screen& screen, int row, int lastCol) {
     return text;
 }
 
-bool IsLevel(const std::string& stage) { return stage == "Level 1" || stage == "Level 2"; }
+// Every row's text, read once for all that is made of one picture.
+using Rows = std::array<std::string, kRows>;
+Rows RowsOf(const Screen& screen) {
+    Rows rows;
+    for (int row = 1; row <= kRows; ++row) rows[static_cast<std::size_t>(row - 1)] = RowReading(screen, row);
+    return rows;
+}
+const std::string& Row(const Rows& rows, int row) { return rows[static_cast<std::size_t>(row - 1)]; }
 
-}  // namespace
+bool AnyRowHas(const Rows& rows, std::string_view text) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [text](const std::string& row) { return row.find(text) != std::string::npos; });
+}
 
-std::string RowReading(const Screen& screen, int row) { return RowUpTo(screen, row, kCols); }
+std::string StageOfRows(const Screen& screen, const Rows& rows) {
+    const std::string& top = Row(rows, 1);
+    // The ends and the cards clear the screen first: their first line says it.
+    if (AnyRowHas(rows, "Hit any key to return to system")) return "Break";
+    if (StartsWith(top, "CONGRATULATIONS!")) return "Credits";
+    if (top == "WHOOPS!") return "Game over";
+    if (top == "ALRIGHT!") return Row(rows, 2) == "Press space..." ? "Level 1 won" : "Level 2 won";
+    if (StartsWith(top, "Level 1: BOING CITY STREETS")) return "Level 1 card";
+    if (StartsWith(top, "LEVEL 2: THE SEWERS")) return "Level 2 card";
+    // The levels: by their status lines, or while the map is being drawn by
+    // its first blocks (level 1's top floor bar; level 2's sewer floor).
+    if (StartsWith(Row(rows, 21), "LIVES:") || screen.at(5, 1).code == kSolidBlock) return "Level 1";
+    if (StartsWith(top, "LIVES:") || screen.at(15, 1).code == kSolidBlock) return "Level 2";
+    // The start screen and its password, whose lines stand under the setup's.
+    if (AnyRowHas(rows, "INCORRECT PASSWORD")) return "Password refused";
+    if (std::find(rows.begin(), rows.end(), "LEVEL 2") != rows.end()) return "Password accepted";
+    if (AnyRowHas(rows, "Your password is...")) return "Password";
+    if (AnyRowHas(rows, "Press SPACE to start")) return "Start screen";
+    if (AnyRowHas(rows, "Sound (Y/N)")) return "Sound question";
+    if (AnyRowHas(rows, "Enter multiplier")) return "Multiplier question";
+    if (AnyRowHas(rows, "Please Select:")) return "Speed menu";
+    return "Title";
+}
 
-std::string ScreenReading(const Screen& screen) {
-    std::string text;
+// Where a level's status lines stand: level 1's under its street, level 2's
+// above its sewer, left of the column of blocks that hangs over the rock.
+struct StatusArea {
+    int firstRow;
+    int lastRow;
+    int lastCol;
+};
+std::optional<StatusArea> StatusAreaOf(const std::string& stage) {
+    if (stage == "Level 1") return StatusArea{21, 23, kCols};
+    if (stage == "Level 2") return StatusArea{1, 3, 46};
+    return std::nullopt;
+}
+
+std::vector<PrintedLine> NewlyPrintedRows(const Screen& before, const Rows& rowsBefore, const Screen& now,
+                                          const Rows& rowsNow, const std::string& stage) {
+    std::vector<PrintedLine> lines;
+    if (const std::optional<StatusArea> status = StatusAreaOf(stage)) {
+        // In a level only its status lines, each against itself.
+        for (int row = status->firstRow; row <= status->lastRow; ++row) {
+            std::string text = RowUpTo(now, row, status->lastCol);
+            if (text == RowUpTo(before, row, status->lastCol) || !HasLetterOrDigit(text)) continue;
+            lines.push_back({row, std::move(text)});
+        }
+        return lines;
+    }
+    const std::set<std::string> shown(rowsBefore.begin(), rowsBefore.end());
     for (int row = 1; row <= kRows; ++row) {
-        const std::string line = RowReading(screen, row);
+        const std::string& text = Row(rowsNow, row);
+        if (shown.count(text) != 0 || !HasLetterOrDigit(text)) continue;
+        lines.push_back({row, text});
+    }
+    return lines;
+}
+
+std::string ReadingOfRows(const Screen& screen, const Rows& rows) {
+    std::string text;
+    for (const std::string& line : rows) {
         if (line.empty()) continue;
         if (!text.empty()) text += '\n';
         text += line;
     }
     if (screen.cursorVisible) {
         if (!text.empty()) text += '\n';
+        // The block cursor of insert mode is a shape alone on the picture: said here.
         text += "The cursor: row " + std::to_string(screen.cursorRow) + ", column " +
-                std::to_string(std::min(screen.cursorCol, kCols)) + ".";
+                std::to_string(std::min(screen.cursorCol, kCols)) +
+                (screen.cursorShape == CursorShape::Block ? ", inserting." : ".");
     }
     return text;
 }
 
-std::string StageOf(const Screen& screen) {
-    const std::string top = RowReading(screen, 1);
-    // The ends and the cards clear the screen first: their first line says it.
-    if (AnyRowHas(screen, "Hit any key to return to system")) return "Break";
-    if (StartsWith(top, "CONGRATULATIONS!")) return "Credits";
-    if (top == "WHOOPS!") return "Game over";
-    if (top == "ALRIGHT!") return RowReading(screen, 2) == "Press space..." ? "Level 1 won" : "Level 2 won";
-    if (StartsWith(top, "Level 1: BOING CITY STREETS")) return "Level 1 card";
-    if (StartsWith(top, "LEVEL 2: THE SEWERS")) return "Level 2 card";
-    // The levels: by their status lines, or while the map is being drawn by
-    // its first blocks (level 1's top floor bar; level 2's sewer floor).
-    if (StartsWith(RowReading(screen, 21), "LIVES:") || screen.at(5, 1).code == kSolidBlock) return "Level 1";
-    if (StartsWith(top, "LIVES:") || screen.at(15, 1).code == kSolidBlock) return "Level 2";
-    // The start screen and its password, whose lines stand under the setup's.
-    if (AnyRowHas(screen, "INCORRECT PASSWORD")) return "Password refused";
-    for (int row = 1; row <= kRows; ++row) {
-        if (RowReading(screen, row) == "LEVEL 2") return "Password accepted";
-    }
-    if (AnyRowHas(screen, "Your password is...")) return "Password";
-    if (AnyRowHas(screen, "Press SPACE to start")) return "Start screen";
-    if (AnyRowHas(screen, "Sound (Y/N)")) return "Sound question";
-    if (AnyRowHas(screen, "Enter multiplier")) return "Multiplier question";
-    if (AnyRowHas(screen, "Please Select:")) return "Speed menu";
-    return "Title";
-}
+}  // namespace
+
+std::string RowReading(const Screen& screen, int row) { return RowUpTo(screen, row, kCols); }
+
+std::string ScreenReading(const Screen& screen) { return ReadingOfRows(screen, RowsOf(screen)); }
+
+std::string StageOf(const Screen& screen) { return StageOfRows(screen, RowsOf(screen)); }
 
 std::vector<PrintedLine> NewlyPrinted(const Screen& before, const Screen& now) {
-    std::set<std::string> shown;
-    for (int row = 1; row <= kRows; ++row) shown.insert(RowReading(before, row));
-    const std::string stage = StageOf(now);
-    std::vector<PrintedLine> lines;
-    if (IsLevel(stage)) {
-        const StatusArea status = StatusAreaOf(stage);
-        for (int row = status.firstRow; row <= status.lastRow; ++row) {
-            std::string text = RowUpTo(now, row, status.lastCol);
-            if (text == RowUpTo(before, row, status.lastCol) || !HasLetterOrDigit(text)) continue;
-            lines.push_back({row, std::move(text)});
-        }
-        return lines;
-    }
-    for (int row = 1; row <= kRows; ++row) {
-        std::string text = RowReading(now, row);
-        if (shown.count(text) != 0 || !HasLetterOrDigit(text)) continue;
-        lines.push_back({row, std::move(text)});
-    }
-    return lines;
+    const Rows rowsNow = RowsOf(now);
+    return NewlyPrintedRows(before, RowsOf(before), now, rowsNow, StageOfRows(now, rowsNow));
 }
 
 bool ScreenReader::take(const Screen& screen) {
     const bool first = !taken_;
     if (!first && screen.cells == last_.cells && screen.cursorVisible == last_.cursorVisible &&
-        (!screen.cursorVisible || (screen.cursorRow == last_.cursorRow && screen.cursorCol == last_.cursorCol))) {
+        (!screen.cursorVisible || (screen.cursorRow == last_.cursorRow && screen.cursorCol == last_.cursorCol &&
+                                   screen.cursorShape == last_.cursorShape))) {
         news_.clear();
         return false;
     }
-    news_ = first ? std::vector<PrintedLine>{} : NewlyPrinted(last_, screen);
-    reading_ = ScreenReading(screen);
-    stage_ = StageOf(screen);
+    Rows rows = RowsOf(screen);
+    stage_ = StageOfRows(screen, rows);
+    news_ = first ? std::vector<PrintedLine>{} : NewlyPrintedRows(last_, lastRows_, screen, rows, stage_);
+    reading_ = ReadingOfRows(screen, rows);
     last_ = screen;
+    lastRows_ = std::move(rows);
     taken_ = true;
     return true;
 }

@@ -3,6 +3,7 @@
 // reads, the stage the screen shows (what the picture is labelled by), and
 // the lines the game newly printed (what a live region says). Plain code over
 // the grid, tested natively.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace grumwold {
 std::string RowReading(const Screen& screen, int row);
 
 // The rows that hold anything, top to bottom, one a line; while a line is
-// typed (the cursor shown) a last line says where the cursor stands.
+// typed (the cursor shown) a last line says where the cursor stands, and
+// whether typing inserts (the block cursor).
 std::string ScreenReading(const Screen& screen);
 
 // What the screen shows, in a few words ("Start screen", "Level 1", ...),
@@ -51,6 +53,7 @@ public:
 private:
     bool taken_ = false;
     Screen last_;
+    std::array<std::string, kRows> lastRows_;
     std::string reading_;
     std::string stage_;
     std::vector<PrintedLine> news_;
