@@ -322,45 +322,54 @@ async function browserFigures() {
 }
 
 // Level 1 with the screen-reader view on and off, each in a browser of its
-// own, side by side over the same seconds.
+// own, side by side over the same seconds; in both orders of starting them
+// (the first browser started reads a little higher), the rounds of both
+// taken together.
 async function readerFigures() {
-  const sides = [];
-  for (const on of [true, false]) {
-    const owned = await launchOwned();
-    const game = await h.openGame(owned.browser, 'file', {
-      initScript: on ? () => localStorage.setItem('grumwold.reader', 'on') : () => localStorage.removeItem('grumwold.reader'),
-    });
-    await game.page.evaluate(() => {
-      window.readings = 0;
-      const reading = Module.page.reading;
-      Module.page.reading = (...args) => { window.readings++; reading(...args); };
-    });
-    await h.toStartScreen(game.page);
-    await game.page.keyboard.press('Space');
-    await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
-    await game.page.keyboard.press('Space');
-    await h.waitForGrid(game.page, 'hero on row 4', (rows) => heroColumn(rows) > 0);
-    sides.push({ ...owned, game });
+  const figures = { ratios: [], on: [], off: [], readingsOn: [], readingsOff: 0 };
+  for (const order of [[true, false], [false, true]]) {
+    const sides = [];
+    for (const on of order) {
+      const owned = await launchOwned();
+      const game = await h.openGame(owned.browser, 'file', {
+        initScript: on ? () => localStorage.setItem('grumwold.reader', 'on') : () => localStorage.removeItem('grumwold.reader'),
+      });
+      await game.page.evaluate(() => {
+        window.readings = 0;
+        const reading = Module.page.reading;
+        Module.page.reading = (...args) => { window.readings++; reading(...args); };
+      });
+      await h.toStartScreen(game.page);
+      await game.page.keyboard.press('Space');
+      await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
+      await game.page.keyboard.press('Space');
+      await h.waitForGrid(game.page, 'hero on row 4', (rows) => heroColumn(rows) > 0);
+      sides.push({ ...owned, game, on });
+    }
+    const counts = () => Promise.all(sides.map((side) => side.game.page.evaluate(() => ({
+      readings: window.readings, copies: window.grumwold.status.copies, t: performance.now() / 1000,
+    }))));
+    await cpuSharesSideBySide(sides.map((side) => side.pid), kRoundSeconds);
+    const before = await counts();
+    const rounds = [];
+    for (let i = 0; i < kRounds; i++) rounds.push(await cpuSharesSideBySide(sides.map((side) => side.pid), kRoundSeconds));
+    const after = await counts();
+    const onAt = sides.findIndex((side) => side.on), offAt = 1 - onAt;
+    for (const [i, side] of sides.entries()) {
+      if ((after[i].copies - before[i].copies) / (after[i].t - before[i].t) < 10) throw new Error('level 1 stopped moving while it was measured');
+      await side.browser.close();
+    }
+    for (const round of rounds) {
+      figures.ratios.push(round[onAt].total / round[offAt].total);
+      figures.on.push(round[onAt].total);
+      figures.off.push(round[offAt].total);
+    }
+    figures.readingsOn.push((after[onAt].readings - before[onAt].readings) / (after[onAt].t - before[onAt].t));
+    figures.readingsOff += after[offAt].readings - before[offAt].readings;
   }
-  const counts = () => Promise.all(sides.map((side) => side.game.page.evaluate(() => ({
-    readings: window.readings, copies: window.grumwold.status.copies, t: performance.now() / 1000,
-  }))));
-  await cpuSharesSideBySide(sides.map((side) => side.pid), kRoundSeconds);
-  const before = await counts();
-  const rounds = [];
-  for (let i = 0; i < kRounds; i++) rounds.push(await cpuSharesSideBySide(sides.map((side) => side.pid), kRoundSeconds));
-  const after = await counts();
-  for (const [i, side] of sides.entries()) {
-    if ((after[i].copies - before[i].copies) / (after[i].t - before[i].t) < 10) throw new Error('level 1 stopped moving while it was measured');
-    await side.browser.close();
-  }
-  return {
-    ratios: rounds.map((round) => round[0].total / round[1].total).sort((a, b) => a - b),
-    on: rounds.reduce((sum, round) => sum + round[0].total, 0) / rounds.length,
-    off: rounds.reduce((sum, round) => sum + round[1].total, 0) / rounds.length,
-    readingsOn: (after[0].readings - before[0].readings) / (after[0].t - before[0].t),
-    readingsOff: after[1].readings - before[1].readings,
-  };
+  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+  figures.ratios.sort((a, b) => a - b);
+  return { ...figures, on: mean(figures.on), off: mean(figures.off), readingsOn: mean(figures.readingsOn) };
 }
 
 // The same steps in the native game, in a tmux terminal of 80 x 25.
@@ -430,7 +439,7 @@ function nativeStep() {
   console.log(`  level 1's own changes alone (${f.changedCellsPerFrame.toFixed(1)} cells a frame, at its places and pace) against the one-cell page:` +
     ` ${spread(f.sameRatios)}; level 1 against them: ${spread(f.againstSame)}`);
 
-  beside(`level 1, CPU with the screen-reader view on against off (median of ${reader.ratios.length} rounds of ${kRoundSeconds} s side by side)`,
+  beside(`level 1, CPU with the screen-reader view on against off (median of ${reader.ratios.length} rounds of ${kRoundSeconds} s side by side, both orders)`,
     spread(reader.ratios), 'at most 1.2x');
   console.log(`  (on ${percent(reader.on)}, off ${percent(reader.off)}; on, ${reader.readingsOn.toFixed(1)} readings a second)`);
   beside('level 1, readings handed to the page with the view off', String(reader.readingsOff), '0');

@@ -177,6 +177,8 @@ test('every control is reached by Tab in the order shown, its focus in sight, an
   assert.strictEqual(await game.page.evaluate(() => document.activeElement.textContent), 'Screen reader');
   for (let i = 0; i < visited.length; i++) await game.page.keyboard.press('Shift+Tab');
   assert.strictEqual(await game.page.evaluate(() => document.activeElement.id), 'screen');
+  assert.strictEqual(await game.page.evaluate(() => getComputedStyle(document.getElementById('screen-focus')).display), 'block',
+    "the screen's focus in sight");
   assert.deepStrictEqual((await h.waitForGrid(game.page, 'start screen', () => true)).rows, before, 'the game took none of these keys');
   // The view off: Tab is the game's key again, as on the PC.
   await game.page.getByRole('button', { name: 'Screen reader' }).click();
@@ -199,7 +201,7 @@ test('turned on mid-level the view reads the screen at once; turned off, the mod
   await game.page.getByRole('button', { name: 'Screen reader' }).click();
   // The very next frame holds the text: no wait for the game's next picture.
   const first = await game.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve({
-    rows: document.getElementById('reading-rows').children.length, label: document.getElementById('screen').getAttribute('aria-label'),
+    rows: [...document.getElementById('reading-rows').children].filter((row) => !row.hidden).length, label: document.getElementById('screen').getAttribute('aria-label'),
   }))));
   assert.ok(first.rows >= 5, `the level's rows at once (${first.rows})`);
   assert.strictEqual(first.label, 'Level 1');
@@ -213,7 +215,7 @@ test('turned on mid-level the view reads the screen at once; turned off, the mod
   }
   await game.page.getByRole('button', { name: 'Screen reader' }).click();
   const off = await game.page.evaluate(() => ({
-    readings: window.readings, rows: document.getElementById('reading-rows').children.length,
+    readings: window.readings, rows: [...document.getElementById('reading-rows').children].filter((row) => !row.hidden).length,
     label: document.getElementById('screen').getAttribute('aria-label'),
   }));
   assert.deepStrictEqual([off.rows, off.label], [0, "The game's screen"]);

@@ -176,6 +176,28 @@ TEST(ScreenText, TheReaderTakesAPictureOnlyWhenItsTextChanged) {
     reader.forget();
     EXPECT_TRUE(reader.take(screen)) << "forgotten, the same picture is read whole again";
     EXPECT_TRUE(reader.news().empty());
+    EXPECT_EQ(reader.reading(), ScreenReading(screen));
+}
+
+TEST(ScreenText, TheReaderHandsOnOnlyTheRowsWhoseTextChanged) {
+    ScreenReader reader;
+    Screen screen = Golden("level1/data/first_frame.txt");
+    ASSERT_TRUE(reader.take(screen));
+    ASSERT_EQ(reader.changedRows().size(), static_cast<std::size_t>(kRows)) << "the first picture: every row";
+    EXPECT_EQ(reader.changedRows()[3], (PrintedLine{4, RowReading(screen, 4)}));
+    EXPECT_EQ(reader.changedRows()[0], (PrintedLine{1, ""})) << "a blank row, as blank";
+
+    screen.at(4, 1).code = kBlank;  // the hero's step
+    screen.at(4, 2).code = 'X';
+    ASSERT_TRUE(reader.take(screen));
+    ASSERT_EQ(reader.changedRows().size(), 1u);
+    EXPECT_EQ(reader.changedRows()[0].row, 4);
+    EXPECT_EQ(reader.stage(), "Level 1");
+
+    screen.at(24, 80).code = 0;  // a blank of another code: other cells, the same text
+    EXPECT_FALSE(reader.take(screen));
+    EXPECT_TRUE(reader.changedRows().empty());
+    EXPECT_EQ(reader.reading(), ScreenReading(screen));
 }
 
 }  // namespace

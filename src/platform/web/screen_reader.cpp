@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/console.hpp"
 #include "platform/web/screen_text.hpp"
@@ -12,10 +13,11 @@
 EM_JS_DEPS(grumwold_screen_reader, "$UTF8ToString");
 #endif
 
-// The rows (one a line), the stage, and the lines newly printed ("row:text",
-// one a line), UTF-8.
-EM_JS(void, grumwold_page_reading, (const char* rows, const char* stage, const char* news),
-      { Module.page.reading(UTF8ToString(rows), UTF8ToString(stage), UTF8ToString(news)); });
+// The rows whose text changed and the lines newly printed (each "row:text",
+// one a line), the line of the cursor (empty when no line is typed) and the
+// stage, UTF-8.
+EM_JS(void, grumwold_page_reading, (const char* rows, const char* cursor, const char* stage, const char* news),
+      { Module.page.reading(UTF8ToString(rows), UTF8ToString(cursor), UTF8ToString(stage), UTF8ToString(news)); });
 
 namespace {
 
@@ -35,15 +37,21 @@ grumwold::ScreenReader& Reader() {
     return reader;
 }
 
+// "row:text" for each line, one a line.
+std::string Numbered(const std::vector<grumwold::PrintedLine>& lines) {
+    std::string text;
+    for (const grumwold::PrintedLine& line : lines) {
+        if (!text.empty()) text += '\n';
+        text += std::to_string(line.row) + ':' + line.text;
+    }
+    return text;
+}
+
 void Read(const grumwold::Screen& screen) {
     grumwold::ScreenReader& reader = Reader();
     if (!reader.take(screen)) return;
-    std::string news;
-    for (const grumwold::PrintedLine& line : reader.news()) {
-        if (!news.empty()) news += '\n';
-        news += std::to_string(line.row) + ':' + line.text;
-    }
-    grumwold_page_reading(reader.reading().c_str(), reader.stage().c_str(), news.c_str());
+    grumwold_page_reading(Numbered(reader.changedRows()).c_str(), reader.cursorLine().c_str(), reader.stage().c_str(),
+                          Numbered(reader.news()).c_str());
 }
 
 }  // namespace

@@ -22,12 +22,23 @@ bool HasLetterOrDigit(std::string_view text) {
     });
 }
 
+// Each code's UTF-8, made once: a picture is read many times a second.
+const std::string& Utf8Of(int code) {
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> made;
+        for (int c = 0; c < 256; ++c) made[static_cast<std::size_t>(c)] = Cp437ToUtf8(c);
+        return made;
+    }();
+    return table[static_cast<std::size_t>(code & 0xFF)];
+}
+
 // A row's text as far as a column, the blanks after its last character left out.
 std::string RowUpTo(const Screen& screen, int row, int lastCol) {
     int last = lastCol;
     while (last > 0 && (screen.at(row, last).code == kBlank || screen.at(row, last).code == 0)) --last;
     std::string text;
-    for (int col = 1; col <= last; ++col) text += Cp437ToUtf8(screen.at(row, col).code);
+    text.reserve(static_cast<std::size_t>(last) * 3);
+    for (int col = 1; col <= last; ++col) text += Utf8Of(screen.at(row, col).code);
     return text;
 }
 
@@ -110,12 +121,10 @@ std::string ReadingOfRows(const Screen& screen, const Rows& rows) {
         if (!text.empty()) text += '\n';
         text += line;
     }
-    if (screen.cursorVisible) {
+    const std::string cursor = CursorLine(screen);
+    if (!cursor.empty()) {
         if (!text.empty()) text += '\n';
-        // The block cursor of insert mode is a shape alone on the picture: said here.
-        text += "The cursor: row " + std::to_string(screen.cursorRow) + ", column " +
-                std::to_string(std::min(screen.cursorCol, kCols)) +
-                (screen.cursorShape == CursorShape::Block ? ", inserting." : ".");
+        text += cursor;
     }
     return text;
 }
@@ -126,6 +135,14 @@ std::string RowReading(const Screen& screen, int row) { return RowUpTo(screen, r
 
 std::string ScreenReading(const Screen& screen) { return ReadingOfRows(screen, RowsOf(screen)); }
 
+std::string CursorLine(const Screen& screen) {
+    if (!screen.cursorVisible) return {};
+    // The block cursor of insert mode is a shape alone on the picture: said here.
+    return "The cursor: row " + std::to_string(screen.cursorRow) + ", column " +
+           std::to_string(std::min(screen.cursorCol, kCols)) +
+           (screen.cursorShape == CursorShape::Block ? ", inserting." : ".");
+}
+
 std::string StageOf(const Screen& screen) { return StageOfRows(screen, RowsOf(screen)); }
 
 std::vector<PrintedLine> NewlyPrinted(const Screen& before, const Screen& now) {
@@ -135,20 +152,29 @@ std::vector<PrintedLine> NewlyPrinted(const Screen& before, const Screen& now) {
 
 bool ScreenReader::take(const Screen& screen) {
     const bool first = !taken_;
-    if (!first && screen.cells == last_.cells && screen.cursorVisible == last_.cursorVisible &&
-        (!screen.cursorVisible || (screen.cursorRow == last_.cursorRow && screen.cursorCol == last_.cursorCol &&
-                                   screen.cursorShape == last_.cursorShape))) {
-        news_.clear();
-        return false;
+    changed_.clear();
+    news_.clear();
+    for (int row = 1; row <= kRows; ++row) {
+        const auto at = static_cast<std::size_t>(row - 1);
+        if (!first && screen.cells[at] == last_.cells[at]) continue;
+        std::string text = RowReading(screen, row);
+        if (first || text != rows_[at]) changed_.push_back({row, std::move(text)});
     }
-    Rows rows = RowsOf(screen);
-    stage_ = StageOfRows(screen, rows);
-    news_ = first ? std::vector<PrintedLine>{} : NewlyPrintedRows(last_, lastRows_, screen, rows, stage_);
-    reading_ = ReadingOfRows(screen, rows);
+    std::string cursor = CursorLine(screen);
+    if (!first && changed_.empty() && cursor == cursorLine_) return false;
+    cursorLine_ = std::move(cursor);
+    if (first || !changed_.empty()) {
+        Rows now = rows_;
+        for (const PrintedLine& line : changed_) now[static_cast<std::size_t>(line.row - 1)] = line.text;
+        stage_ = StageOfRows(screen, now);
+        if (!first) news_ = NewlyPrintedRows(last_, rows_, screen, now, stage_);
+        rows_ = std::move(now);
+    }
     last_ = screen;
-    lastRows_ = std::move(rows);
     taken_ = true;
     return true;
 }
+
+std::string ScreenReader::reading() const { return ReadingOfRows(last_, rows_); }
 
 }  // namespace grumwold

@@ -36,7 +36,12 @@ struct PrintedLine {
 // only its status lines: the level's picture is never read cell by cell.
 std::vector<PrintedLine> NewlyPrinted(const Screen& before, const Screen& now);
 
-// Follows the screen from picture to picture for the view.
+// The line that says where the cursor stands while a line is typed (the
+// cursor shown), and whether typing inserts (the block cursor); empty else.
+std::string CursorLine(const Screen& screen);
+
+// Follows the screen from picture to picture for the view, row by row: a
+// picture's rows are read again only where its cells changed.
 class ScreenReader {
 public:
     // Takes a picture; whether its text differs from the last one taken (the
@@ -45,7 +50,12 @@ public:
     // Forgets what was taken: the next picture is read whole again.
     void forget() { taken_ = false; }
 
-    const std::string& reading() const { return reading_; }
+    // The whole text, as ScreenReading gives it.
+    std::string reading() const;
+    // The rows whose text the last picture taken changed (every row for the
+    // first), with their text (empty for a blank row).
+    const std::vector<PrintedLine>& changedRows() const { return changed_; }
+    const std::string& cursorLine() const { return cursorLine_; }
     const std::string& stage() const { return stage_; }
     // What the last picture taken newly printed (nothing for the first).
     const std::vector<PrintedLine>& news() const { return news_; }
@@ -53,9 +63,10 @@ public:
 private:
     bool taken_ = false;
     Screen last_;
-    std::array<std::string, kRows> lastRows_;
-    std::string reading_;
+    std::array<std::string, kRows> rows_;
+    std::string cursorLine_;
     std::string stage_;
+    std::vector<PrintedLine> changed_;
     std::vector<PrintedLine> news_;
 };
 

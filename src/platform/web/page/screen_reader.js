@@ -12,6 +12,7 @@
 
 function makeScreenReader(status, keys, picture) {
   const kEachMs = 500;         // at most one announcement in this time
+  const kFollowMs = 500;       // a changing screen put in the document at most once in this time
   const kKeptAnnouncements = 100;
   const kUnlabelled = "The game's screen";
   const choice = makeChoice('grumwold.reader');
@@ -22,40 +23,80 @@ function makeScreenReader(status, keys, picture) {
   const canvas = picture.canvas;
   let on = false;
   let started = false;
-  let reading = null;      // { text, stage } not yet put in the document
-  let frameAsked = false;
-  let said = new Map();    // row -> line, waiting for its turn to be said (row 0: the beep)
+  let changes = new Map();  // row -> text, read but not yet put in the document
+  let cursorLine = null;     // the cursor's line, read but not yet put in the document
+  let stageRead = null;
+  let asked = false;         // a putting into the document is on its way
+  let lastPutAt = -Infinity;
+  let rowTexts = [];         // the text node of each row in the document; the cursor's last
+  let said = new Map();      // row -> line, waiting for its turn to be said (row 0: the beep)
   let lastSaidAt = -Infinity;
   let sayTimer = null;
-  status.announced = [];   // what the live region said, the latest kept
+  status.announced = [];     // what the live region said, the latest kept
 
-  // The module's call: the screen read as text, whenever it changed.
-  function read(text, stage, printed) {
-    if (!on) return;
-    reading = { text, stage };
-    if (!frameAsked) {
-      frameAsked = true;
-      requestAnimationFrame(putInDocument);
+  // The rows in the document, once: the 25 of the screen (a blank one
+  // hidden, so left out) and the line of the cursor.
+  function makeRows() {
+    rowTexts = Array.from({ length: 26 }, () => {
+      const row = document.createElement('div');
+      const text = document.createTextNode('');
+      row.hidden = true;
+      row.appendChild(text);
+      rows.appendChild(row);
+      return text;
+    });
+  }
+
+  // The rows split from "row:text" lines.
+  function* numbered(lines) {
+    if (!lines) return;
+    for (const line of lines.split('\n')) {
+      const colon = line.indexOf(':');
+      yield [Number(line.slice(0, colon)), line.slice(colon + 1)];
     }
+  }
+
+  // The module's call: the rows of the screen that changed, the cursor's
+  // line, the stage and what was newly printed.
+  function read(changed, cursor, stage, printed) {
+    if (!on) return;
+    for (const [row, text] of numbered(changed)) changes.set(row, text);
+    cursorLine = cursor;
+    stageRead = stage;
+    askToPut();
     if (printed) {
-      for (const line of printed.split('\n')) {
-        const colon = line.indexOf(':');
-        said.set(Number(line.slice(0, colon)), line.slice(colon + 1));
-      }
+      for (const [row, text] of numbered(printed)) said.set(row, text);
       sayInTurn();
     }
   }
 
-  // In step with the picture: the rows that changed, and the label.
+  // A change after a still time goes into the document with the picture's
+  // next frame; while the picture keeps changing (a level), what changed
+  // goes in each kFollowMs, together: a reader reads the rows when asked, and
+  // each change costs the page a layout of them.
+  function askToPut() {
+    if (asked) return;
+    asked = true;
+    const wait = lastPutAt + kFollowMs - performance.now();
+    if (wait <= 0) requestAnimationFrame(putInDocument);
+    else setTimeout(() => requestAnimationFrame(putInDocument), wait);
+  }
+
+  // The rows that changed, each its text node's data, and the label.
   function putInDocument() {
-    frameAsked = false;
-    if (!reading || !on) return;
-    const lines = reading.text === '' ? [] : reading.text.split('\n');
-    while (rows.children.length > lines.length) rows.lastChild.remove();
-    while (rows.children.length < lines.length) rows.appendChild(document.createElement('div'));
-    lines.forEach((line, i) => { if (rows.children[i].textContent !== line) rows.children[i].textContent = line; });
-    if (canvas.getAttribute('aria-label') !== reading.stage) canvas.setAttribute('aria-label', reading.stage);
-    reading = null;
+    asked = false;
+    lastPutAt = performance.now();
+    if (!on) return;
+    if (rowTexts.length === 0) makeRows();
+    const put = (text, line) => {
+      if (text.data === line) return;
+      text.data = line;
+      text.parentNode.hidden = line === '';
+    };
+    for (const [row, line] of changes) put(rowTexts[row - 1], line);
+    put(rowTexts[25], cursorLine);
+    changes = new Map();
+    if (canvas.getAttribute('aria-label') !== stageRead) canvas.setAttribute('aria-label', stageRead);
   }
 
   // The lines waiting, said together once half a second has passed since
@@ -94,12 +135,14 @@ function makeScreenReader(status, keys, picture) {
     button.setAttribute('aria-pressed', now ? 'true' : 'false');
     document.body.classList.toggle('reader', now);
     view.hidden = !now;
+    lastPutAt = -Infinity;  // turned on, the screen goes in at once
     if (!now) {
-      reading = null;
+      changes = new Map();
       said = new Map();
       if (sayTimer !== null) clearTimeout(sayTimer);
       sayTimer = null;
       rows.replaceChildren();
+      rowTexts = [];
       news.textContent = '';
       canvas.setAttribute('aria-label', kUnlabelled);
     }
@@ -123,9 +166,9 @@ function makeScreenReader(status, keys, picture) {
   // For the tests: the view as the document holds it, with the grid of the
   // same moment, once every change has reached the page.
   async function settled() {
-    while (frameAsked || picture.pending()) await new Promise((resolve) => requestAnimationFrame(resolve));
+    while (asked || picture.pending()) await new Promise((resolve) => requestAnimationFrame(resolve));
     return {
-      rows: [...rows.children].map((row) => row.textContent),
+      rows: [...rows.children].filter((row) => !row.hidden).map((row) => row.textContent),
       label: canvas.getAttribute('aria-label'),
       cells: window.grumwold.grid(),
     };
