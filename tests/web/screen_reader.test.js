@@ -112,6 +112,9 @@ test('the button turns the view on and is remembered; the menu, a prompt, the st
   await h.type(game.page, 'n');
   await h.waitForGrid(game.page, 'the answer typed', h.showsText('Sound (Y/N)? n'));
   await checkAt(game.page, 'the sound question', 'Sound question');
+  // The line input's beep (Up means nothing at a prompt) is a sound alone: it is said too.
+  await game.page.keyboard.press('ArrowUp');
+  await game.page.waitForFunction(() => window.grumwold.status.announced.some((a) => a.text.split('\n').includes('Beep.')), null, { timeout: 30000 });
 
   await game.page.keyboard.press('Enter');
   await h.waitForGrid(game.page, 'start screen', h.showsText('Press SPACE to start'), 40000);
