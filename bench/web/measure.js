@@ -19,7 +19,11 @@
 //   message ports) and all of them as the kernel counts them, beside the page
 //   of level 1's own changes;
 // - level 1's pace: the hero's steps along row 4 (one a frame) per second in
-//   the page, against the native game in a terminal (tmux) when it is built.
+//   the page, against the native game in a terminal (tmux) when it is built;
+// - the screen-reader view: CPU in level 1 with the view on against off, each
+//   in a browser of its own, side by side, in rounds (goal: at most 1.2x);
+//   off, the readings the module hands the page (goal: none), and on, the
+//   rows it changes a second.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -347,6 +351,57 @@ async function browserFigures() {
   return figures;
 }
 
+// Level 1 with the screen-reader view on and off, each in a browser of its
+// own, side by side over the same seconds; in both orders of starting them
+// (the first browser started reads a little higher), the rounds of both
+// taken together.
+async function readerFigures() {
+  const figures = { ratios: [], on: [], off: [], readingsOn: [], readingsOff: 0 };
+  for (const order of [[true, false], [false, true]]) {
+    const sides = [];
+    for (const on of order) {
+      const owned = await launchOwned();
+      const game = await h.openGame(owned.browser, 'file', {
+        initScript: on ? () => localStorage.setItem('grumwold.reader', 'on') : () => localStorage.removeItem('grumwold.reader'),
+      });
+      await game.page.evaluate(() => {
+        window.readings = 0;
+        const reading = Module.page.reading;
+        Module.page.reading = (...args) => { window.readings++; reading(...args); };
+      });
+      await h.toStartScreen(game.page);
+      await game.page.keyboard.press('Space');
+      await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
+      await game.page.keyboard.press('Space');
+      await h.waitForGrid(game.page, 'hero on row 4', (rows) => heroColumn(rows) > 0);
+      sides.push({ ...owned, game, on });
+    }
+    const counts = () => Promise.all(sides.map((side) => side.game.page.evaluate(() => ({
+      readings: window.readings, copies: window.grumwold.status.copies, t: performance.now() / 1000,
+    }))));
+    await cpuSharesSideBySide(sides.map((side) => side.pid), kRoundSeconds);
+    const before = await counts();
+    const rounds = [];
+    for (let i = 0; i < kRounds; i++) rounds.push(await cpuSharesSideBySide(sides.map((side) => side.pid), kRoundSeconds));
+    const after = await counts();
+    const onAt = sides.findIndex((side) => side.on), offAt = 1 - onAt;
+    for (const [i, side] of sides.entries()) {
+      if ((after[i].copies - before[i].copies) / (after[i].t - before[i].t) < 10) throw new Error('level 1 stopped moving while it was measured');
+      await side.browser.close();
+    }
+    for (const round of rounds) {
+      figures.ratios.push(round[onAt].total / round[offAt].total);
+      figures.on.push(round[onAt].total);
+      figures.off.push(round[offAt].total);
+    }
+    figures.readingsOn.push((after[onAt].readings - before[onAt].readings) / (after[onAt].t - before[onAt].t));
+    figures.readingsOff += after[offAt].readings - before[offAt].readings;
+  }
+  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+  figures.ratios.sort((a, b) => a - b);
+  return { ...figures, on: mean(figures.on), off: mean(figures.off), readingsOn: mean(figures.readingsOn) };
+}
+
 // The same steps in the native game, in a tmux terminal of 80 x 25.
 function nativeStep() {
   const program = path.join(nativeBuild, 'grumwold');
@@ -386,6 +441,7 @@ function nativeStep() {
 
 (async () => {
   const f = await browserFigures();
+  const reader = await readerFigures();
   const native = nativeStep();
   console.log(`grumwold.html: ${(f.size / 1024).toFixed(1)} KiB (${f.size} bytes), gzip -9: ${(f.gzipSize / 1024).toFixed(1)} KiB` +
     ' (goal: under 300 KB)');
@@ -417,6 +473,11 @@ function nativeStep() {
     spread(f.ratios), 'at most 1.15x');
   console.log(`  level 1's own changes alone (${f.changedCellsPerFrame.toFixed(1)} cells a frame, at its places and pace) against the one-cell page:` +
     ` ${spread(f.sameRatios)}; level 1 against them: ${spread(f.againstSame)}`);
+
+  beside(`level 1, CPU with the screen-reader view on against off (median of ${reader.ratios.length} rounds of ${kRoundSeconds} s side by side, both orders)`,
+    spread(reader.ratios), 'at most 1.2x');
+  console.log(`  (on ${percent(reader.on)}, off ${percent(reader.off)}; on, ${reader.readingsOn.toFixed(1)} readings a second)`);
+  beside('level 1, readings handed to the page with the view off', String(reader.readingsOff), '0');
 
   const fps = (step) => (step ? (1 / step).toFixed(2) + ' frames/s' : 'not measured');
   console.log(`level 1: page ${fps(f.browserStep)}, native in tmux ${fps(native)}` +

@@ -22,7 +22,7 @@ const kPhones = {
   '393 px phone, sideways': { width: 852, height: 393 },
 };
 const kEndOfRun = ['Play again', 'Save this run', 'Link to this run', 'Watch a winning run', 'Replay a run…'];
-const kInMenu = ['VUB.TXT', 'Whole dots', 'Gamepad', 'Full screen'];
+const kInMenu = ['VUB.TXT', 'Whole dots', 'Gamepad', 'Full screen', 'Screen reader'];
 const kTarget = 44;  // CSS pixels, both ways
 
 // The stand-in share sheet keeps what it was given.

@@ -6,6 +6,7 @@
 #include "platform/core/pacing/tone_forwarder.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/page_bridge.hpp"
+#include "platform/web/screen_reader.hpp"
 
 namespace grumwold {
 
@@ -106,6 +107,7 @@ bool WebHost::show(const Screen& screen) {
         typedShown_ = line;
     }
     cursorWasVisible_ = screen.cursorVisible;
+    page::ReaderSees(screen);
     return draw(screen, cursorLitNow());
 }
 
@@ -122,6 +124,9 @@ Micros WebHost::nextBlink() const { return cursorWasVisible_ ? nextCursorBlink()
 
 void WebHost::beep() { page::Beep(kBeepHz, kBeepLength); }
 
-void WebHost::closed(const Screen& last) { draw(last, true); }
+void WebHost::closed(const Screen& last) {
+    page::ReaderEnded(last);
+    draw(last, true);
+}
 
 }  // namespace grumwold

@@ -39,6 +39,13 @@ function makeKeys(status, waker, sound, picture, isHeld) {
   }
 
   const physicalKeyListeners = [];
+  const pageKeys = [];  // tests of the keys the page keeps for itself
+
+  // A key on one of the page's controls (a button, a link, a dialog) is the
+  // control's: Enter and Space press it, Tab goes on. The page's text field
+  // for the device's keyboard is the game's.
+  const onControl = (e) => e.target instanceof Element && e.target.id !== 'typed' &&
+    e.target.closest('button, a[href], input, select, textarea, dialog') !== null;
 
   function onKeyDown(e) {
     // A modifier alone is not the key chosen: the key it is held with is.
@@ -62,6 +69,7 @@ function makeKeys(status, waker, sound, picture, isHeld) {
       picture.toggleFullScreen();
       return;
     }
+    if (onControl(e) || pageKeys.some((keeps) => keeps(e))) return;
     if (browserKeeps(e)) return;
     e.preventDefault();
     queue(e.code || '', e.key || '', modifiersOf(e));
@@ -119,5 +127,6 @@ function makeKeys(status, waker, sound, picture, isHeld) {
     // The next key pressed (or pad button) goes to `taker` instead of the game.
     captureNext: (taker) => { capture = taker; },
     stopCapture: () => { capture = null; },
+    leaveToPage: (keeps) => pageKeys.push(keeps),
   };
 }

@@ -1,6 +1,6 @@
 // The page around the game: its pieces put together and handed to the
 // module as Module.page, the calls the game makes (see page_bridge.cpp).
-/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makePlayChoices, makeMenu, makeRunEnd, makeTestHooks, makeOffline, makeRuns */
+/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makePlayChoices, makeMenu, makeScreenReader, makeRunEnd, makeTestHooks, makeOffline, makeRuns */
 'use strict';
 
 // Test hooks read this; nothing in the page depends on it.
@@ -29,9 +29,11 @@ const touch = makeTouch(keys, picture, picture.fit);
 makeGamepads(keys, picture);
 const playChoices = makePlayChoices(pageStatus, keys, pausedOrGoing);
 makeMenu();
+const reader = makeScreenReader(pageStatus, keys, picture);
 const runEnd = makeRunEnd(pageStatus, waker, keys, touch);
 const hooks = makeTestHooks(pageStatus, picture, sound);
 const runs = makeRuns(pageStatus, sound);
+window.grumwold.reading = reader.settled;
 
 // Hidden or shown again, the game looks at once.
 document.addEventListener('visibilitychange', pausedOrGoing);
@@ -45,10 +47,17 @@ window.Module = {
     pace: playChoices.pace,
     show: picture.show,
     tone: sound.tone,
-    beep: sound.beep,
+    beep: (hz, length) => {
+      sound.beep(hz, length);
+      reader.beeped();
+    },
     typing: touch.setTyping,
     typed: touch.typedLine,
-    attach: hooks.attach,
+    attach: (screen, pixels) => {
+      hooks.attach(screen, pixels);
+      reader.start();
+    },
+    reading: reader.read,
     ended: runEnd.ended,
     fault: runEnd.fault,
     chosen: runs.chosen,

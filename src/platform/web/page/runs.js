@@ -166,7 +166,6 @@ function makeRuns(status, sound) {
   function button(label, title, click) {
     const b = document.createElement('button');
     b.type = 'button';
-    b.tabIndex = -1;
     b.textContent = label;
     b.title = title;
     b.addEventListener('click', click);
