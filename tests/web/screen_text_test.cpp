@@ -45,32 +45,32 @@ TEST(ScreenText, EachOfTheGameScreensIsNamedByItsStage) {
         {"game/data/whoops_level2.txt", "Game over"},
         {"game/data/credits.txt", "Credits"},
     };
-    for (const auto& c : cases) EXPECT_EQ(StageOf(Golden(c.golden)), c.stage) << c.golden;
+    for (const auto& c : cases) EXPECT_EQ(StageLabelOf(Golden(c.golden)), c.stage) << c.golden;
 }
 
 TEST(ScreenText, StagesTheGoldensDoNotShow) {
     Screen start = Golden("game/data/start_screen.txt");
     Screen password = start;
     Put(password, 18, 1, "Your password is...? ");
-    EXPECT_EQ(StageOf(password), "Password");
+    EXPECT_EQ(StageLabelOf(password), "Password");
     Screen refused = password;
     Put(refused, 19, 1, "INCORRECT PASSWORD");
     Put(refused, 20, 1, "You will start at level 1. UNDERSTAND?");
-    EXPECT_EQ(StageOf(refused), "Password refused");
+    EXPECT_EQ(StageLabelOf(refused), "Password refused");
     Screen broken = Golden("game/data/sound_question.txt");
     Put(broken, 12, 1, "*Break*");
     Put(broken, 13, 1, "Hit any key to return to system");
-    EXPECT_EQ(StageOf(broken), "Break");
+    EXPECT_EQ(StageLabelOf(broken), "Break");
     Screen won1, won2;
     Put(won1, 1, 1, "ALRIGHT!");
     Put(won1, 2, 1, "Press space...");
     Put(won2, 1, 1, "ALRIGHT!");
-    EXPECT_EQ(StageOf(won1), "Level 1 won");
-    EXPECT_EQ(StageOf(won2), "Level 2 won");
+    EXPECT_EQ(StageLabelOf(won1), "Level 1 won");
+    EXPECT_EQ(StageLabelOf(won2), "Level 2 won");
     // Level 1 while its map is being drawn, before its status lines: its top floor bar.
     Screen drawing;
     drawing.at(5, 1).code = 219;
-    EXPECT_EQ(StageOf(drawing), "Level 1");
+    EXPECT_EQ(StageLabelOf(drawing), "Level 1");
 }
 
 TEST(ScreenText, RowsAsUnicodeWithoutBlankRowsOrTrailingBlanks) {

@@ -143,7 +143,7 @@ std::string CursorLine(const Screen& screen) {
            (screen.cursorShape == CursorShape::Block ? ", inserting." : ".");
 }
 
-std::string StageOf(const Screen& screen) { return StageOfRows(screen, RowsOf(screen)); }
+std::string StageLabelOf(const Screen& screen) { return StageOfRows(screen, RowsOf(screen)); }
 
 std::vector<PrintedLine> NewlyPrinted(const Screen& before, const Screen& now) {
     const Rows rowsNow = RowsOf(now);

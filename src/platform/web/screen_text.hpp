@@ -22,7 +22,7 @@ std::string ScreenReading(const Screen& screen);
 
 // What the screen shows, in a few words ("Start screen", "Level 1", ...),
 // told by the texts and the map that only that stage puts up.
-std::string StageOf(const Screen& screen);
+std::string StageLabelOf(const Screen& screen);
 
 struct PrintedLine {
     int row;
