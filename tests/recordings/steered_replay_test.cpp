@@ -186,12 +186,16 @@ TEST(SteeringKeys, EachKeyAsksWhatTheTableSays) {
         {{"\r", false}, Steer::TakeOver, 0},      {{"t", false}, Steer::TakeOver, 0},
         {{kEsc, false}, Steer::End, 0},           {{"q", false}, Steer::End, 0},
         {{"x", false}, Steer::End, 0},            {{ScanKey(scan::kUp), false}, Steer::End, 0},
+        {SteeringKey::SeekTo(31'400'000), Steer::SeekTo, 0},
     };
     for (const Case& c : cases) {
         const SteerAsked asked = SteerOf(c.key);
         EXPECT_EQ(asked.what, c.what) << EscapeKeyText(c.key.key);
         if (c.what == Steer::Tenth) {
             EXPECT_EQ(asked.tenth, c.tenth);
+        }
+        if (c.what == Steer::SeekTo) {
+            EXPECT_EQ(asked.at, *c.key.seekTo);
         }
     }
 }
@@ -265,6 +269,30 @@ TEST(SteeredReplay, EverySeekAndStepShowsTheGridOfItsSync) {
         EXPECT_EQ(at, device.shown[i].at);
         EXPECT_TRUE(device.shown[i].grid.cells == grid.cells) << "picture " << i << " at " << at.at << "+" << at.step;
     }
+}
+
+// A seek bar asks for any moment: back (a restart) and forward, each shown as
+// the run's own grid at the first sync at or after it.
+TEST(SteeredReplay, ASeekBarGoesToTheMomentItAsks) {
+    const Recording demo = Demo();
+    ScriptedDevice device;
+    const auto seek = [](Micros at) { return std::vector<SteeringKey>{SteeringKey::SeekTo(at)}; };
+    for (const Micros at : {31'400'000ull, 70'250'000ull, 0ull}) device.whilePaused.push_back(seek(at));
+    device.whilePaused.push_back(Keys({kEsc}));
+    ReplaySteering steering;
+    steering.startAt = 60'000'000;
+    SteeredReplayHost replay(device, device, demo, steering);
+    device.replay = &replay;
+    EXPECT_EQ(RunOnHost(replay, PlayTheGame), 0);
+    ASSERT_EQ(device.shown.size(), 4u);
+    const GridsAt reference = ReferenceGrids({{31'400'000, 0}, {70'250'000, 0}, {0, 0}});
+    const Micros asked[] = {31'400'000, 70'250'000, 0};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& [at, grid] = reference.grids.at({asked[i], 0});
+        EXPECT_EQ(device.shown[i + 1].at, at) << asked[i];
+        EXPECT_TRUE(device.shown[i + 1].grid.cells == grid.cells) << asked[i];
+    }
+    EXPECT_TRUE(device.tones.empty());
 }
 
 // A step goes to the next picture: a grid different from the one before, with

@@ -77,6 +77,14 @@ bool PacedHost::pushKey(const KeyText& key, bool shift) {
     return keys_ != nullptr && keys_->push(key);
 }
 
+bool PacedHost::pushSeek(Micros at) {
+    keyArrived_ = true;
+    if (!steer_) return false;
+    steered_ = true;
+    steer_(SteeringKey::SeekTo(at));
+    return true;
+}
+
 void PacedHost::showAt(Micros t, const Screen& screen) {
     if (!closed_) latest_ = &screen;
     pacer_.dropPutOffSleep();

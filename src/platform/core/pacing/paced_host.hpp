@@ -63,6 +63,9 @@ protected:
     // the key goes to the steering instead, with whether Shift was held
     // (which the game never sees: the PC gives the same key with or without it).
     bool pushKey(const KeyText& key, bool shift = false);
+    // A moment of the run asked for by a control (a seek bar), for a replay
+    // steered on this device; whether one is.
+    bool pushSeek(Micros at);
     // Whether takeNews() is to read the input now: it is due (a game that syncs
     // without sleeping has it read every kInputInterval), and this sync does
     // not go on to a wait, which reads it anyway before the game runs on.

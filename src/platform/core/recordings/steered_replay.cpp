@@ -212,6 +212,7 @@ void SteeredReplayHost::take(const SteeringKey& key) {
             break;
         }
         case Steer::Tenth: seekTo({length() / 10 * static_cast<Micros>(asked.tenth), 0}); break;
+        case Steer::SeekTo: seekTo({asked.at, 0}); break;
         case Steer::Faster:
         case Steer::Slower:
             if (asked.what == Steer::Faster && speed_ + 1 < std::size(kReplaySpeeds)) ++speed_;
