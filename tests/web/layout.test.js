@@ -181,7 +181,7 @@ test('320 px phone: each choice works by touch: save, play again, replay a file,
   await chooser.setFiles({ name: 'won.rec', mimeType: 'text/plain', buffer: demo });
   await replaying;
   await h.waitForGrid(page, 'the file replayed', h.showsText('Quillfen Present...'));
-  assert.strictEqual(await page.textContent('#line'), 'Replaying won.rec: any key ends it.');
+  assert.strictEqual(await page.textContent('#line'), 'Replaying won.rec: Space pauses, the arrows seek, Enter takes over, Esc ends it.');
 
   const watching = page.waitForEvent('load');
   await page.getByRole('button', { name: 'Watch a winning run' }).tap();
@@ -269,7 +269,7 @@ test('the line says at once that the tunes asked for are silent, and that a repl
   await replay.page.goto(replay.url + '#demo');
   await replay.page.reload();
   await h.waitForGrid(replay.page, 'the replay under way', h.showsText('Quillfen Present...'));
-  assert.strictEqual(await replay.page.textContent('#line'), 'Replaying the demo: any key ends it.');
+  assert.strictEqual(await replay.page.textContent('#line'), 'Replaying the demo: Space pauses, the arrows seek, Enter takes over, Esc ends it.');
   assert.strictEqual(await replay.page.title(), 'Grumwold - a replay');
   await replay.context.close();
 });

@@ -6,15 +6,18 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
 #include "console/console.hpp"
 #include "platform/core/recordings/demo_recording.hpp"
 #include "platform/core/recordings/recorded_host.hpp"
+#include "platform/core/recordings/steered_replay.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
 #include "platform/web/page_bridge.hpp"
 #include "platform/web/page_reading.hpp"
+#include "platform/web/page_replay.hpp"
 #include "platform/web/page_runs.hpp"
 #include "platform/web/web_host.hpp"
 
@@ -25,8 +28,8 @@ grumwold::WebHost& TheHost() {
     static grumwold::WebHost host;
     return host;
 }
-std::optional<grumwold::ReplayHost>& TheReplay() {
-    static std::optional<grumwold::ReplayHost> replay;
+std::optional<grumwold::SteeredReplayHost>& TheReplay() {
+    static std::optional<grumwold::SteeredReplayHost> replay;
     return replay;
 }
 std::optional<grumwold::RecordingHost>& TheRecorder() {
@@ -43,28 +46,63 @@ std::string& TheCutShortNotice() {
     return text;
 }
 
+// Past the largest recording a program reads the run plays on, and its
+// recording so far (without its end) replays to its last key.
+grumwold::RecordingHost::Sink PageSink() {
+    return [](const std::string& lines) {
+        if (TheRecording().add(lines)) return true;
+        grumwold::page::Say("This run's recording is kept to its first 8 MiB; the game plays on.");
+        return false;
+    };
+}
+
+// A replay the player steers from the bar under the picture or the keys. A
+// run taken over is recorded from there: the keys replayed up to that sync,
+// then the player's.
+grumwold::Host& SteeredReplayOf(grumwold::Recording recording, std::optional<grumwold::Micros> startAt) {
+    using namespace grumwold;
+    ReplaySteering steering;
+    steering.startAt = startAt;
+    steering.takeOver = [](Host& under, const std::vector<RecordedKey>& replayed, SyncPoint at) -> Host& {
+        page::ReplayTakenOver(at.at);
+        return TheRecorder().emplace(under, "page", PageSink(), RecordingHost::Synced{}, replayed, at);
+    };
+    SteeredReplayHost& replay = TheReplay().emplace(TheHost(), TheHost(), std::move(recording), std::move(steering));
+    TheHost().onReplayChange([] {
+        const SteeredReplayHost& steered = *TheReplay();
+        if (!steered.takenOver()) page::ReplayShown(steered.reached().at, steered.length(), steered.speed(), steered.paused());
+    });
+    page::ReplayStarted(replay.length(), {});
+    return replay;
+}
+
 // The host of this run: the page's, replaying the run it was opened on (a
 // recording it cannot play is said under the picture, and the game starts as
 // usual), recorded.
 grumwold::Host& HostOfThisRun() {
     using namespace grumwold;
-    Host* host = &TheHost();
     if (const auto chosen = page::Chosen()) {
         page::ChosenRead read = page::ReadChosen(chosen->name, chosen->demo ? DemoRecordingText() : chosen->text);
         if (read.recording) {
             TheCutShortNotice() = read.cutShort;
-            host = &TheReplay().emplace(TheHost(), std::move(*read.recording));
-        } else {
-            page::Say(read.refusal);
+            return SteeredReplayOf(std::move(*read.recording), chosen->startAt);
         }
+        page::Say(read.refusal);
     }
-    // Past the largest recording a program reads the run plays on, and its
-    // recording so far (without its end) replays to its last key.
-    return TheRecorder().emplace(*host, "page", [](const std::string& lines) {
-        if (TheRecording().add(lines)) return true;
-        page::Say("This run's recording is kept to its first 8 MiB; the game plays on.");
-        return false;
-    });
+    return TheRecorder().emplace(TheHost(), "page", PageSink());
+}
+
+// The recording the page offers at the end: the run's, or for a replay never
+// taken over, the replay's again up to where it was left.
+void FinishTheRecording() {
+    using namespace grumwold;
+    if (TheReplay() && !TheRecorder()) {
+        const SteeredReplayHost& replay = *TheReplay();
+        RecordingHost& again =
+            TheRecorder().emplace(TheHost(), "page", PageSink(), RecordingHost::Synced{}, replay.replayed(), replay.reached());
+        if (const auto closed = replay.closedAt()) again.closedAt(*closed);
+    }
+    TheRecorder()->finish();
 }
 
 }  // namespace
@@ -78,7 +116,7 @@ int main() {
             GameState game;
             RunGame(game);
         });
-        TheRecorder()->finish();
+        FinishTheRecording();
         page::Ended(status);
         // A replay played to where its file stops says so.
         if (TheReplay() && TheReplay()->reachedEnd() && !TheCutShortNotice().empty()) page::Note(TheCutShortNotice());

@@ -1,6 +1,7 @@
 #include "platform/web/web_host.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/pacing/tone_forwarder.hpp"
 #include "platform/web/browser_keys.hpp"
@@ -61,8 +62,15 @@ void WebHost::takeKeys() {
                              (event.modifiers & page::kCtrl) != 0,
                              (event.modifiers & page::kAlt) != 0,
                              (event.modifiers & page::kMeta) != 0};
+        if (key.code == kSeekEvent) {
+            // The seek bar's moment, in whole microseconds of game time.
+            char* end = nullptr;
+            const unsigned long long at = std::strtoull(event.key, &end, 10);
+            if (end != event.key && *end == '\0') pushSeek(static_cast<Micros>(at));
+            continue;
+        }
         const KeyText text = PcKeyOf(key);
-        if (!text.empty()) pushKey(text);
+        if (!text.empty()) pushKey(text, key.shift);
     }
 }
 
@@ -107,6 +115,11 @@ Micros WebHost::nextBlink() const {
     if (latest() == nullptr || !latest()->cursorVisible || !cursorWasVisible_) return kNever;
     const Micros now = realNow();
     return SaturatingAdd(now, UntilCursorBlink(now - cursorShownAt_));
+}
+
+void WebHost::showStatus(const std::string& status) {
+    (void)status;  // the page's bar shows the parts, not the line
+    if (replayChanged_) replayChanged_();
 }
 
 void WebHost::beep() { page::Beep(kBeepHz, kBeepLength); }

@@ -70,11 +70,17 @@ function makeKeys(status, waker, sound, picture, isHeld) {
     queue(code, key, 0);
   }
 
+  // A key of the replay's transport bar, with its modifiers (Shift for +).
+  function steer(code, key, modifiers) {
+    if (isHeld()) return;
+    queue(code, key, modifiers);
+  }
+
   function nextKey() {
     return pendingKeys.length ? pendingKeys.shift() : null;
   }
 
   function forget() { pendingKeys.length = 0; }
 
-  return { nextKey, forget, press, onPhysicalKey: (listener) => physicalKeyListeners.push(listener) };
+  return { nextKey, forget, press, steer, onPhysicalKey: (listener) => physicalKeyListeners.push(listener) };
 }
