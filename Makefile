@@ -47,6 +47,7 @@ bench: build
 	./$(BUILD)/bench/audio/sound_bench
 	./$(BUILD)/bench/window/window_bench
 	./$(BUILD)/bench/recordings/recording_bench
+	./$(BUILD)/bench/recordings/steering_bench
 	@if [ -f $(WEB_BUILD)/grumwold.html ]; then node bench/web/measure.js $(WEB_BUILD) $(BUILD); \
 	else echo "make bench: no $(WEB_BUILD)/grumwold.html, so no browser figures (make web builds it)"; fi
 

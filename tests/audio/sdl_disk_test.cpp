@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "audio/device_clock_host.hpp"
 #include "audio/played_tones.hpp"
@@ -71,6 +73,34 @@ TEST(SdlDiskOutput, PlaysTheTunesAsTheMusicRulesSay) {
     const double latencyMs = MillisecondsOf(tones[0].first - host.firstCallSample());
     RecordProperty("first_tone_latency_ms", std::to_string(latencyMs));
     EXPECT_LE(latencyMs, 50.0);
+}
+
+// A replay sought elsewhere while a tune plays: the tune stops at once, and
+// the next tone (earlier on the virtual clock, as after a seek back) sounds
+// whole.
+TEST(SdlDiskOutput, SilenceDropsTheTonesHandedOverAndTheNextSounds) {
+    if (!HasAudioDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
+    DiskRecording recording(kDiskDelayMs);
+    OutputCapture output;
+    auto device = std::make_unique<SdlToneOutput>();
+    device->tone(440, 0, 5'000'000, 0);
+    device->tone(660, 5'000'000, 1'000'000, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (device->samplesTaken() < kSampleRate / 4 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    device->silence();
+    device->tone(880, 0, 200'000, 0);
+    WaitUntilPlayed(*device);
+    device.reset();
+    output.stop();
+    const std::vector<std::int16_t> samples = recording.samples();
+    const auto tones = FindTones(samples);
+    ASSERT_EQ(tones.size(), 2u);
+    EXPECT_LT(tones[0].length(), std::size_t{kSampleRate}) << "the long tone was cut short";
+    EXPECT_NEAR(MeasureHz(samples, tones[0].first, tones[0].last), 440, 5);
+    EXPECT_NEAR(MeasureHz(samples, tones[1].first, tones[1].last), 880, 5);
+    EXPECT_NEAR(double(tones[1].length()), double(SamplesFor(200'000)), 48);
 }
 
 TEST(SdlDiskOutput, RestsAfterATuneAndPlaysTheNextOnTime) {

@@ -57,6 +57,19 @@ struct TakenCase {
 
 class TakenOptions : public ::testing::TestWithParam<TakenCase> {};
 
+TEST(CommandLine, AtTakesSecondsOfGameTime) {
+    const struct {
+        const char* text;
+        std::optional<Micros> at;
+    } cases[] = {{"31.4", 31'400'000}, {"0", 0},           {"82", 82'000'000}, {"0.000001", 1},
+                 {"1.0000009", 1'000'000}, {"", std::nullopt}, {"-1", std::nullopt}, {"3,5", std::nullopt},
+                 {" 3", std::nullopt},  {".5", std::nullopt}, {"99999999999999", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(ReadSeconds(c.text), c.at) << c.text;
+    const Parsed p = Parse({"--replay", "a.rec", "--at", "31.4"});
+    EXPECT_FALSE(p.status) << p.err;
+    EXPECT_EQ(p.run.at, std::optional<Micros>(31'400'000));
+}
+
 TEST_P(TakenOptions, SetWhatTheyName) {
     const TakenCase& c = GetParam();
     const Parsed p = Parse(c.args);
@@ -119,7 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"replayAndDemo", {"--demo", "--replay", "b"}, "one at a time"},
                       RefusedCase{"choiceNotOffered", {"--scale", "huge"}, "'huge' is not one of integer|smooth"},
                       RefusedCase{"controlCharactersShownEscaped", {"--\x1b[2J"}, "'--\\x1B[2J'"},
-                      RefusedCase{"helpDoesNotHideAMistake", {"--help", "--fast"}, "'--fast'"}),
+                      RefusedCase{"helpDoesNotHideAMistake", {"--help", "--fast"}, "'--fast'"},
+                      RefusedCase{"atNotANumber", {"--demo", "--at", "soon"}, "'soon' is not a time in seconds from 0"},
+                      RefusedCase{"atNegative", {"--demo", "--at=-3"}, "'-3' is not a time in seconds from 0"},
+                      RefusedCase{"atWithAnExponent", {"--demo", "--at", "1e3"}, "not a time in seconds"},
+                      RefusedCase{"atPointAlone", {"--demo", "--at", "4."}, "not a time in seconds"},
+                      RefusedCase{"atWithoutAReplay", {"--at", "31.4"}, "--at goes with --replay or --demo"}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(CommandLine, HelpListsEveryOptionAndEndsWithStatusZero) {

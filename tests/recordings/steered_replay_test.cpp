@@ -18,6 +18,8 @@
 #include "platform/core/pacing/paced_host.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
 #include "platform/core/recordings/demo_recording.hpp"
+#include "platform/core/recordings/rewind_host.hpp"
+#include "support/screen_probes.hpp"
 
 namespace grumwold {
 namespace {
@@ -95,10 +97,12 @@ public:
         Micros start, length;
     };
 
-    // Keys typed at the n-th sync of the whole session (restarts counted on).
+    // Keys typed at the n-th sync the device sees, restarts counted on.
     std::map<int, std::vector<SteeringKey>> typedAtCall;
     // Game keys typed at syncs of the run (once the keys are the game's).
     std::multimap<SyncPoint, KeyText> gameKeys;
+    // Keys typed once, at the first sync whose screen shows what is asked.
+    std::vector<std::pair<std::function<bool(const Screen&)>, SteeringKey>> typedWhen;
     // What each wait of a paused replay is answered with.
     std::deque<std::vector<SteeringKey>> whilePaused;
 
@@ -115,10 +119,13 @@ public:
         last_ = now;
         ++calls;
         if (const auto typed = typedAtCall.find(calls); typed != typedAtCall.end()) type(typed->second, keys);
-        if (!typed_) {
-            for (auto [at, end] = gameKeys.equal_range(now); at != end; ++at) keys.push(at->second);
+        for (auto [at, end] = gameKeys.equal_range(now); at != end; ++at) type({{at->second, false}}, keys);
+        for (auto& [when, key] : typedWhen) {
+            if (when && when(screen)) {
+                type({key}, keys);
+                when = nullptr;
+            }
         }
-        (void)screen;
     }
     void tone(int hz, Micros start, Micros length) override { tones.push_back({hz, start, length}); }
     void beep() override {}
@@ -127,16 +134,19 @@ public:
     void steerKeys(Typed typed) override { typed_ = std::move(typed); }
     // The replay's own word on the sync it shows (the device is not called
     // on the way to it).
-    const SteeredReplayHost* replay = nullptr;
+    std::function<SyncPoint()> where;
     void showAt(Micros t, const Screen& screen) override {
-        EXPECT_EQ(t, replay->reached().at);
-        shown.push_back({replay->reached(), screen});
+        // The moment of the picture: its sync's, or the run's end for the last.
+        EXPECT_EQ(t, TheConsole().now);
+        EXPECT_LE(where().at, t);
+        shown.push_back({where(), screen});
     }
     void waitForSteering() override {
         ++waits;
         ASSERT_FALSE(whilePaused.empty()) << "a paused replay waits with nothing to end its wait";
         const std::vector<SteeringKey> keys = whilePaused.front();
         whilePaused.pop_front();
+        if (keys.empty()) throw RunEnd{0};  // closed from outside
         KeyQueue none;
         type(keys, none);
     }
@@ -224,7 +234,7 @@ TEST(SteeredReplay, OpeningAtAMomentShowsTheRunsOwnGridThere) {
         ReplaySteering steering;
         steering.startAt = t;
         SteeredReplayHost replay(device, device, demo, steering);
-    device.replay = &replay;
+    device.where = [&replay] { return replay.reached(); };
         EXPECT_EQ(RunOnHost(replay, PlayTheGame), 0);
         ASSERT_EQ(device.shown.size(), 1u) << t;
         // After the last sync: paused on the last picture, the one the game closed on.
@@ -251,7 +261,7 @@ TEST(SteeredReplay, EverySeekAndStepShowsTheGridOfItsSync) {
     ReplaySteering steering;
     steering.startAt = 60'000'000;
     SteeredReplayHost replay(device, device, demo, steering);
-    device.replay = &replay;
+    device.where = [&replay] { return replay.reached(); };
     EXPECT_EQ(RunOnHost(replay, PlayTheGame), 0);
     ASSERT_EQ(device.shown.size(), script.size());
     EXPECT_GE(replay.restarts(), 5);
@@ -305,7 +315,7 @@ TEST(SteeredReplay, StepsGoOnePictureForwardAndBack) {
     ReplaySteering steering;
     steering.startAt = 40'000'000;
     SteeredReplayHost replay(device, device, demo, steering);
-    device.replay = &replay;
+    device.where = [&replay] { return replay.reached(); };
     RunOnHost(replay, PlayTheGame);
     ASSERT_EQ(device.shown.size(), 7u);
     for (std::size_t i = 1; i < 4; ++i) {
@@ -325,6 +335,33 @@ TEST(SteeredReplay, StepsGoOnePictureForwardAndBack) {
     }
 }
 
+// ] and [ go to the next and previous of the markers the replay is given
+// (here the syncs of some of the demo's keys), each its own picture there.
+TEST(SteeredReplay, MarkersAreGoneToInTurnEitherWay) {
+    const Recording demo = Demo();
+    ReplaySteering steering;
+    for (std::size_t i = 2; i < demo.keys.size(); i += 9) steering.markers.push_back(demo.keys[i].point());
+    ASSERT_GE(steering.markers.size(), 4u);
+    steering.startAt = steering.markers[1].at;  // on the second marker
+    ScriptedDevice device;
+    for (const char* key : {"]", "]", "[", "[", "[", "["}) device.whilePaused.push_back(Keys({key}));
+    device.whilePaused.push_back(Keys({kEsc}));
+    SteeredReplayHost replay(device, device, demo, steering);
+    device.where = [&replay] { return replay.reached(); };
+    RunOnHost(replay, PlayTheGame);
+    // Nothing before the first marker: [ there leaves the replay where it is.
+    EXPECT_EQ(device.waits, 7);
+    ASSERT_EQ(device.shown.size(), 6u);
+    const std::vector<SyncPoint> expected = {steering.markers[1], steering.markers[2], steering.markers[3],
+                                             steering.markers[2], steering.markers[1], steering.markers[0]};
+    std::set<SyncPoint> wanted(expected.begin(), expected.end());
+    const GridsAt reference = ReferenceGrids(wanted);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(device.shown[i].at, expected[i]) << i;
+        EXPECT_TRUE(device.shown[i].grid.cells == reference.grids.at(expected[i]).second.cells) << i;
+    }
+}
+
 // However many keys come together, a run of seeks is one seek (one restart).
 TEST(SteeredReplay, AFloodOfKeysIsOneSeek) {
     const Recording demo = Demo();
@@ -339,7 +376,7 @@ TEST(SteeredReplay, AFloodOfKeysIsOneSeek) {
     ReplaySteering steering;
     steering.startAt = 70'000'000;
     SteeredReplayHost replay(device, device, demo, steering);
-    device.replay = &replay;
+    device.where = [&replay] { return replay.reached(); };
     RunOnHost(replay, PlayTheGame);
     EXPECT_EQ(replay.restarts(), 1);
     ASSERT_EQ(device.shown.size(), 3u);
@@ -358,7 +395,7 @@ TEST(SteeredReplay, TunesPlayAtTheRecordedPaceOnlyAndASeekStopsThem) {
         device.typedAtCall = std::move(typed);
         device.whilePaused.push_back(Keys({kEsc}));
         SteeredReplayHost replay(device, device, demo);
-    device.replay = &replay;
+    device.where = [&replay] { return replay.reached(); };
         RunOnHost(replay, PlayTheGame);
         silences = device.silences;
         return device.tones.size();
@@ -369,7 +406,7 @@ TEST(SteeredReplay, TunesPlayAtTheRecordedPaceOnlyAndASeekStopsThem) {
     EXPECT_EQ(plain, 0u);
     ScriptedDevice device;
     SteeredReplayHost replay(device, device, demo);
-    device.replay = &replay;
+    device.where = [&replay] { return replay.reached(); };
     RunOnHost(replay, PlayTheGame);
     EXPECT_GT(device.tones.size(), 100u) << "the demo plays its tunes";
     EXPECT_EQ(tonesWith({{1, Keys({"+"})}, {1000000, Keys({"q"})}}, silences), 0u) << "x2 is silent";
@@ -410,7 +447,7 @@ TEST(SteeredReplay, ARunTakenOverAndPlayedOnWithTheSameKeysIsTheSameRecording) {
             return *recorder;
         };
         SteeredReplayHost replay(device, device, demo, steering);
-    device.replay = &replay;
+    device.where = [&replay] { return replay.reached(); };
         EXPECT_EQ(RunOnHost(replay, PlayTheGame), 0) << t;
         ASSERT_TRUE(replay.takenOver()) << t;
         ASSERT_TRUE(recorder) << t;
@@ -418,6 +455,99 @@ TEST(SteeredReplay, ARunTakenOverAndPlayedOnWithTheSameKeysIsTheSameRecording) {
         EXPECT_EQ(text, expected) << "taken over at " << takenAt.at << "+" << takenAt.step;
         EXPECT_TRUE(device.closedWith.has_value()) << t;
     }
+}
+
+// The demo played as a player plays it (its keys typed at their syncs), F9
+// pressed in play: paused 5 s earlier on the run's own picture there, a key
+// of the game plays on from there (the game takes it), and the recording is
+// the final timeline, which replays to the same end.
+struct Rewound {
+    std::string text;
+    int rewinds = 0;
+    ScriptedDevice device;
+};
+
+void PlayAndRewind(Rewound& run, const std::function<void(ScriptedDevice&)>& script) {
+    const Recording demo = Demo();
+    for (const RecordedKey& key : demo.keys) run.device.gameKeys.insert({key.point(), key.key});
+    script(run.device);
+    RecordingHost recorder(run.device, demo.host, [&](const std::string& lines) {
+        run.text += lines;
+        return true;
+    });
+    recorder.setCutBack([&](std::size_t length) {
+        EXPECT_LE(length, run.text.size());
+        run.text.resize(length);
+        return true;
+    });
+    RewindHost rewinder(run.device, run.device, recorder);
+    run.device.where = [&rewinder] { return rewinder.replay()->reached(); };
+    EXPECT_EQ(RunOnHost(rewinder, PlayTheGame), 0);
+    rewinder.finish();
+    recorder.finish();
+    run.rewinds = recorder.rewinds();
+}
+
+TEST(RewindInPlay, F9GoesBackFiveSecondsAndAKeyOfTheGamePlaysOnFromThere) {
+    Rewound run;
+    // 30 s in, in the street; paused at 25 s, F9 again to 20 s, then a key.
+    PlayAndRewind(run, [](ScriptedDevice& device) {
+        device.typedWhen.push_back({[](const Screen&) { return TheConsole().now >= 30'000'000; }, {RewindKey(), false}});
+        device.whilePaused.push_back({{RewindKey(), false}});
+        device.whilePaused.push_back(Keys({"x"}));
+    });
+    EXPECT_EQ(run.rewinds, 2);
+    ASSERT_EQ(run.device.shown.size(), 2u);
+    const GridsAt reference = ReferenceGrids({{run.device.shown[0].at.at, 0}, {run.device.shown[1].at.at, 0}});
+    for (const auto& shown : run.device.shown) {
+        EXPECT_TRUE(reference.grids.at({shown.at.at, 0}).second.cells == shown.grid.cells);
+    }
+    EXPECT_NEAR(static_cast<double>(run.device.shown[0].at.at), 25e6, 0.2e6);
+    EXPECT_NEAR(static_cast<double>(run.device.shown[1].at.at), 20e6, 0.2e6);
+    // The final timeline: the demo's keys up to 20 s, the x there, and the rest as played.
+    const RecordingRead read = ParseRecording(run.text);
+    ASSERT_TRUE(read.recording) << DescribeProblem("rewound", read.problem) << "\n" << run.text;
+    const Recording& rewound = *read.recording;
+    const SyncPoint from = run.device.shown[1].at;
+    const Recording demo = Demo();
+    std::size_t i = 0;
+    for (; i < demo.keys.size() && demo.keys[i].point() <= from; ++i) EXPECT_EQ(rewound.keys.at(i), demo.keys[i]);
+    ASSERT_LT(i, rewound.keys.size());
+    EXPECT_EQ(rewound.keys[i], (RecordedKey{from.at, "x", from.step}));
+    // Replayed, it ends as the run did.
+    GridsAt replayed({});
+    ReplayHost replay(replayed, rewound);
+    RunOnHost(replay, PlayTheGame);
+    ASSERT_TRUE(run.device.closedWith.has_value());
+    EXPECT_TRUE(replayed.closed.cells == run.device.closedWith->cells);
+    EXPECT_EQ(rewound.endedBy, RunEndedBy::Game);
+    EXPECT_GT(rewound.endAt, 80'000'000u) << "the run played on to its end";
+}
+
+TEST(RewindInPlay, F9AtAPromptIsThePromptsKey) {
+    Rewound run;
+    PlayAndRewind(run, [](ScriptedDevice& device) {
+        device.typedWhen.push_back(
+            {[](const Screen& screen) { return screen.cursorVisible && probe::kSoundQuestion(screen); },
+             {RewindKey(), false}});
+    });
+    EXPECT_EQ(run.rewinds, 0);
+    EXPECT_TRUE(run.device.shown.empty());
+    EXPECT_NE(run.text.find(" \\x00\\x43\n"), std::string::npos) << run.text;
+}
+
+TEST(RewindInPlay, ARunLeftPausedWhereItWasRewoundToEndsThere) {
+    Rewound run;
+    PlayAndRewind(run, [](ScriptedDevice& device) {
+        device.typedWhen.push_back({[](const Screen&) { return TheConsole().now >= 12'000'000; }, {RewindKey(), false}});
+        device.whilePaused.push_back({});  // the window closed meanwhile
+    });
+    const RecordingRead read = ParseRecording(run.text);
+    ASSERT_TRUE(read.recording) << run.text;
+    EXPECT_EQ(read.recording->endedBy, RunEndedBy::Outside);
+    ASSERT_EQ(run.device.shown.size(), 1u);
+    EXPECT_EQ(read.recording->end(), run.device.shown[0].at);
+    for (const RecordedKey& key : read.recording->keys) EXPECT_LE(key.point(), run.device.shown[0].at);
 }
 
 // A real host's skeleton on a clock that moves only when it waits: a paused

@@ -353,6 +353,32 @@ TEST(TerminalFaults, AReplaySaysSoInTheTerminalsTitle) {
     }
 }
 
+// A replay opened paused at a moment says where it is: on the row below the
+// picture in a terminal taller than 25 rows, in the title of one that is not;
+// a moment beyond the end is its last picture; Esc ends it with status 0.
+TEST(TerminalFaults, ASteeredReplaySaysWhereItIs) {
+    struct Case {
+        const char* what;
+        int rows;
+        std::vector<std::string> arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"below the picture", 27, {"--demo", "--at", "31.4"}, "replay 31.4 / 82.8 s x1, paused"},
+        {"in the title", 25, {"--demo", "--at=31.4"}, "\033]2;grumwold - replay 31.4 / 82.8 s x1, paused\007"},
+        {"beyond the end", 27, {"--demo", "--at", "9999"}, "replay 82.8 / 82.8 s x1, paused"},
+    };
+    for (const Case& c : cases) {
+        PtyOptions options;
+        options.rows = c.rows;
+        options.arguments = c.arguments;
+        PtyGame game(options);
+        EXPECT_TRUE(game.readUntil(c.says, kTitle)) << c.what << Tail(game.output());
+        game.type("\033");
+        EXPECT_EQ(game.waitForEnd(kEnd), 0) << c.what;
+    }
+}
+
 // Whether the process is stopped, as /proc says of it.
 bool Stopped(pid_t pid) { return test::StatusLine(pid, "State") == "T"; }
 

@@ -80,6 +80,34 @@ TEST(KeyDecoder, CursorAndFunctionKeysGiveTheirScanCodes) {
     });
 }
 
+// Shift with the arrows is the same key for the game, and said beside it.
+TEST(KeyDecoder, ShiftIsToldBesideTheKeysItCameWith) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool shift;
+    } cases[] = {
+        {"xterm Shift+Right", "\033[1;2C", true},   {"xterm Shift+Left", "\033[1;2D", true},
+        {"xterm Ctrl+Shift+Left", "\033[1;6D", true}, {"xterm Right", "\033[C", false},
+        {"xterm Ctrl+Right", "\033[1;5C", false},  {"SS3 Shift", "\033O2C", true},
+        {"rxvt Shift+Right", "\033[c", true},      {"Shift+Delete", "\033[3;2~", true},
+        {"rxvt Shift+Delete", "\033[3$", true},    {"F9", "\033[20~", false},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder;
+        std::vector<KeyText> keys;
+        decoder.feed("a", 0, keys);
+        decoder.feed(c.bytes, 0, keys);
+        ASSERT_EQ(keys.size(), 2u) << c.what;
+        EXPECT_EQ(keys[1], DecodeAll(c.bytes).at(0)) << c.what;
+        EXPECT_EQ(decoder.shifted(), c.shift ? std::vector<std::size_t>{1} : std::vector<std::size_t>{}) << c.what;
+        decoder.clearShifted();
+        EXPECT_TRUE(decoder.shifted().empty());
+    }
+    // The game gets Shift+Right as the PC gives it: Right.
+    EXPECT_EQ(DecodeAll("\033[1;2C"), (Keys{ScanKey(scan::kRight)}));
+}
+
 TEST(KeyDecoder, CtrlKeysOfTheLineInput) {
     RunCases({
         {"Ctrl+Left, xterm", "\x1b[1;5D", {ScanKey(scan::kCtrlLeft)}},

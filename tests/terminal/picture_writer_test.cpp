@@ -246,3 +246,33 @@ TEST(PictureWriter, AfterInvalidateTheTerminalIsClearedAndAllDrawnAgain) {
 
 }  // namespace
 }  // namespace grumwold
+
+namespace grumwold {
+namespace {
+
+// A steered replay's line on the row below the grid, where the terminal has
+// one: in the grid's columns, blanks after it, the cursor put back.
+TEST(PictureWriter, ALineOnTheRowBelowTheGrid) {
+    Screen screen;
+    PictureWriter tall = Writer(ColourDepth::Palette256, MarkedControls(), 27, 80);
+    ASSERT_TRUE(tall.hasRowBelow());
+    tall.update(screen, false);
+    const std::string row = tall.rowBelow("replay 1.5 / 82.8 s x1", screen);
+    // Grid rows 1 to 25 are the terminal's 1 to 25 (centred in 27): the line is on 26.
+    EXPECT_EQ(row.rfind("<26,0>", 0), 0u) << row;
+    EXPECT_NE(row.find("replay"), std::string::npos) << row;
+    EXPECT_NE(row.find("82.8"), std::string::npos) << row;
+    // The cursor goes back to where the game has it.
+    screen.cursorVisible = true;
+    screen.cursorRow = 3;
+    screen.cursorCol = 5;
+    const std::string withCursor = tall.rowBelow("x", screen);
+    EXPECT_NE(withCursor.rfind("<3,4>"), std::string::npos) << withCursor;
+    // A terminal of 25 rows has none.
+    PictureWriter exact = Writer();
+    EXPECT_FALSE(exact.hasRowBelow());
+    EXPECT_EQ(exact.rowBelow("replay", screen), "");
+}
+
+}  // namespace
+}  // namespace grumwold

@@ -456,8 +456,17 @@ protected:
     }
 };
 
-TEST_F(Replaying, TheTitleSaysItIsAReplayAndAKeyEndsIt) {
-    EXPECT_TRUE(WaitFor([&] { return x().title(window_) == "Grumwold - a replay: any key ends it"; }, kDeadline))
+TEST_F(Replaying, TheTitleSaysItIsAReplayWhereItIsAndAKeyEndsIt) {
+    // "Grumwold - replay 12.3 / 82.8 s x1": the position, the length, the speed.
+    const std::string replay = "Grumwold - replay ";
+    const std::string length = " / 82.8 s x1";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const std::string title = x().title(window_);
+            return title.rfind(replay, 0) == 0 && title.size() > length.size() &&
+                   title.compare(title.size() - length.size(), length.size(), length) == 0;
+        },
+        kDeadline))
         << "title: " << x().title(window_);
     ASSERT_TRUE(waitForPicture([](const Shot& s) { return RowsAsOnTheStartScreen(s, 5, 9); }));
     x().keys(window_, {"x"});

@@ -37,11 +37,12 @@ std::optional<ScheduledTone> SampleClock::place(int hz, Micros start, Micros len
         // Never over the tones already placed, nor closer to the last of them than
         // the virtual clock has it (up to the silence that starts a new run).
         std::uint64_t afterLast = 0;
-        if (anchors_ > 0)
+        if (anchors_ > 0 && !forgotten_)
             afterLast =
                 lastEndSample_ + (anchorTime_ > lastEnd_ ? SamplesFor(std::min(anchorTime_ - lastEnd_, kRunGap)) : 0);
         anchorSample_ = std::max(taken + lead_, afterLast);
         anchored_ = true;
+        forgotten_ = false;
         ++anchors_;
     }
     const auto first = toSample(start);

@@ -43,6 +43,14 @@ public:
     // taken the samples the device has taken so far. Nothing for an empty tone.
     std::optional<ScheduledTone> place(int hz, Micros start, Micros length, Micros now, std::uint64_t taken);
 
+    // The tones placed so far were dropped: the next one starts a new run,
+    // placed as if nothing came before it.
+    void forget() {
+        anchored_ = false;
+        lastEnd_ = 0;
+        lastEndSample_ = 0;
+        forgotten_ = true;
+    }
     // How many anchors have been taken (each one is a new run).
     int anchors() const { return anchors_; }
 
@@ -58,6 +66,7 @@ private:
     Micros lastEnd_ = 0;               // virtual end of the last tone placed
     std::uint64_t lastEndSample_ = 0;  // and where it ends on the sample clock
     int anchors_ = 0;
+    bool forgotten_ = false;  // nothing placed before the next anchor is to be kept clear of
 };
 
 }  // namespace grumwold

@@ -54,6 +54,12 @@ struct SdlToneOutput::Session {
     // The audio callback: renders the next buffer, and asks the keeper for a
     // rest once everything handed over has sounded and a run's gap has passed.
     void fill(std::int16_t* out, std::size_t count) {
+        // Silenced: what was handed over before the mark goes unheard.
+        if (const std::size_t mark = dropBefore.load(std::memory_order_acquire); mark != dropped) {
+            while (queue.taken() < mark && queue.peek()) queue.pop();
+            renderer.clear();
+            dropped = mark;
+        }
         bool took = false;
         while (renderer.hasRoom()) {
             const auto next = queue.peek();
@@ -84,7 +90,9 @@ struct SdlToneOutput::Session {
     SampleClock clock;
     std::uint64_t scheduledUntil = 0;
     ToneQueue queue;
+    std::atomic<std::size_t> dropBefore{0};  // the tones pushed before this mark are dropped
     // The callback's own.
+    std::size_t dropped = 0;
     ToneRenderer renderer;
     std::uint64_t heardUntil = 0;
     bool restAsked = false;
@@ -186,6 +194,16 @@ void SdlToneOutput::tone(int hz, Micros start, Micros length, Micros now) {
     if (!placed || !session.queue.push(*placed)) return;
     session.scheduledUntil = placed->end;
     scheduledUntil_ = takenBefore_ + placed->end;
+}
+
+void SdlToneOutput::silence() {
+    std::lock_guard lock(mutex_);
+    if (state_ != State::open || !session_) return;
+    Session& session = *session_;
+    session.clock.forget();
+    session.dropBefore.store(session.queue.pushed(), std::memory_order_release);
+    session.scheduledUntil = session.taken.load(std::memory_order_acquire);
+    scheduledUntil_ = takenBefore_ + session.scheduledUntil;
 }
 
 bool SdlToneOutput::audible() const {

@@ -44,6 +44,8 @@ public:
     SdlToneOutput& operator=(const SdlToneOutput&) = delete;
 
     void tone(int hz, Micros start, Micros length, Micros now) override;
+    // The tones handed over are dropped: the callback goes silent at its next buffer.
+    void silence() override;
     // A device was opened and has not failed (it may be resting).
     bool audible() const override;
 

@@ -149,6 +149,13 @@ void SpawnedToneOutput::tone(int hz, Micros start, Micros length, Micros now) {
     if (send(socket_, &message, sizeof message, MSG_DONTWAIT | MSG_NOSIGNAL) == sizeof message) ++sent_;
 }
 
+void SpawnedToneOutput::silence() {
+    std::lock_guard lock(mutex_);
+    if (state_ == State::failed || socket_ < 0) return;
+    const ToneMessage message{kSilenceTones, 0, 0, 0, MonotonicNanoseconds()};
+    if (send(socket_, &message, sizeof message, MSG_DONTWAIT | MSG_NOSIGNAL) == sizeof message) ++sent_;
+}
+
 void SpawnedToneOutput::programStopping() {
     std::lock_guard lock(mutex_);
     if (pid_ > 0) kill(pid_, SIGSTOP);

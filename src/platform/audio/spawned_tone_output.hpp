@@ -42,6 +42,8 @@ public:
     SpawnedToneOutput& operator=(const SpawnedToneOutput&) = delete;
 
     void tone(int hz, Micros start, Micros length, Micros now) override;
+    // The player is told to drop the tones sent so far.
+    void silence() override;
     // The player is stopped and let go on (SIGSTOP, SIGCONT); one stopped
     // already with the job (SIGTSTP to the process group) is told nothing new.
     void programStopping() override;

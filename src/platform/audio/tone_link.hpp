@@ -15,6 +15,9 @@ namespace grumwold {
 // name, with a socket as its standard input, is the player.
 inline constexpr const char* kTonePlayerName = "grumwold-tones";
 
+// A message of this "hz" drops the tones sent before it.
+inline constexpr std::int32_t kSilenceTones = -1;
+
 struct ToneMessage {
     std::int32_t hz = 0;
     Micros start = 0;

@@ -60,6 +60,11 @@ int RunTonePlayer(int, char** argv) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;  // the starter let go, or is gone
         if (static_cast<std::size_t>(n) != sizeof tone) continue;
+        if (tone.hz == kSilenceTones) {
+            output.silence();
+            handled.fetch_add(1);
+            continue;
+        }
         // Placed as at the moment it was sent, plus its time on the way.
         const std::int64_t onTheWay = MonotonicNanoseconds() - tone.sentAt;
         const Micros now = SaturatingAdd(tone.now, onTheWay > 0 ? static_cast<Micros>(onTheWay / 1000) : 0);

@@ -31,6 +31,11 @@ public:
         return slots_[head % kCapacity];
     }
 
+    // How many tones were pushed, and taken, since the start: a count pushed
+    // is a mark in the queue.
+    std::size_t pushed() const { return tail_.load(std::memory_order_acquire); }
+    std::size_t taken() const { return head_.load(std::memory_order_relaxed); }
+
     // Audio callback: drops the tone peek returned.
     void pop() { head_.store(head_.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
 

@@ -38,6 +38,11 @@ public:
     // Returns false, and keeps nothing, when the schedule is full.
     bool schedule(const ScheduledTone& tone);
     bool hasRoom() const { return count_ < kCapacity; }
+    // Drops every tone scheduled, and the one sounding: silence from the next sample.
+    void clear() {
+        head_ = count_ = 0;
+        sounding_ = false;
+    }
 
     // Writes the next count samples and moves the sample clock on by count.
     void render(std::int16_t* out, std::size_t count);

@@ -162,6 +162,24 @@ bool RecordingFile::write(std::string_view lines) {
     return false;
 }
 
+bool RecordingFile::cutBack(std::size_t length) {
+    if (fd_ < 0) return false;
+    if (part_.empty()) {
+        if (error_.empty()) error_ = "a device or a pipe cannot be cut back to a rewound run";
+        return false;
+    }
+    if (length > written_) length = static_cast<std::size_t>(written_);
+    // The lines kept are the same as before: a crash meanwhile leaves the
+    // run up to there, as a run cut short.
+    if (ftruncate(fd_, static_cast<off_t>(length)) != 0 || lseek(fd_, static_cast<off_t>(length), SEEK_SET) < 0) {
+        if (error_.empty()) error_ = Reason(errno);
+        rescue.failed = true;
+        return false;
+    }
+    written_ = length;
+    return true;
+}
+
 void RecordingFile::synced(SyncPoint at) {
     const int next = 1 - rescue.current.load(std::memory_order_relaxed);
     rescue.slots[next] = at;

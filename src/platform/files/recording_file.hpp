@@ -36,6 +36,11 @@ public:
     // stays readable), and false; error() then says why.
     bool write(std::string_view lines);
     const std::string& error() const { return error_; }
+    // The file keeps its first `length` bytes, the rest cut off (a run
+    // rewound: the lines after the moment it went on from); the next write
+    // goes after them. False for a device or a pipe, which cannot be cut
+    // back, or when it fails (error() says why).
+    bool cutBack(std::size_t length);
 
     // Where a run stopped now would stop: what a fatal signal writes as the
     // run's end (RescueRecording).

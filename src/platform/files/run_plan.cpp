@@ -71,6 +71,26 @@ Host& RunPlan::host(Host& inner, const std::string& hostName, Told told, Steerin
         steered_ = std::make_unique<SteeredReplayHost>(inner, *steering, *replay_, std::move(steer));
         return *steered_;
     }
+    if (!replay_ && steering) {
+        // The keys a rewind replays are the recorder's, with a file or without.
+        RecordingHost::Sink lines = recordFile_ ? sink(told) : [](const std::string&) { return true; };
+        RecordingHost::Synced synced;
+        if (recordFile_) synced = [file = recordFile_.get()](SyncPoint at) { file->synced(at); };
+        recorder_ = std::make_unique<RecordingHost>(inner, hostName, std::move(lines), std::move(synced));
+        if (recordFile_) {
+            recorder_->setCutBack([this, told](std::size_t length) {
+                if (recordFile_->cutBack(length)) return true;
+                if (!told_ && told) {
+                    told_ = true;
+                    told("the recording " + Shown(recordFile_->path()) +
+                         " cannot follow the rewind: " + recordFile_->error());
+                }
+                return false;
+            });
+        }
+        rewinder_ = std::make_unique<RewindHost>(inner, *steering, *recorder_);
+        return *rewinder_;
+    }
     Host* host = &inner;
     if (replay_) {
         replayer_ = std::make_unique<ReplayHost>(inner, *replay_);
@@ -99,6 +119,7 @@ std::string RunPlan::finish() {
                                                     steered_->replayed(), steered_->reached());
         if (const auto closed = steered_->closedAt()) recorder_->closedAt(*closed);
     }
+    if (rewinder_) rewinder_->finish();
     if (recordFile_) {
         recordFile_->disarm();
         if (recorder_) recorder_->finish();

@@ -14,6 +14,7 @@
 #include "platform/core/cli/command_line.hpp"
 #include "platform/core/recordings/demo_recording.hpp"
 #include "platform/core/recordings/recorded_host.hpp"
+#include "platform/core/recordings/rewind_host.hpp"
 #include "platform/core/recordings/steered_replay.hpp"
 #include "platform/files/recording_file.hpp"
 
@@ -38,7 +39,8 @@ public:
     // asked. `hostName` names it in a recording's first line. `told` hears,
     // at once, the line of a recording that could not be written (the run
     // plays on); the program shows it where the player looks.
-    // A replay on a device that can be steered is the player's to steer.
+    // A replay on a device that can be steered is the player's to steer; a
+    // run played there can be rewound (F9).
     using Told = std::function<void(const std::string& line)>;
     Host& host(Host& inner, const std::string& hostName, Told told = {}, SteeringDevice* steering = nullptr);
 
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<RecordingHost> recorder_;
     std::unique_ptr<ReplayHost> replayer_;
     std::unique_ptr<SteeredReplayHost> steered_;
+    std::unique_ptr<RewindHost> rewinder_;
     std::optional<Micros> startAt_;
     std::string hostName_;
     Host* inner_ = nullptr;

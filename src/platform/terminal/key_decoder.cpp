@@ -255,12 +255,27 @@ void KeyDecoder::escapeByte(unsigned char b, std::vector<KeyText>& keys) {
     }
 }
 
+bool SequenceHasShift(std::string_view seq) {
+    if (seq.size() < 3 || static_cast<unsigned char>(seq[0]) != kEsc) return false;
+    const char introducer = seq[1];
+    const char final = seq.back();
+    if (introducer == '[' && (final == '$' || final == '@' || (final >= 'a' && final <= 'd'))) return true;
+    int first = -1, second = -1;
+    if ((introducer != '[' && introducer != 'O') || !ParseParameters(seq.substr(2, seq.size() - 3), first, second)) {
+        return false;
+    }
+    const int modifier = second >= 0 ? second : (introducer == 'O' && first >= 0 ? first : 1);
+    return modifier > 1 && ((modifier - 1) & 1) != 0;
+}
+
 void KeyDecoder::finishSequence(std::vector<KeyText>& keys) {
+    const std::size_t before = keys.size();
     if (const auto known = sequences_.find(escape_); known != sequences_.end()) {
         keys.push_back(known->second);
     } else if (const auto common = CommonSequence(escape_)) {
         keys.push_back(*common);
     }
+    if (keys.size() > before && SequenceHasShift(escape_)) shifted_.push_back(before);
     // An unknown sequence is swallowed whole.
     escape_.clear();
 }

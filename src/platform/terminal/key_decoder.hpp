@@ -46,6 +46,12 @@ public:
     // Whether bytes of an unfinished sequence or character are held.
     bool pending() const { return !escape_.empty() || characters_.partial() || discarding_; }
 
+    // Where in the keys given to feed() and idle() since clearShifted() a key
+    // came with Shift held (Shift+Right, xterm's ESC [ 1 ; 2 C): the game gets
+    // the key as the PC gives it, and a steered replay takes the Shift too.
+    const std::vector<std::size_t>& shifted() const { return shifted_; }
+    void clearShifted() { shifted_.clear(); }
+
     // The longest escape sequence kept; longer ones are dropped whole.
     static constexpr std::size_t kMaxSequence = 32;
 
@@ -62,6 +68,10 @@ private:
     bool discarding_ = false;  // inside a sequence too long to keep
     Utf8Decoder characters_;   // with utf8_, a character of more than one byte
     Micros lastByte_ = 0;
+    std::vector<std::size_t> shifted_;
 };
+
+// Whether an escape sequence says Shift was held with its key.
+bool SequenceHasShift(std::string_view sequence);
 
 }  // namespace grumwold

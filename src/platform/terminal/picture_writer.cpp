@@ -189,6 +189,31 @@ std::string PictureWriter::update(const Screen& screen, bool cleared) {
     return out;
 }
 
+std::string PictureWriter::rowBelow(const std::string& text, const Screen& screen) {
+    std::string out;
+    if (!hasRowBelow()) return out;
+    const int y = top_ + kRows;
+    for (int col = 0; col < kCols; ++col) {
+        const int x = left_ + col;
+        if (controls_.lastCellScrolls && y == rows_ - 1 && x == cols_ - 1) continue;
+        Look look;
+        const auto i = static_cast<std::size_t>(col);
+        const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+        look.background = colours_.hasBackground(0) ? 0 : -1;
+        if (c > ' ' && c < 0x7F) {
+            look.glyph = c;
+            look.foreground = 7;
+            look.foregroundId = lookOf(Cell{c, 7}).foregroundId;
+        }
+        draw(y, x, look, out);
+    }
+    if (screen.cursorVisible) {
+        moveTo(top_ + std::clamp(screen.cursorRow, 1, kRows) - 1, left_ + std::clamp(screen.cursorCol, 1, kCols) - 1,
+               out);
+    }
+    return out;
+}
+
 std::string PictureWriter::leave() {
     pen_.reset();
     return colours_.reset;

@@ -43,12 +43,20 @@ public:
     // The terminal shows something this writer did not draw (a notice, a stop):
     // the next update starts with a clear.
     void invalidate();
+    // Whether the terminal shows what this writer drew.
+    bool valid() const { return valid_; }
 
     // The bytes that make the terminal show `screen`; `cleared` says the game
     // cleared the whole screen since the last update, which is then cleared
     // on the terminal too (so that nothing a terminal drew outside its cells
     // survives). Empty when nothing changed.
     std::string update(const Screen& screen, bool cleared);
+
+    // The bytes that write a line of ASCII text on the row below the grid, in
+    // the grid's columns (blanks after it), the cursor put back where the
+    // screen has it; empty where the terminal has no row below the grid.
+    std::string rowBelow(const std::string& text, const Screen& screen);
+    bool hasRowBelow() const { return rows_ > kRows && cols_ >= kCols; }
 
     // Back to the terminal's normal attributes, for leaving it.
     std::string leave();

@@ -74,8 +74,12 @@ void TerminalHost::readInput(bool ready) {
 }
 
 void TerminalHost::queueDecoded() {
-    for (const KeyText& key : decoded_) pushKey(key);
+    const std::vector<std::size_t>& shifted = input_.shifted();
+    for (std::size_t i = 0; i < decoded_.size(); ++i) {
+        pushKey(decoded_[i], std::find(shifted.begin(), shifted.end(), i) != shifted.end());
+    }
     decoded_.clear();
+    input_.clearShifted();
 }
 
 void TerminalHost::handleResize() {
@@ -188,6 +192,23 @@ void TerminalHost::replaying() {
     showTitle();
 }
 
+void TerminalHost::showStatus(const std::string& status) {
+    // The code page has no multiplication sign.
+    std::string text = status;
+    for (std::size_t at; (at = text.find("\xC3\x97")) != std::string::npos;) text.replace(at, 2, "x");
+    std::string bytes;
+    const Screen blank{};
+    if (screen_.setRowBelow(text, latest() ? *latest() : blank, bytes)) {
+        if (!bytes.empty()) WriteAll(STDOUT_FILENO, bytes);
+        if (status_.empty()) return;
+        text.clear();
+    }
+    if (text == status_) return;
+    status_ = text;
+    if (text.empty()) replaying_ = false;  // taken over: the run is the player's
+    showTitle();
+}
+
 void TerminalHost::soundWentSilent() {
     silent_ = true;
     showTitle();
@@ -196,7 +217,7 @@ void TerminalHost::soundWentSilent() {
 void TerminalHost::showTitle() {
     if (finished_) return;
     std::string title = program_;
-    if (replaying_) title += " - a replay: any key ends it";
+    if (replaying_) title += status_.empty() ? " - a replay: any key ends it" : " - " + status_;
     if (silent_) title += " - " + SilentSoundTitle();
     if (!told_.empty()) title += " - " + told_;
     const TitleBytes bytes = TerminalTitle(title);

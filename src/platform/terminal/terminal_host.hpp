@@ -34,6 +34,9 @@ public:
     void tell(const std::string& line);
     // The run is a replay: the terminal's title says so, where it has one.
     void replaying();
+    // Where a steered replay is: on the row below the picture where the
+    // terminal has one, else in its title.
+    void showStatus(const std::string& status) override;
 
     // Gives the terminal back: the last picture (the one given to close, or
     // else the last one synced) on the normal screen, standard error back,
@@ -78,6 +81,7 @@ private:
     bool replaying_ = false;
     bool silent_ = false;
     std::string told_;          // the last thing told, for the title
+    std::string status_;        // a steered replay's, for the title
     std::string restoreTitle_;  // once the title is set: the bytes that give it back
 };
 

@@ -24,6 +24,9 @@ public:
     // When idle() is next due, or kNever.
     Micros deadline() const { return decoder_.deadline(); }
     bool pending() const { return decoder_.pending(); }
+    // Which of the keys appended since clearShifted() came with Shift held.
+    const std::vector<std::size_t>& shifted() const { return decoder_.shifted(); }
+    void clearShifted() { decoder_.clearShifted(); }
 
 private:
     KeyDecoder decoder_;

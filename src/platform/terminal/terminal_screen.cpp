@@ -91,7 +91,18 @@ void TerminalScreen::resize(int rows, int cols) {
 std::string TerminalScreen::picture(const Screen& screen) {
     const bool cleared = screen.clears != clears_;
     clears_ = screen.clears;
-    return writer_.update(screen, cleared);
+    const bool whole = cleared || !writer_.valid();
+    std::string out = writer_.update(screen, cleared);
+    // A clear took the row below with it.
+    if (whole && !out.empty() && !rowBelow_.empty()) out += writer_.rowBelow(rowBelow_, screen);
+    return out;
+}
+
+bool TerminalScreen::setRowBelow(const std::string& text, const Screen& screen, std::string& out) {
+    if (!writer_.hasRowBelow() || tooSmall()) return false;
+    rowBelow_ = text;
+    if (writer_.valid()) out += writer_.rowBelow(text, screen);
+    return true;
 }
 
 std::string TerminalScreen::notice() {

@@ -26,6 +26,9 @@ public:
 
     // What brings the terminal to the picture; empty when nothing changed.
     std::string picture(const Screen& screen);
+    // A line kept on the row below the picture where the terminal has one
+    // (drawn again after every clear); whether it has.
+    bool setRowBelow(const std::string& text, const Screen& screen, std::string& out);
     // The notice shown while the terminal is too small.
     std::string notice();
     // The bell.
@@ -43,6 +46,7 @@ private:
     std::string clear_, reset_, grey_;
     int rows_ = 0, cols_ = 0;
     unsigned long clears_ = 0;  // the screen's count of clears already sent
+    std::string rowBelow_;
 };
 
 }  // namespace grumwold

@@ -255,7 +255,9 @@ void WindowHost::handleKeyDown(const SDL_KeyboardEvent& event) {
         return;
     }
     const KeyText key = KeyDownText(scancode, event.keysym.sym, event.keysym.mod);
-    if (!key.empty()) pushKey(key);
+    // Shift goes to a steered replay beside the key (Shift+arrows); the game
+    // gets the key as the PC gives it.
+    if (!key.empty()) pushKey(key, (event.keysym.mod & KMOD_SHIFT) != 0);
 }
 
 void WindowHost::handleText(const char* text) {
@@ -299,13 +301,28 @@ void WindowHost::replaying() {
     showTitle();
 }
 
+void WindowHost::showStatus(const std::string& status) {
+    // In ASCII, as the other titles: SDL gives the window manager's UTF-8
+    // name only where the program's locale converts it, and leaves the title
+    // before it standing elsewhere.
+    std::string text = status;
+    for (std::size_t at; (at = text.find("\xC3\x97")) != std::string::npos;) text.replace(at, 2, "x");
+    if (text == status_) return;
+    status_ = text;
+    if (status.empty()) replaying_ = false;  // taken over: the run is the player's
+    showTitle();
+}
+
 void WindowHost::soundWentSilent() {
     silent_ = true;
     showTitle();
 }
 
 void WindowHost::showTitle() {
-    std::string title = ending_ ? kEndTitle : replaying_ ? kReplayTitle : kTitle;
+    std::string title = ending_                        ? kEndTitle
+                        : replaying_ && !status_.empty() ? std::string(kTitle) + " - " + status_
+                        : replaying_                     ? kReplayTitle
+                                                         : kTitle;
     if (silent_) title += " - " + SilentSoundTitle();
     if (!told_.empty()) title += " - " + told_;
     SDL_SetWindowTitle(window_, title.c_str());

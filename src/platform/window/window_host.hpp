@@ -53,6 +53,8 @@ public:
     using PacedHost::finishSound;
     // The run is a replay: the title says so.
     void replaying();
+    // Where a steered replay is, in the title ("Grumwold - replay 31.4 / 82.8 s x2, paused").
+    void showStatus(const std::string& status) override;
 
 private:
     void takeNews() override;
@@ -104,6 +106,7 @@ private:
     bool fullScreen_ = false;
     bool ending_ = false;  // the run is over: any key ends the program
     std::string told_;     // what the title says the player is to know
+    std::string status_;   // where a steered replay is
     bool endKey_ = false;
     Uint16 keyMod_ = 0;                       // the modifiers as of the latest key event taken
     std::optional<int> endStatus_;            // set when the window is closed or a signal comes

@@ -202,8 +202,8 @@ std::optional<Micros> ReadSeconds(const std::string& text) {
 
 void AddRunOptions(CommandLine& line, RunOptions& run) {
     line.addValue("record", "FILE", "write the run to FILE as it is played (or replayed)", run.recordTo);
-    line.addValue("replay", "FILE", "play the run recorded in FILE at its pace (any key ends it)", run.replayFrom);
-    line.addSwitch("demo", "play the winning run that comes with the game (any key ends it)", run.demo);
+    line.addValue("replay", "FILE", "play the run recorded in FILE at its pace (its keys steer it, Esc ends it)", run.replayFrom);
+    line.addSwitch("demo", "play the winning run that comes with the game (steered as a replay)", run.demo);
     line.addSwitch("force", "let --record write over a file that exists", run.force);
     line.addValue("at", "SECONDS", "open the replay paused at SECONDS of game time (31.4, say)", run.atText,
                   [&run](const std::string& value) {

@@ -78,8 +78,8 @@ struct RunOptions {
     bool demo = false;       // --demo: play the winning run that comes with the game
     bool force = false;      // --force: --record may write over a file that exists
     // --at SECONDS: the replay opens paused at this much game time.
-    std::optional<Micros> at;
-    std::string atText;  // as given
+    std::optional<Micros> at{};
+    std::string atText{};  // as given
 };
 
 // A time in seconds of game time as --at takes it ("31.4", "0", "82"): a

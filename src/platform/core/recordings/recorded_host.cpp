@@ -8,12 +8,13 @@ namespace grumwold {
 RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced)
     : inner_(inner), sink_(std::move(sink)), synced_(std::move(synced)) {
     write(RecordingHeader(GameVersion(), hostName));
+    headerLength_ = written_;
 }
 
 RecordingHost::RecordingHost(Host& inner, const std::string& hostName, Sink sink, Synced synced,
                              const std::vector<RecordedKey>& replayed, SyncPoint at)
     : RecordingHost(inner, hostName, std::move(sink), std::move(synced)) {
-    for (const RecordedKey& key : replayed) write(RecordingKeyLine(key));
+    for (const RecordedKey& key : replayed) writeKey(key);
     syncs_ = SyncSteps(at);
     if (synced_) synced_(at);
 }
@@ -26,7 +27,7 @@ void RecordingHost::through(Micros t, KeyQueue& keys, Wait wait) {
     // waiting are the ones the queue took now.
     const std::size_t before = keys.size();
     wait();
-    for (std::size_t i = before; i < keys.size(); ++i) write(RecordingKeyLine(RecordedKey{t, keys.at(i), now.step}));
+    for (std::size_t i = before; i < keys.size(); ++i) writeKey(RecordedKey{t, keys.at(i), now.step});
 }
 
 void RecordingHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
@@ -53,7 +54,35 @@ void RecordingHost::finish() {
 }
 
 void RecordingHost::write(const std::string& lines) {
-    if (!failed_ && !sink_(lines)) failed_ = true;
+    if (failed_) return;
+    if (sink_(lines)) {
+        written_ += lines.size();
+    } else {
+        failed_ = true;
+    }
+}
+
+void RecordingHost::writeKey(const RecordedKey& key) {
+    write(RecordingKeyLine(key));
+    keys_.push_back(key);
+    ends_.push_back(written_);
+}
+
+void RecordingHost::goOnFrom(SyncPoint at, const std::vector<RecordedKey>& keys) {
+    std::size_t kept = 0;
+    while (kept < keys_.size() && kept < keys.size() && keys_[kept] == keys[kept] && keys_[kept].point() <= at) ++kept;
+    if (kept < keys_.size()) {
+        // The file keeps the lines up to the last key kept: they are the same lines.
+        const std::size_t keep = kept == 0 ? headerLength_ : ends_[kept - 1];
+        if (!failed_ && cutBack_ && !cutBack_(keep)) failed_ = true;
+        written_ = keep;
+        keys_.resize(kept);
+        ends_.resize(kept);
+    }
+    for (std::size_t i = kept; i < keys.size(); ++i) writeKey(keys[i]);
+    syncs_ = SyncSteps(at);
+    closed_ = false;
+    if (synced_) synced_(at);
 }
 
 ReplayHost::ReplayHost(Host& inner, Recording recording) : inner_(inner), recording_(std::move(recording)) {}

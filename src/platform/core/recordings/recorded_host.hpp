@@ -63,6 +63,20 @@ public:
         closed_ = true;
         closedAt_ = t;
     }
+    // A rewind in play (F9): counted, for the run's end line.
+    void countRewind() { ++rewinds_; }
+    int rewinds() const { return rewinds_; }
+    // The run goes on from its sync `at` with these keys (the keys up to
+    // there, and any the game took at that sync since): the lines of the
+    // keys after `at` are cut back (through `cutBack`, which is given the
+    // length the file is to keep), and the new ones written.
+    using CutBack = std::function<bool(std::size_t length)>;
+    void setCutBack(CutBack cutBack) { cutBack_ = std::move(cutBack); }
+    void goOnFrom(SyncPoint at, const std::vector<RecordedKey>& keys);
+    // The keys taken so far, and the last sync.
+    const std::vector<RecordedKey>& keys() const { return keys_; }
+    SyncPoint lastSync() const { return syncs_.last(); }
+
     // Whether a line could not be written.
     bool failed() const { return failed_; }
 
@@ -70,6 +84,7 @@ private:
     template <typename Wait>
     void through(Micros t, KeyQueue& keys, Wait wait);
     void write(const std::string& lines);
+    void writeKey(const RecordedKey& key);
 
     Host& inner_;
     Sink sink_;
@@ -79,6 +94,12 @@ private:
     Micros closedAt_ = 0;
     bool finished_ = false;
     bool failed_ = false;
+    int rewinds_ = 0;
+    CutBack cutBack_;
+    std::vector<RecordedKey> keys_;
+    std::size_t written_ = 0;       // the bytes of the lines written
+    std::size_t headerLength_ = 0;
+    std::vector<std::size_t> ends_;  // where each key's line ends in them
 };
 
 // Plays a recording: each key enters the queue at the first sync at or after

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/console.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
 
 namespace grumwold {
@@ -90,6 +91,7 @@ void SteeredReplayHost::arrive(Micros t, const Screen& screen) {
 
 void SteeredReplayHost::waitUntil(Micros t, const Screen& screen, KeyQueue& keys) {
     const SyncPoint now = syncs_.next(t);
+    keys_ = &keys;
     if (taken_) {
         taken_->waitUntil(t, screen, keys);
         return;
@@ -167,9 +169,20 @@ void SteeredReplayHost::seekTo(SyncPoint at) {
 }
 
 void SteeredReplayHost::take(const SteeringKey& key) {
-    const SteerAsked asked = SteerOf(key);
     const Micros from = base().at;
     const auto back = [&](Micros by) { seekTo({from > by ? from - by : 0, 0}); };
+    if (steering_.rewind) {
+        if (key.key == RewindKey()) {
+            if (steering_.rewound) steering_.rewound();
+            back(kShortSeek);
+        } else if (seek_) {
+            seek_->takeOver = true;  // on arrival; the key is the steering's then
+        } else {
+            takeOver(syncs_.last(), key.key);
+        }
+        return;
+    }
+    const SteerAsked asked = SteerOf(key);
     const auto forward = [&](Micros by) { seekTo({SaturatingAdd(from, by), 0}); };
     switch (asked.what) {
         case Steer::PausePlay:
@@ -244,9 +257,10 @@ void SteeredReplayHost::startAgain() {
     throw RunAgain{};
 }
 
-void SteeredReplayHost::takeOver(SyncPoint at) {
-    const std::vector<RecordedKey> played = replayed();
-    taken_ = steering_.takeOver ? &steering_.takeOver(inner_, played, at) : &inner_;
+void SteeredReplayHost::takeOver(SyncPoint at, const KeyText& handed) {
+    std::vector<RecordedKey> played = replayed();
+    // The key that took a rewound run over is taken by the game at this sync.
+    if (!handed.empty() && keys_ != nullptr && keys_->push(handed)) played.push_back({at.at, handed, at.step});
     paused_ = false;
     seek_.reset();
     typed_.clear();
@@ -255,6 +269,7 @@ void SteeredReplayHost::takeOver(SyncPoint at) {
     device_.steerKeys({});
     status_.clear();
     device_.showStatus("");
+    taken_ = steering_.takeOver ? &steering_.takeOver(inner_, played, at) : &inner_;
 }
 
 std::vector<RecordedKey> SteeredReplayHost::replayed() const {
@@ -282,7 +297,8 @@ void SteeredReplayHost::close(const Screen& screen) {
         taken_->close(screen);
         return;
     }
-    const Micros t = syncs_.last().at;
+    // The last picture stands at the run's end, when the game closed its screen.
+    const Micros t = std::max(syncs_.last().at, TheConsole().now);
     closedAt_ = t;
     if (seek_) {
         // Sought beyond the last picture: paused on it.
@@ -300,7 +316,10 @@ void SteeredReplayHost::close(const Screen& screen) {
 }
 
 void SteeredReplayHost::updateStatus() {
-    const std::string status = ReplayStatusText(syncs_.last().at, length(), kReplaySpeeds[speed_], paused_);
+    const std::string status =
+        steering_.rewind ? "rewound to " + Seconds(syncs_.last().at) + " s: a key plays on, F9 goes back more"
+                         : ReplayStatusText(closedAt_.value_or(syncs_.last().at), length(), kReplaySpeeds[speed_],
+                                            paused_);
     if (status == status_) return;
     status_ = status;
     device_.showStatus(status);

@@ -39,7 +39,15 @@ struct ReplaySteering {
     // up to there (a recording of it); none: the device's own.
     using TakeOver = std::function<Host&(Host& inner, const std::vector<RecordedKey>& replayed, SyncPoint at)>;
     TakeOver takeOver;
+    // A run rewound in play (F9): paused where it was sought, F9 goes back
+    // kShortSeek more (`rewound` is told of each), and any other key takes
+    // the run over and is the game's, taken at that very sync.
+    bool rewind = false;
+    std::function<void()> rewound;
 };
+
+// The key that rewinds a run in play.
+inline KeyText RewindKey() { return ScanKey(scan::kF1 + 8); }
 
 // The speeds + and - step through; x1 is the recorded pace.
 inline constexpr Speed kReplaySpeeds[] = {{1, 4}, {1, 2}, {1, 1}, {2, 1}, {4, 1}, {8, 1}, {16, 1}};
@@ -107,7 +115,8 @@ private:
     void seekTo(SyncPoint at);
     SyncPoint lastPoint() const;
     void startAgain();
-    void takeOver(SyncPoint at);
+    // `handed`: the key that took the run over in a rewind, the game's now.
+    void takeOver(SyncPoint at, const KeyText& handed = {});
     void updateStatus();
 
     Host& inner_;
@@ -118,6 +127,7 @@ private:
     std::size_t next_ = 0;
     std::optional<SyncPoint> lastKeyGivenAt_;
     std::vector<SteeringKey> typed_;
+    KeyQueue* keys_ = nullptr;  // the game's, as of the latest sync
     std::optional<Target> seek_;
     bool paused_ = false;
     std::size_t speed_ = kRecordedPace;
