@@ -292,7 +292,7 @@ TEST(SteeredReplay, ASeekBarGoesToTheMomentItAsks) {
     ReplaySteering steering;
     steering.startAt = 60'000'000;
     SteeredReplayHost replay(device, device, demo, steering);
-    device.replay = &replay;
+    device.where = [&replay] { return replay.reached(); };
     EXPECT_EQ(RunOnHost(replay, PlayTheGame), 0);
     ASSERT_EQ(device.shown.size(), 4u);
     const GridsAt reference = ReferenceGrids({{31'400'000, 0}, {70'250'000, 0}, {0, 0}});
@@ -303,6 +303,32 @@ TEST(SteeredReplay, ASeekBarGoesToTheMomentItAsks) {
         EXPECT_TRUE(device.shown[i + 1].grid.cells == grid.cells) << asked[i];
     }
     EXPECT_TRUE(device.tones.empty());
+}
+
+// At the run's end, where the game closed its screen, a seek forward stays on
+// the last picture, and one back after it still goes back.
+TEST(SteeredReplay, AtTheEndASeekForwardStaysAndOneBackGoes) {
+    const Recording demo = Demo();
+    ScriptedDevice device;
+    device.whilePaused.push_back(Keys({Right()}));
+    device.whilePaused.push_back({SteeringKey::SeekTo(demo.endAt + 30'000'000)});
+    device.whilePaused.push_back({SteeringKey::SeekTo(52'800'000)});
+    device.whilePaused.push_back(Keys({kEsc}));
+    ReplaySteering steering;
+    steering.startAt = demo.endAt;
+    SteeredReplayHost replay(device, device, demo, steering);
+    device.where = [&replay] { return replay.reached(); };
+    EXPECT_EQ(RunOnHost(replay, PlayTheGame), 0);
+    EXPECT_TRUE(replay.endedByKey());
+    ASSERT_EQ(device.shown.size(), 4u);
+    const GridsAt reference = ReferenceGrids({{52'800'000, 0}});
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(device.shown[i].at, device.shown[0].at) << i;
+        EXPECT_TRUE(device.shown[i].grid.cells == device.shown[0].grid.cells) << i;
+    }
+    const auto& [at, grid] = reference.grids.at({52'800'000, 0});
+    EXPECT_EQ(device.shown[3].at, at);
+    EXPECT_TRUE(device.shown[3].grid.cells == grid.cells);
 }
 
 // A step goes to the next picture: a grid different from the one before, with

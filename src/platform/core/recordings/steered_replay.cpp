@@ -307,7 +307,9 @@ void SteeredReplayHost::close(const Screen& screen) {
         seek_->pause = true;
         arrive(t, screen);
     }
-    if (!taken_) steerHere(t, screen, false);
+    // The game has closed its screen: nothing runs on, a seek forward stays on
+    // this last picture, and only one back goes anywhere.
+    if (!taken_) steerHere(t, screen, true);
     if (taken_) {
         taken_->close(screen);
     } else {
