@@ -13,6 +13,7 @@
 #include "console/console.hpp"
 #include "platform/core/recordings/demo_recording.hpp"
 #include "platform/core/recordings/recorded_host.hpp"
+#include "platform/core/recordings/rewind_host.hpp"
 #include "platform/core/recordings/steered_replay.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
 #include "platform/web/page_bridge.hpp"
@@ -35,6 +36,10 @@ std::optional<grumwold::SteeredReplayHost>& TheReplay() {
 std::optional<grumwold::RecordingHost>& TheRecorder() {
     static std::optional<grumwold::RecordingHost> recorder;
     return recorder;
+}
+std::optional<grumwold::RewindHost>& TheRewinder() {
+    static std::optional<grumwold::RewindHost> rewinder;
+    return rewinder;
 }
 grumwold::page::KeptRecording& TheRecording() {
     static grumwold::page::KeptRecording kept;
@@ -69,16 +74,78 @@ grumwold::Host& SteeredReplayOf(grumwold::Recording recording, std::optional<gru
     };
     SteeredReplayHost& replay = TheReplay().emplace(TheHost(), TheHost(), std::move(recording), std::move(steering));
     TheHost().onReplayChange([] {
+        using namespace grumwold;
         const SteeredReplayHost& steered = *TheReplay();
-        if (!steered.takenOver()) page::ReplayShown(steered.reached().at, steered.length(), steered.speed(), steered.paused());
+        // At the run's end the last picture stands where the game closed its screen.
+        const Micros at = steered.closedAt().value_or(steered.reached().at);
+        if (!steered.takenOver()) page::ReplayShown(at, steered.length(), steered.speed(), steered.paused());
     });
     page::ReplayStarted(replay.length(), {});
     return replay;
 }
 
+// Tells the page where a rewind in play stands: each moment it is sought to,
+// and the moment the run goes on from when a key of the game is typed.
+class PageRewind : public grumwold::Host {
+public:
+    explicit PageRewind(grumwold::RewindHost& rewinder) : rewinder_(rewinder) {}
+
+    void waitUntil(grumwold::Micros t, const grumwold::Screen& screen, grumwold::KeyQueue& keys) override {
+        rewinder_.waitUntil(t, screen, keys);
+        tell();
+    }
+    void waitForKey(grumwold::Micros t, const grumwold::Screen& screen, grumwold::KeyQueue& keys) override {
+        rewinder_.waitForKey(t, screen, keys);
+        tell();
+    }
+    void tone(int hz, grumwold::Micros start, grumwold::Micros length) override { rewinder_.tone(hz, start, length); }
+    void beep() override { rewinder_.beep(); }
+    void close(const grumwold::Screen& screen) override { rewinder_.close(screen); }
+
+    // A rewind's replay says where it is (the device's status) while paused.
+    void rewindShown() {
+        if (const grumwold::SteeredReplayHost* replay = rewinder_.replay(); replay && rewinder_.rewinding()) {
+            if (!shownAt_ || *shownAt_ != replay->reached().at) {
+                shownAt_ = replay->reached().at;
+                grumwold::page::Rewound(*shownAt_);
+            }
+        }
+    }
+
+private:
+    // The run goes on from the rewind: once, at the first wait of the game
+    // taken over.
+    void tell() {
+        if (shownAt_ && !rewinder_.rewinding()) {
+            grumwold::page::RewindLeft(*shownAt_);
+            shownAt_.reset();
+        }
+    }
+
+    grumwold::RewindHost& rewinder_;
+    std::optional<grumwold::Micros> shownAt_;
+};
+std::optional<PageRewind>& ThePageRewind() {
+    static std::optional<PageRewind> rewind;
+    return rewind;
+}
+
+// A run played: recorded, F9 rewinds it (the recording is its final timeline,
+// the page's kept text cut back with it).
+grumwold::Host& PlayedRun() {
+    using namespace grumwold;
+    RecordingHost& recorder = TheRecorder().emplace(TheHost(), "page", PageSink());
+    recorder.setCutBack([](std::size_t length) { return TheRecording().cutBack(length); });
+    RewindHost& rewinder = TheRewinder().emplace(TheHost(), TheHost(), recorder);
+    PageRewind& told = ThePageRewind().emplace(rewinder);
+    TheHost().onReplayChange([] { ThePageRewind()->rewindShown(); });
+    page::PlayStarted();
+    return told;
+}
+
 // The host of this run: the page's, replaying the run it was opened on (a
 // recording it cannot play is said under the picture, and the game starts as
-// usual), recorded.
+// usual), or played, recorded.
 grumwold::Host& HostOfThisRun() {
     using namespace grumwold;
     if (const auto chosen = page::Chosen()) {
@@ -89,7 +156,7 @@ grumwold::Host& HostOfThisRun() {
         }
         page::Say(read.refusal);
     }
-    return TheRecorder().emplace(TheHost(), "page", PageSink());
+    return PlayedRun();
 }
 
 // The recording the page offers at the end: the run's, or for a replay never
@@ -102,6 +169,7 @@ void FinishTheRecording() {
             TheRecorder().emplace(TheHost(), "page", PageSink(), RecordingHost::Synced{}, replay.replayed(), replay.reached());
         if (const auto closed = replay.closedAt()) again.closedAt(*closed);
     }
+    if (TheRewinder()) TheRewinder()->finish();
     TheRecorder()->finish();
 }
 

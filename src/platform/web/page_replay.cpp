@@ -15,6 +15,9 @@ EM_JS(void, grumwold_page_replay_started, (double length, const double* markers,
 EM_JS(void, grumwold_page_replay_shown, (double at, double length, int num, int den, int paused),
       { Module.page.replay.shown(at, length, num, den, Boolean(paused)); });
 EM_JS(void, grumwold_page_replay_taken_over, (double at), { Module.page.replay.takenOver(at); });
+EM_JS(void, grumwold_page_play_started, (), { Module.page.replay.playing(); });
+EM_JS(void, grumwold_page_rewound, (double at), { Module.page.replay.rewound(at); });
+EM_JS(void, grumwold_page_rewind_left, (double at), { Module.page.replay.rewindLeft(at); });
 
 namespace grumwold::page {
 
@@ -39,5 +42,9 @@ void ReplayShown(Micros at, Micros length, Speed speed, bool paused) {
 }
 
 void ReplayTakenOver(Micros at) { grumwold_page_replay_taken_over(AsDouble(at)); }
+
+void PlayStarted() { grumwold_page_play_started(); }
+void Rewound(Micros at) { grumwold_page_rewound(AsDouble(at)); }
+void RewindLeft(Micros at) { grumwold_page_rewind_left(AsDouble(at)); }
 
 }  // namespace grumwold::page

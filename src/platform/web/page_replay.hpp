@@ -1,7 +1,8 @@
 #pragma once
 // The page's side of a replay the player steers: the transport bar under the
 // picture is told the run's length and markers once, where the replay is
-// whenever that changes, and when the player takes the run over.
+// whenever that changes, and when the player takes the run over. In a run
+// played it offers the rewind, and says where a rewind stands.
 #include <vector>
 
 #include "console/clock.hpp"
@@ -21,5 +22,12 @@ void ReplayStarted(Micros length, const std::vector<ReplayMarker>& markers);
 void ReplayShown(Micros at, Micros length, Speed speed, bool paused);
 // The player has taken the run over at game time `at`: the bar goes.
 void ReplayTakenOver(Micros at);
+
+// A run played (not a replay): the bar holds Rewind (F9) alone.
+void PlayStarted();
+// Rewound in play to game time `at`, paused there; and the run goes on
+// from `at` (a key of the game was typed).
+void Rewound(Micros at);
+void RewindLeft(Micros at);
 
 }  // namespace grumwold::page

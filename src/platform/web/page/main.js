@@ -46,7 +46,10 @@ window.Module = {
     typing: touch.setTyping,
     typed: touch.typedLine,
     attach: hooks.attach,
-    ended: runEnd.ended,
+    ended: (...how) => {
+      transport.ended();
+      return runEnd.ended(...how);
+    },
     fault: runEnd.fault,
     chosen: runs.chosen,
     say: runs.say,

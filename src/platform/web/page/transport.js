@@ -3,7 +3,9 @@
 // very key), its seek bar asks for any moment of the run, with the run's
 // markers as ticks, and it shows where the replay is and at what speed. While
 // paused it offers a link to that moment (#run=...&t=31.4). Taking the run
-// over ends it: the keys are the player's again.
+// over ends it: the keys are the player's again. In a run played it holds
+// Rewind alone (F9: 5 s of game time back, paused; a key of the game plays
+// on from there).
 /* exported makeTransport */
 'use strict';
 
@@ -62,6 +64,19 @@ function makeTransport(status, keys, runs) {
   link.textContent = 'Link to this moment';
   link.hidden = true;
   bar.appendChild(link);
+
+  // A run played: Rewind, in the bar of the page's line under the picture
+  // (beside the page's other controls, by touch as well).
+  const rewind = document.createElement('button');
+  rewind.type = 'button';
+  rewind.id = 'rewind';
+  rewind.textContent = 'Rewind';
+  rewind.title = 'Back 5 s of the run, paused; a key of the game plays on (F9)';
+  rewind.hidden = true;
+  rewind.addEventListener('pointerdown', (e) => e.preventDefault());
+  rewind.addEventListener('click', () => keys.steer('F9', 'F9', 0));
+  const lineBar = document.getElementById('bar');
+  lineBar.insertBefore(rewind, lineBar.querySelector('#menu'));
 
   stage.after(bar);
   // Space and Enter on a button focused by Tab are that button's, not keys
@@ -169,9 +184,27 @@ function makeTransport(status, keys, runs) {
     runs.say(`You play on from ${seconds(from)} s: the keys are yours.`);
   }
 
+  function playing() {
+    rewind.hidden = false;
+    status.rewound = null;
+  }
+
+  function rewound(to) {
+    status.rewound = to;
+    runs.say(`Rewound to ${seconds(to)} s, paused: a key of the game plays on from here, Rewind (F9) goes back 5 s more.`);
+  }
+
+  function rewindLeft(from) {
+    status.rewound = null;
+    runs.say(`You play on from ${seconds(from)} s.`);
+  }
+
+  // The run is over: nothing is left to rewind.
+  function ended() { rewind.hidden = true; }
+
   // Kept out of the way of the keys: the slider and the buttons are the
   // pointer's and the Tab key's.
   for (const control of [stepBack, play, stepForward, slower, faster, takeOver]) control.tabIndex = 0;
 
-  return { started, shown, takenOver };
+  return { started, shown, takenOver, playing, rewound, rewindLeft, ended };
 }
