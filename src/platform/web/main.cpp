@@ -76,9 +76,21 @@ grumwold::Host& SteeredReplayOf(grumwold::Recording recording, std::optional<gru
     TheHost().onReplayChange([] {
         using namespace grumwold;
         const SteeredReplayHost& steered = *TheReplay();
+        if (steered.takenOver()) return;
         // At the run's end the last picture stands where the game closed its screen.
         const Micros at = steered.closedAt().value_or(steered.reached().at);
-        if (!steered.takenOver()) page::ReplayShown(at, steered.length(), steered.speed(), steered.paused());
+        // Told once for each change: a replay playing is told every tenth of
+        // a second it shows, a paused one every picture it steps to.
+        static struct {
+            Micros at = ~Micros{0};
+            Speed speed{};
+            bool paused = false;
+        } told;
+        const bool paused = steered.paused();
+        const Micros shownAt = paused ? at : at / 100'000;
+        if (shownAt == told.at && steered.speed() == told.speed && paused == told.paused) return;
+        told = {shownAt, steered.speed(), paused};
+        page::ReplayShown(at, steered.length(), steered.speed(), paused);
     });
     page::ReplayStarted(replay.length(), {});
     return replay;

@@ -42,6 +42,10 @@ void WebHost::shownWhileBehind() {
 }
 
 void WebHost::waitAndTake(Micros until) {
+    // A step of a paused replay shows a picture within the same tenth of a
+    // second, which the status line does not tell: the bar is asked before
+    // each wait whether it moved.
+    if (replayChanged_) replayChanged_();
     const Micros blinkAt = nextBlink();
     const Micros end = std::min(until, blinkAt);
     const Micros now = realNow();

@@ -25,7 +25,7 @@ public:
     const PcRenderer& renderer() const { return renderer_; }
 
     // A replay steered here tells the page where it is: `changed` is called
-    // whenever that changes.
+    // whenever that may have changed (its status, and before each wait).
     void showStatus(const std::string& status) override;
     void onReplayChange(std::function<void()> changed) { replayChanged_ = std::move(changed); }
 
