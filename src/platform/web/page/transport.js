@@ -156,6 +156,7 @@ function makeTransport(status, keys, runs) {
     seek.setAttribute('aria-valuemax', String(length / 1e6));
     drawMarkers();
     bar.hidden = false;
+    document.body.classList.add('replaying');
     status.replay = { at: 0, length, paused: false, speed: '\u00d71', markers: markers.length };
   }
 
@@ -180,6 +181,7 @@ function makeTransport(status, keys, runs) {
 
   function takenOver(from) {
     bar.hidden = true;
+    document.body.classList.remove('replaying');
     status.replay = null;
     runs.say(`You play on from ${seconds(from)} s: the keys are yours.`);
   }
