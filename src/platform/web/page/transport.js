@@ -3,9 +3,9 @@
 // very key), its seek bar asks for any moment of the run, with the run's
 // markers as ticks, and it shows where the replay is and at what speed. While
 // paused it offers a link to that moment (#run=...&t=31.4). Taking the run
-// over ends it: the keys are the player's again. In a run played it holds
-// Rewind alone (F9: 5 s of game time back, paused; a key of the game plays
-// on from there).
+// over ends it: the keys are the player's again. A run played gets Rewind
+// beside the page's line instead (F9: 5 s of game time back, paused; a key
+// of the game plays on from there).
 /* exported makeTransport */
 'use strict';
 
@@ -73,6 +73,7 @@ function makeTransport(status, keys, runs) {
   rewind.textContent = 'Rewind';
   rewind.title = 'Back 5 s of the run, paused; a key of the game plays on (F9)';
   rewind.hidden = true;
+  rewind.tabIndex = -1;  // as the line's other buttons: the keys stay the game's
   rewind.addEventListener('pointerdown', (e) => e.preventDefault());
   rewind.addEventListener('click', () => keys.steer('F9', 'F9', 0));
   const lineBar = document.getElementById('bar');
