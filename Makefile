@@ -47,7 +47,7 @@ bench: build
 	./$(BUILD)/bench/window/window_bench
 	./$(BUILD)/bench/recordings/recording_bench
 	./$(BUILD)/bench/recordings/steering_bench
-	@if [ -f $(WEB_BUILD)/grumwold.html ]; then node bench/web/measure.js $(WEB_BUILD) $(BUILD); \
+	@if [ -f $(WEB_BUILD)/grumwold.html ]; then node bench/web/measure.js $(WEB_BUILD) $(BUILD) && node bench/web/seek.js $(WEB_BUILD); \
 	else echo "make bench: no $(WEB_BUILD)/grumwold.html, so no browser figures (make web builds it)"; fi
 
 # The README's moving picture: the demo's winning run, drawn by grumwold-render;

@@ -198,12 +198,16 @@ TEST(SteeringKeys, EachKeyAsksWhatTheTableSays) {
         {{"\r", false}, Steer::TakeOver, 0},      {{"t", false}, Steer::TakeOver, 0},
         {{kEsc, false}, Steer::End, 0},           {{"q", false}, Steer::End, 0},
         {{"x", false}, Steer::End, 0},            {{ScanKey(scan::kUp), false}, Steer::End, 0},
+        {SteeringKey::SeekTo(31'400'000), Steer::SeekTo, 0},
     };
     for (const Case& c : cases) {
         const SteerAsked asked = SteerOf(c.key);
         EXPECT_EQ(asked.what, c.what) << EscapeKeyText(c.key.key);
         if (c.what == Steer::Tenth) {
             EXPECT_EQ(asked.tenth, c.tenth);
+        }
+        if (c.what == Steer::SeekTo) {
+            EXPECT_EQ(asked.at, *c.key.seekTo);
         }
     }
 }
@@ -277,6 +281,56 @@ TEST(SteeredReplay, EverySeekAndStepShowsTheGridOfItsSync) {
         EXPECT_EQ(at, device.shown[i].at);
         EXPECT_TRUE(device.shown[i].grid.cells == grid.cells) << "picture " << i << " at " << at.at << "+" << at.step;
     }
+}
+
+// A seek bar asks for any moment: back (a restart) and forward, each shown as
+// the run's own grid at the first sync at or after it.
+TEST(SteeredReplay, ASeekBarGoesToTheMomentItAsks) {
+    const Recording demo = Demo();
+    ScriptedDevice device;
+    const auto seek = [](Micros at) { return std::vector<SteeringKey>{SteeringKey::SeekTo(at)}; };
+    for (const Micros at : {31'400'000ull, 70'250'000ull, 0ull}) device.whilePaused.push_back(seek(at));
+    device.whilePaused.push_back(Keys({kEsc}));
+    ReplaySteering steering;
+    steering.startAt = 60'000'000;
+    SteeredReplayHost replay(device, device, demo, steering);
+    device.where = [&replay] { return replay.reached(); };
+    EXPECT_EQ(RunOnHost(replay, PlayTheGame), 0);
+    ASSERT_EQ(device.shown.size(), 4u);
+    const GridsAt reference = ReferenceGrids({{31'400'000, 0}, {70'250'000, 0}, {0, 0}});
+    const Micros asked[] = {31'400'000, 70'250'000, 0};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& [at, grid] = reference.grids.at({asked[i], 0});
+        EXPECT_EQ(device.shown[i + 1].at, at) << asked[i];
+        EXPECT_TRUE(device.shown[i + 1].grid.cells == grid.cells) << asked[i];
+    }
+    EXPECT_TRUE(device.tones.empty());
+}
+
+// At the run's end, where the game closed its screen, a seek forward stays on
+// the last picture, and one back after it still goes back.
+TEST(SteeredReplay, AtTheEndASeekForwardStaysAndOneBackGoes) {
+    const Recording demo = Demo();
+    ScriptedDevice device;
+    device.whilePaused.push_back(Keys({Right()}));
+    device.whilePaused.push_back({SteeringKey::SeekTo(demo.endAt + 30'000'000)});
+    device.whilePaused.push_back({SteeringKey::SeekTo(52'800'000)});
+    device.whilePaused.push_back(Keys({kEsc}));
+    ReplaySteering steering;
+    steering.startAt = demo.endAt;
+    SteeredReplayHost replay(device, device, demo, steering);
+    device.where = [&replay] { return replay.reached(); };
+    EXPECT_EQ(RunOnHost(replay, PlayTheGame), 0);
+    EXPECT_TRUE(replay.endedByKey());
+    ASSERT_EQ(device.shown.size(), 4u);
+    const GridsAt reference = ReferenceGrids({{52'800'000, 0}});
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(device.shown[i].at, device.shown[0].at) << i;
+        EXPECT_TRUE(device.shown[i].grid.cells == device.shown[0].grid.cells) << i;
+    }
+    const auto& [at, grid] = reference.grids.at({52'800'000, 0});
+    EXPECT_EQ(device.shown[3].at, at);
+    EXPECT_TRUE(device.shown[3].grid.cells == grid.cells);
 }
 
 // A step goes to the next picture: a grid different from the one before, with

@@ -44,9 +44,9 @@ async function controlsProblem(page, names, touch) {
     const view = { left: 0, top: 0, right: window.innerWidth, bottom: window.innerHeight };
     const picture = document.getElementById('screen').getBoundingClientRect();
     const cut = (e) => e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1;
-    const all = [...document.querySelectorAll('#bar a, #bar button, #controls button, #typed')];
+    const all = [...document.querySelectorAll('#bar a, #bar button, #controls button, #typed, #transport a, #transport button, #transport [role=slider]')];
     for (const name of names) {
-      const control = all.find((e) => e.textContent === name);
+      const control = all.find((e) => e.textContent === name || e.getAttribute('aria-label') === name);
       if (!control) return `no "${name}"`;
       const box = control.getBoundingClientRect();
       if (box.width === 0 || getComputedStyle(control).visibility !== 'visible') return `"${name}" is hidden`;
@@ -163,6 +163,46 @@ for (const [phone, viewport] of Object.entries(kPhones)) {
   });
 }
 
+// A replay's transport bar under the picture, paused (its link to the moment
+// shown too), and Rewind in a run played: each control whole and a finger's size.
+// Two controls shown over each other, or ''.
+async function overlapping(page) {
+  return page.evaluate(() => {
+    const shown = [...document.querySelectorAll('#bar a, #bar button, #controls button, #transport a, #transport button, #transport [role=slider]')]
+      .map((e) => ({ name: e.textContent || e.getAttribute('aria-label') || e.id, box: e.getBoundingClientRect() }))
+      .filter(({ box }) => box.width > 0 && box.height > 0);
+    for (const [i, a] of shown.entries()) {
+      for (const b of shown.slice(i + 1)) {
+        if (a.box.left < b.box.right - 0.5 && b.box.left < a.box.right - 0.5 && a.box.top < b.box.bottom - 0.5 && b.box.top < a.box.bottom - 0.5) {
+          return `"${a.name}" and "${b.name}" overlap`;
+        }
+      }
+    }
+    return '';
+  });
+}
+const kTransport = ['Step back', 'Play', 'Step forward', 'Slower', 'Faster', 'Position', 'Take over', 'Link to this moment'];
+for (const [phone, viewport] of Object.entries(kPhones)) {
+  test(`${phone}: a replay's transport bar and a run's Rewind, every control shown whole and a finger's size`, async () => {
+    const game = await openPhone(viewport);
+    await game.page.goto(game.url + '#demo&t=31.4');
+    await game.page.reload();
+    await game.page.waitForFunction(() => window.grumwold && window.grumwold.status.replay && window.grumwold.status.replay.paused
+      && document.body.classList.contains('touch'), null, { timeout: 30000 });
+    await waitForControls(game.page, [...kTransport, 'More'], true, `${phone}, a paused replay`);
+    assert.strictEqual(await overlapping(game.page), '', `${phone}, a paused replay`);
+    await game.page.getByRole('button', { name: 'Play', exact: true }).tap();
+    await waitForControls(game.page, ['Step back', 'Pause', 'Step forward', 'Slower', 'Faster', 'Position', 'Take over'], true, `${phone}, a replay playing`);
+
+    const played = await openPhone(viewport);
+    await h.waitForGrid(played.page, 'the title', h.showsText('Quillfen Present...'));
+    await waitForControls(played.page, ['Rewind', 'More'], true, `${phone}, a run played`);
+    assert.deepStrictEqual([...game.seen.errors, ...played.seen.errors], []);
+    await game.context.close();
+    await played.context.close();
+  });
+}
+
 test('320 px phone: each choice works by touch: save, play again, replay a file, watch the winning run', async () => {
   const demo = require('fs').readFileSync(require('path').join(__dirname, '..', '..', 'src', 'platform', 'core', 'recordings', 'demo', 'won_run.rec'));
   const game = await openPhone(kPhones['320 px phone, upright']);
@@ -181,7 +221,7 @@ test('320 px phone: each choice works by touch: save, play again, replay a file,
   await chooser.setFiles({ name: 'won.rec', mimeType: 'text/plain', buffer: demo });
   await replaying;
   await h.waitForGrid(page, 'the file replayed', h.showsText('Quillfen Present...'));
-  assert.strictEqual(await page.textContent('#line'), 'Replaying won.rec: any key ends it. A won run, 82.8 s, verified.');
+  assert.strictEqual(await page.textContent('#line'), 'Replaying won.rec: Space pauses, the arrows seek, Enter takes over, Esc ends it. A won run, 82.8 s, verified.');
 
   const watching = page.waitForEvent('load');
   await page.getByRole('button', { name: 'Watch a winning run' }).tap();
@@ -269,7 +309,7 @@ test('the line says at once that the tunes asked for are silent, and that a repl
   await replay.page.goto(replay.url + '#demo');
   await replay.page.reload();
   await h.waitForGrid(replay.page, 'the replay under way', h.showsText('Quillfen Present...'));
-  assert.strictEqual(await replay.page.textContent('#line'), 'Replaying the demo: any key ends it. A won run, 82.8 s, verified.');
+  assert.strictEqual(await replay.page.textContent('#line'), 'Replaying the demo: Space pauses, the arrows seek, Enter takes over, Esc ends it. A won run, 82.8 s, verified.');
   assert.strictEqual(await replay.page.title(), 'Grumwold - a replay');
   await replay.context.close();
 });

@@ -59,7 +59,7 @@ test('a run\'s end offers its recording as a file and as a link, and the link re
   const replay = await openOn(new URL(played.link).hash);
   // The page's own recording is the run it says it is: checked before it plays.
   await h.waitForGrid(replay.page, 'the title, replayed', h.showsText('Quillfen Present...'), 30000);
-  assert.match(await lineText(replay.page), /^Replaying The link: any key ends it\. A run ended by a break, \d+\.\d s, verified\.$/);
+  assert.match(await lineText(replay.page), /^Replaying The link: Space pauses, the arrows seek, Enter takes over, Esc ends it\. A run ended by a break, \d+\.\d s, verified\.$/);
   await h.waitForGrid(replay.page, 'the break, replayed', h.showsText('*Break*'));
   const again = await ended(replay.page);
   assert.strictEqual(again.recording, played.recording, 'the replay recorded is the same recording');
@@ -112,7 +112,7 @@ test('the page checks a run before it replays it: the demo verifies; a copy whos
   const demo = fs.readFileSync(demoPath, 'latin1');
   const game = await openOn('#demo');
   await h.waitForGrid(game.page, 'the sound question answered by the replay', h.showsText('Sound (Y/N)? y'), 30000);
-  assert.strictEqual(await lineText(game.page), 'Replaying the demo: any key ends it. A won run, 82.8 s, verified.');
+  assert.strictEqual(await lineText(game.page), 'Replaying the demo: Space pauses, the arrows seek, Enter takes over, Esc ends it. A won run, 82.8 s, verified.');
   await game.context.close();
 
   // The keys after 40 s left out, the end line kept: the game ends the run otherwise.
@@ -126,7 +126,7 @@ test('the page checks a run before it replays it: the demo verifies; a copy whos
   const lying = await openOn(fragment);
   await h.waitForGrid(lying.page, 'the sound question answered by the replay', h.showsText('Sound (Y/N)? y'), 30000);
   assert.match(await lineText(lying.page),
-    /^Replaying The link: any key ends it\. This recording does not verify: it says the game ended it at 82\.8 s, outcome won, .*; the replay gives lost in level 1 at \d+\.\d s, outcome lost, .*; it is replayed all the same\.$/);
+    /^Replaying The link: Space pauses, the arrows seek, Enter takes over, Esc ends it\. This recording does not verify: it says the game ended it at 82\.8 s, outcome won, .*; the replay gives lost in level 1 at \d+\.\d s, outcome lost, .*; it is replayed all the same\.$/);
   await lying.context.close();
 });
 

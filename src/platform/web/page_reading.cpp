@@ -31,4 +31,10 @@ bool KeptRecording::add(std::string_view lines) {
     return true;
 }
 
+bool KeptRecording::cutBack(std::size_t length) {
+    if (length > text_.size()) return false;
+    text_.resize(length);
+    return true;
+}
+
 }  // namespace grumwold::page

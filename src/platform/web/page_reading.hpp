@@ -4,6 +4,7 @@
 // tested and fuzzed natively: the very reader of the native programs, its
 // refusal as the line under the picture, and the line a replay of a run cut
 // short ends with. The run's own recording is kept to what any program reads.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ ChosenRead ReadChosen(const std::string& name, std::string_view bytes);
 class KeptRecording {
 public:
     bool add(std::string_view lines);
+    // A rewind in play: the text keeps its first `length` bytes (the lines
+    // of the final timeline); false when it never held that much.
+    bool cutBack(std::size_t length);
     const std::string& text() const { return text_; }
     bool full() const { return full_; }
 

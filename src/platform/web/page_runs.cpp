@@ -27,6 +27,11 @@ EM_JS(void, grumwold_page_chosen_copy, (int part, char* out, int size), {
         stringToUTF8(run.name, out, size);
     }
 });
+// The moment a link opens its replay at, in microseconds of game time; -1: none.
+EM_JS(double, grumwold_page_chosen_at, (), {
+    const at = Module.page.chosenRun.at;
+    return typeof at === 'number' && at >= 0 ? Math.floor(at * 1e6) : -1;
+});
 EM_JS(void, grumwold_page_say, (const char* text), { Module.page.say(UTF8ToString(text)); });
 EM_JS(void, grumwold_page_note, (const char* text), { Module.page.note(UTF8ToString(text)); });
 EM_JS(void, grumwold_page_recorded, (const char* text), { Module.page.recorded(UTF8ToString(text)); });
@@ -54,6 +59,7 @@ std::optional<ChosenRun> Chosen() {
     run.demo = kind == 2;
     run.name = ChosenPart(0);
     if (!run.demo) run.text = ChosenPart(1);
+    if (const double at = grumwold_page_chosen_at(); at >= 0) run.startAt = static_cast<Micros>(at);
     return run;
 }
 

@@ -5,12 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "console/clock.hpp"
+
 namespace grumwold::page {
 
 struct ChosenRun {
     bool demo = false;  // the winning run that comes with the game
     std::string name;   // how a refusal names it ("The link", the file's name)
     std::string text;   // the recording, unless the demo
+    // The link's moment (#run=...&t=31.4): opened paused there.
+    std::optional<Micros> startAt;
 };
 
 // Waits for the page to have read what it was opened on; nothing to play.

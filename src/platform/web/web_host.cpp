@@ -1,6 +1,7 @@
 #include "platform/web/web_host.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/pacing/slow_motion.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
@@ -43,6 +44,10 @@ void WebHost::shownWhileBehind() {
 }
 
 void WebHost::waitAndTake(Micros until) {
+    // A step of a paused replay shows a picture within the same tenth of a
+    // second, which the status line does not tell: the bar is asked before
+    // each wait whether it moved.
+    if (replayChanged_) replayChanged_();
     const Micros blinkAt = nextBlink();
     const Micros end = std::min(until, blinkAt);
     const Micros now = realNow();
@@ -57,9 +62,22 @@ void WebHost::takeKeys() {
     page::KeyEvent event{};
     while (page::NextKey(event)) {
         inputArrived();  // a key the game does not take ends a sleep's slack too
-        const PressedKey pressed{PcKeyOf(BrowserKeyOf(event)), StandardPadButton(event.pad)};
-        // A pad's button that gives no key of its own may be one the player chose.
-        if (!pressed.text.empty() || pressed.pad != PadButton::None) pushKey(pressed);
+        const BrowserKey key = BrowserKeyOf(event);
+        if (key.code == kSeekEvent) {
+            // The seek bar's moment, in whole microseconds of game time.
+            char* end = nullptr;
+            const unsigned long long at = std::strtoull(event.key, &end, 10);
+            if (end != event.key && *end == '\0') pushSeek(static_cast<Micros>(at));
+            continue;
+        }
+        const PressedKey pressed{PcKeyOf(key), StandardPadButton(event.pad)};
+        // A pad's button that gives no key of its own may be one the player
+        // chose; a key goes with Shift, for a steered replay's arrows.
+        if (pressed.pad != PadButton::None) {
+            pushKey(pressed);
+        } else if (!pressed.text.empty()) {
+            pushKey(pressed.text, key.shift);
+        }
     }
     takeRequests();
 }
@@ -121,6 +139,11 @@ bool WebHost::draw(const Screen& screen, bool cursorLit) {
 }
 
 Micros WebHost::nextBlink() const { return cursorWasVisible_ ? nextCursorBlink() : kNever; }
+
+void WebHost::showStatus(const std::string& status) {
+    (void)status;  // the page's bar shows the parts, not the line
+    if (replayChanged_) replayChanged_();
+}
 
 void WebHost::beep() { page::Beep(kBeepHz, kBeepLength); }
 

@@ -5,6 +5,10 @@
 // grid drawn by the shared renderer and only the part that changed copied to
 // the canvas; keys from the page's keydown events; tones to Web Audio. A
 // hidden page is a pause that is not counted.
+#include <functional>
+#include <string>
+#include <string_view>
+
 #include "platform/core/pacing/paced_host.hpp"
 #include "platform/core/picture/pc_renderer.hpp"
 #include "platform/web/typed_line.hpp"
@@ -19,6 +23,11 @@ public:
     void beep() override;
 
     const PcRenderer& renderer() const { return renderer_; }
+
+    // A replay steered here tells the page where it is: `changed` is called
+    // whenever that may have changed (its status, and before each wait).
+    void showStatus(const std::string& status) override;
+    void onReplayChange(std::function<void()> changed) { replayChanged_ = std::move(changed); }
 
 private:
     void takeNews() override;
@@ -49,6 +58,11 @@ private:
     bool cursorWasVisible_ = false;
     TypedLineReader typedLine_;
     TypedLine typedShown_;
+    std::function<void()> replayChanged_;
 };
+
+// The page's seek bar asks for a moment of a replay as a key event of this
+// code, the game time (whole microseconds) as its key.
+inline constexpr std::string_view kSeekEvent = "GrumwoldSeek";
 
 }  // namespace grumwold

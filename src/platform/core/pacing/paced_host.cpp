@@ -128,6 +128,14 @@ void PacedHost::setSpeed(Speed speed) {
     pacer_.setSpeed({speed.num * pace_.num, speed.den * pace_.den});
 }
 
+bool PacedHost::pushSeek(Micros at) {
+    keyArrived_ = true;
+    if (!steer_) return false;
+    steered_ = true;
+    steer_(SteeringKey::SeekTo(at));
+    return true;
+}
+
 void PacedHost::showAt(Micros t, const Screen& screen) {
     if (!closed_) latest_ = &screen;
     pacer_.dropPutOffSleep();

@@ -87,6 +87,9 @@ protected:
     // A key pressed as the host names it (a pad's button with what it gives):
     // through the player's keys when playing; whether the queue took a key.
     bool pushKey(const PressedKey& pressed);
+    // A moment of the run asked for by a control (a seek bar), for a replay
+    // steered on this device; whether one is.
+    bool pushSeek(Micros at);
     // Whether takeNews() is to read the input now: it is due (a game that syncs
     // without sleeping has it read every kInputInterval), and this sync does
     // not go on to a wait, which reads it anyway before the game runs on.

@@ -6,7 +6,9 @@
 // still; the speed of the pace; the tunes stopped; a line of status (the
 // window's title, the terminal's row below the picture or its title).
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "console/clock.hpp"
 #include "console/keys.hpp"
@@ -16,8 +18,19 @@
 namespace grumwold {
 
 struct SteeringKey {
+    SteeringKey() = default;
+    SteeringKey(KeyText typed, bool withShift = false) : key(std::move(typed)), shift(withShift) {}
+    static SteeringKey SeekTo(Micros at) {
+        SteeringKey asked;
+        asked.seekTo = at;
+        return asked;
+    }
+
     KeyText key;
     bool shift = false;
+    // A moment of the run asked for by a control rather than a key (the
+    // page's seek bar): the game time to go to.
+    std::optional<Micros> seekTo;
     bool operator==(const SteeringKey&) const = default;
 };
 

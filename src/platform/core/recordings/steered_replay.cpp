@@ -226,6 +226,7 @@ void SteeredReplayHost::take(const SteeringKey& key) {
             break;
         }
         case Steer::Tenth: seekTo({length() / 10 * static_cast<Micros>(asked.tenth), 0}); break;
+        case Steer::SeekTo: seekTo({asked.at, 0}); break;
         case Steer::Faster:
         case Steer::Slower:
             if (asked.what == Steer::Faster && speed_ + 1 < std::size(kReplaySpeeds)) ++speed_;
@@ -309,7 +310,9 @@ void SteeredReplayHost::close(const Screen& screen) {
         seek_->pause = true;
         arrive(t, screen);
     }
-    if (!taken_) steerHere(t, screen, false);
+    // The game has closed its screen: nothing runs on, a seek forward stays on
+    // this last picture, and only one back goes anywhere.
+    if (!taken_) steerHere(t, screen, true);
     if (taken_) {
         taken_->close(screen);
     } else {

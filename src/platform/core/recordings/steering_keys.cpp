@@ -3,6 +3,7 @@
 namespace grumwold {
 
 SteerAsked SteerOf(const SteeringKey& typed) {
+    if (typed.seekTo) return {Steer::SeekTo, 0, *typed.seekTo};
     const KeyText& key = typed.key;
     if (IsScanKey(key)) {
         switch (ScanCodeOf(key)) {

@@ -20,12 +20,14 @@ enum class Steer {
     Faster,
     Slower,
     TakeOver,
+    SeekTo,       // a moment asked for by a seek bar
     End,          // Esc, q, and any key that steers nothing
 };
 
 struct SteerAsked {
     Steer what = Steer::End;
     int tenth = 0;
+    Micros at = 0;  // SeekTo's game time
 };
 
 SteerAsked SteerOf(const SteeringKey& key);

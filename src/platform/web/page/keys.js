@@ -98,6 +98,12 @@ function makeKeys(status, waker, sound, picture, isHeld) {
     queue(code, key, 0, pad);
   }
 
+  // A key of the replay's transport bar, with its modifiers (Shift for +).
+  function steer(code, key, modifiers) {
+    if (isHeld()) return;
+    queue(code, key, modifiers);
+  }
+
   function nextKey() {
     return pendingKeys.length ? pendingKeys.shift() : null;
   }
@@ -122,7 +128,7 @@ function makeKeys(status, waker, sound, picture, isHeld) {
   }
 
   return {
-    nextKey, nextRequest, request, forget, press,
+    nextKey, nextRequest, request, forget, press, steer,
     onPhysicalKey: (listener) => physicalKeyListeners.push(listener),
     // The next key pressed (or pad button) goes to `taker` instead of the game.
     captureNext: (taker) => { capture = taker; },

@@ -1,6 +1,6 @@
 // The page around the game: its pieces put together and handed to the
 // module as Module.page, the calls the game makes (see page_bridge.cpp).
-/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makePlayChoices, makeMenu, makeScreenReader, makeRunEnd, makeTestHooks, makeOffline, makeRuns */
+/* global makePicture, makeWaker, makeSound, makeInstructions, makeKeys, makeTouch, makeGamepads, makePlayChoices, makeMenu, makeScreenReader, makeRunEnd, makeTestHooks, makeOffline, makeRuns, makeTransport */
 'use strict';
 
 // Test hooks read this; nothing in the page depends on it.
@@ -34,6 +34,7 @@ const runEnd = makeRunEnd(pageStatus, waker, keys, touch);
 const hooks = makeTestHooks(pageStatus, picture, sound);
 const runs = makeRuns(pageStatus, sound);
 window.grumwold.reading = reader.settled;
+const transport = makeTransport(pageStatus, keys, runs);
 
 // Hidden or shown again, the game looks at once.
 document.addEventListener('visibilitychange', pausedOrGoing);
@@ -58,12 +59,16 @@ window.Module = {
       reader.start();
     },
     reading: reader.read,
-    ended: runEnd.ended,
+    ended: (...how) => {
+      transport.ended();
+      return runEnd.ended(...how);
+    },
     fault: runEnd.fault,
     chosen: runs.chosen,
     say: runs.say,
     note: runs.note,
     recorded: runs.recorded,
+    replay: transport,
   },
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),

@@ -70,8 +70,12 @@ function makeRuns(status, sound) {
     return joined;
   }
 
+  async function packBytes(bytes) {
+    return toBase64Url(await through(new CompressionStream('deflate-raw'), bytes));
+  }
+
   async function pack(text) {
-    return toBase64Url(await through(new CompressionStream('deflate-raw'), new TextEncoder().encode(text)));
+    return packBytes(new TextEncoder().encode(text));
   }
 
   // What a link's fragment holds: its bytes, or why it holds no recording.
@@ -99,33 +103,65 @@ function makeRuns(status, sound) {
     line.append(' ' + text);
   }
 
+  // A link's moment: #run=...&t=31.4 (seconds of game time) opens the replay
+  // paused there. What is not a time is said and let go.
+  function momentOf(params) {
+    const t = new URLSearchParams(params).get('t');
+    if (t === null) return undefined;
+    const at = /^\s*\d+(\.\d*)?\s*$|^\s*\.\d+\s*$/.test(t) ? Number(t) : NaN;
+    if (!Number.isFinite(at)) {
+      say(`The link's moment t=${t.slice(0, 20)} is not a time of the run; the replay starts at its beginning.`);
+      return undefined;
+    }
+    return at;
+  }
+
+  // What the page was opened on: the fragment's run, and its moment.
+  const [opened, ...params] = location.hash.split('&');
+  let chosenRun = null;
+
   // The run this page is to replay, decided before the game starts: a text
   // for the game's reader, with the name its refusal would give; 'demo' for
   // the game's own; null to play.
   const chosen = (async () => {
-    const hash = location.hash;
-    if (hash === '#demo') return { demo: true, name: 'the demo' };
+    const hash = opened;
+    const at = () => momentOf(params.join('&'));
+    if (hash === '#demo') return { demo: true, name: 'the demo', at: at() };
     if (hash.startsWith('#run=')) {
       const link = await unpack(hash.slice('#run='.length));
       if (link.problem) {
         say(`The link, line 1: ${link.problem}; the game starts as usual.`);
         return null;
       }
-      return { demo: false, name: 'The link', bytes: link.bytes };
+      return { demo: false, name: 'The link', bytes: link.bytes, at: at() };
     }
     if (hash === '#replay') {
       const file = kept();
-      if (file) return { demo: false, name: file.name, bytes: file.bytes };
+      if (file) return { demo: false, name: file.name, bytes: file.bytes, at: at() };
     }
     return null;
   })().then((run) => {
     // Said on the line and in the title until the game says more.
     if (run) {
-      say(`Replaying ${run.name}: any key ends it.`);
+      if (!line.textContent.startsWith("The link's moment")) {
+        say(`Replaying ${run.name}: Space pauses, the arrows seek, Enter takes over, Esc ends it.`);
+      }
       document.title = 'Grumwold - a replay';
     }
+    chosenRun = run;
     return run;
   });
+
+  // A link that opens this replay paused at game time `at` (microseconds).
+  async function linkAt(at) {
+    const run = chosenRun;
+    if (!run) return null;
+    const t = `&t=${(Math.floor(at / 100000) / 10).toFixed(1)}`;
+    const base = location.pathname + location.search;
+    if (run.demo) return base + '#demo' + t;
+    if (opened.startsWith('#run=')) return base + opened + t;
+    return base + '#run=' + (await packBytes(run.bytes)) + t;
+  }
 
   // Replays a run: the page starts afresh on it.
   function replay(hash) {
@@ -179,7 +215,7 @@ function makeRuns(status, sound) {
   chooser.hidden = true;
   chooser.addEventListener('change', () => replayFiles(chooser.files));
   bar.appendChild(chooser);
-  button('Watch a winning run', 'The winning run that comes with the game; any key ends it', () => replay('#demo'));
+  button('Watch a winning run', 'The winning run that comes with the game, to steer or take over', () => replay('#demo'));
   button('Replay a run…', 'A recording saved from this page or made with grumwold --record', () => chooser.click());
 
   room.addEventListener('dragover', (e) => e.preventDefault());
@@ -218,5 +254,5 @@ function makeRuns(status, sound) {
     line.append(' ', file, ' ', link);
   }
 
-  return { chosen: () => chosen, say, note, recorded };
+  return { chosen: () => chosen, say, note, recorded, linkAt };
 }
