@@ -170,6 +170,19 @@ async function canvasPixels(page) {
   return page.evaluate(async () => (await window.grumwold.settled()).shown);
 }
 
+// The hero's column on row 4 of level 1 (the X in light magenta), 0 where it is not.
+const heroColumn = (cells) => cells[3].findIndex(([code, colour]) => code === 88 && colour === 13) + 1;
+
+// From the start screen into level 1: its grid once the hero stands on row 4.
+async function intoLevel1(page) {
+  await toStartScreen(page);
+  await page.keyboard.press('Space');
+  await waitForGrid(page, 'level-1 card', showsText('Level 1: BOING CITY STREETS'));
+  await page.keyboard.press('Space');
+  return waitForGrid(page, 'hero on row 4', (rows, cells) => heroColumn(cells) > 0);
+}
+
 module.exports = {
+  heroColumn, intoLevel1,
   buildDir, launch, serve, openGame, waitForGrid, showsText, recordAtEveryWait, type, toStartScreen, canvasPixels, countWakeUps,
 };

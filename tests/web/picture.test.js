@@ -112,14 +112,8 @@ test('the canvas shows the renderer\'s picture, cell for cell the font\'s dots',
 });
 
 // Level 1 from the start screen, the hero on row 4.
-const heroColumn = (cells) => cells[3].findIndex(([code, colour]) => code === 88 && colour === 13) + 1;
-async function intoLevel1(page) {
-  await h.toStartScreen(page);
-  await page.keyboard.press('Space');
-  await h.waitForGrid(page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
-  await page.keyboard.press('Space');
-  return heroColumn((await h.waitForGrid(page, 'level 1', (rows, cells) => heroColumn(cells) > 0)).cells);
-}
+const { heroColumn } = h;
+const intoLevel1 = async (page) => heroColumn((await h.intoLevel1(page)).cells);
 
 test('in level 1 a frame of the game is one wake-up of the page, its picture on the canvas in that wake-up', async () => {
   const game = await h.openGame(browser, 'file', { initScript: h.countWakeUps });

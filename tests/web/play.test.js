@@ -19,7 +19,7 @@ test.after(async () => {
 
 // The hero's column on row 4 of level 1 (a light magenta X), or 0. On its own,
 // for the page to run too: rows are counted from 1 on the screen.
-const heroColumn = (cells) => cells[3].findIndex(([code, colour]) => code === 'X'.charCodeAt(0) && colour === 13) + 1;
+const { heroColumn } = h;
 
 // What must hold of every page at its end: only its own files were asked for
 // and nothing went to the console as an error.

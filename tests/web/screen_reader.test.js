@@ -79,15 +79,7 @@ async function checkAt(page, where, stage) {
   assert.deepStrictEqual(await axeViolations(page), [], `${where}: axe-core's WCAG 2.1 A and AA rules`);
 }
 
-const heroColumn = (cells) => cells[3].findIndex(([code, colour]) => code === 88 && colour === 13) + 1;
-
-async function intoLevel1(page) {
-  await h.toStartScreen(page);
-  await page.keyboard.press('Space');
-  await h.waitForGrid(page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
-  await page.keyboard.press('Space');
-  return h.waitForGrid(page, 'hero on row 4', (rows, cells) => heroColumn(cells) > 0);
-}
+const { heroColumn, intoLevel1 } = h;
 
 const announced = (page) => page.evaluate(() => window.grumwold.status.announced.map((a) => a.text));
 
