@@ -53,7 +53,7 @@ const bar = (page) => page.locator('#transport');
 // keys before it and a stop there, replayed from its start (at ×16, which
 // keeps the virtual clock's times) until it stops on that picture.
 async function gridOfAPlainReplayAt(at) {
-  const lines = [demoLines[0], ...demoLines.slice(1, -1).filter((line) => syncOf(line)[0] < at), `${at} end stop`];
+  const lines = [demoLines[0], ...demoLines.slice(1, -1).filter((line) => syncOf(line)[0] < at), `${at} end stop rewinds 0 slowed no`];
   const game = await h.openGame(browser, 'file');
   const replaying = game.page.waitForEvent('load');
   await game.page.setInputFiles('#bar input[type=file]', { name: 'cut.rec', mimeType: 'text/plain', buffer: Buffer.from(lines.join('\n') + '\n') });
@@ -88,7 +88,10 @@ test('each button of the bar does what its key does', async () => {
   const { page } = game;
   const opened = await waitForReplay(page, 'the replay paused', (r) => r.paused);
   const slider = page.getByRole('slider', { name: 'Position' });
-  assert.strictEqual(await slider.getAttribute('aria-valuetext'), `${(Math.floor(opened.at / 1e5) / 10).toFixed(1)} s of ${(Math.floor(demoLength / 1e5) / 10).toFixed(1)} s`);
+  // The level is the one the picture shows: the street's status line is level 1's.
+  const level = (await h.waitForGrid(page, 'the picture', () => true)).rows.some((row) => row.includes('MIKE\'S ENERGY:')) ? 1 : 2;
+  assert.strictEqual(await slider.getAttribute('aria-valuetext'),
+    `${(Math.floor(opened.at / 1e5) / 10).toFixed(1)} s of ${(Math.floor(demoLength / 1e5) / 10).toFixed(1)} s, level ${level}`);
 
   // Play and pause, by the button and by Space.
   await page.getByRole('button', { name: 'Play', exact: true }).click();
@@ -204,12 +207,12 @@ test('Take over: the line says so, the bar goes, the keys are the game\'s, and t
   await page.waitForFunction(() => window.grumwold.status.recording, null, { timeout: 30000 });
   const recording = (await page.evaluate(() => window.grumwold.status.recording)).trim().split('\n');
   const original = demoLines.slice(1, -1).filter((line) => syncOf(line)[0] <= at);
-  assert.match(recording[0], /^grumwold-recording 2 \S+ page$/);
+  assert.match(recording[0], /^grumwold-recording 3 \S+ page$/);
   assert.deepStrictEqual(recording.slice(1, 1 + original.length), original);
   const mine = recording.slice(1 + original.length, -1);
   assert.deepStrictEqual(mine.map((line) => line.split(' ')[1]), ['\\x03'], 'then the player\'s key');
   assert.ok(mine.every((line) => syncOf(line)[0] >= at));
-  assert.match(recording[recording.length - 1], /^\d+ end game$/);
+  assert.match(recording[recording.length - 1], /^\d+ end game( |$)/);
   assert.deepStrictEqual(game.seen.errors, []);
   await game.context.close();
 });
@@ -251,7 +254,8 @@ test('a moment beyond the end stands on the last picture; one negative or not a 
     const game = await openOn(`#demo&t=${t}`);
     await h.waitForGrid(game.page, 'the replay from its start', h.showsText('Quillfen Present...'));
     const line = await lineText(game.page);
-    assert.strictEqual(line, `The link's moment t=${t} is not a time of the run; the replay starts at its beginning.`);
+    // Said first; the run's check follows it on the line.
+    assert.ok(line.startsWith(`The link's moment t=${t} is not a time of the run; the replay starts at its beginning. `), line);
     const replay = await waitForReplay(game.page, 'the replay going', () => true);
     assert.strictEqual(replay.paused, false, `t=${t}`);
     await game.context.close();

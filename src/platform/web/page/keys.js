@@ -41,11 +41,17 @@ function makeKeys(status, waker, sound, picture, isHeld) {
   const physicalKeyListeners = [];
   const pageKeys = [];  // tests of the keys the page keeps for itself
 
-  // A key on one of the page's controls (a button, a link, a dialog) is the
-  // control's: Enter and Space press it, Tab goes on. The page's text field
-  // for the device's keyboard is the game's.
-  const onControl = (e) => e.target instanceof Element && e.target.id !== 'typed' &&
-    e.target.closest('button, a[href], input, select, textarea, dialog') !== null;
+  // A key a control of the page takes is the control's: on a button or a
+  // link, Enter and Space press it, Tab and Escape go on; in a field or a
+  // dialog every key. Any other key goes to the game, wherever the focus is
+  // (F7 after a click on Slower). The page's text field for the device's
+  // keyboard is the game's.
+  const kControlKeys = ['Enter', ' ', 'Tab', 'Escape'];
+  const onControl = (e) => {
+    if (!(e.target instanceof Element) || e.target.id === 'typed') return false;
+    if (e.target.closest('input, select, textarea, dialog') !== null) return true;
+    return kControlKeys.includes(e.key) && e.target.closest('button, a[href]') !== null;
+  };
 
   function onKeyDown(e) {
     // A modifier alone is not the key chosen: the key it is held with is.
