@@ -127,10 +127,8 @@ TEST(Pacer, AnotherSpeedRunsVirtualTimeFromWhereItWasSet) {
         Micros realSpan;     // the real time it takes
     };
     const Case cases[] = {
-        {"the game's own pace", {1, 1}, 500'000, 500'000},
-        {"half the pace: twice as long", {1, 2}, 500'000, 1'000'000},
-        {"three quarters", {3, 4}, 300'000, 400'000},
-        {"a quarter", {1, 4}, 50'000, 200'000},
+        {"the game's own pace", {1, 1}, 500'000, 500'000}, {"half the pace: twice as long", {1, 2}, 500'000, 1'000'000},
+        {"three quarters", {3, 4}, 300'000, 400'000},      {"a quarter", {1, 4}, 50'000, 200'000},
         {"sixteen times", {16, 1}, 1'600'000, 100'000},
     };
     for (const Case& c : cases) {

@@ -61,9 +61,17 @@ TEST(CommandLine, AtTakesSecondsOfGameTime) {
     const struct {
         const char* text;
         std::optional<Micros> at;
-    } cases[] = {{"31.4", 31'400'000}, {"0", 0},           {"82", 82'000'000}, {"0.000001", 1},
-                 {"1.0000009", 1'000'000}, {"", std::nullopt}, {"-1", std::nullopt}, {"3,5", std::nullopt},
-                 {" 3", std::nullopt},  {".5", std::nullopt}, {"99999999999999", std::nullopt}};
+    } cases[] = {{"31.4", 31'400'000},
+                 {"0", 0},
+                 {"82", 82'000'000},
+                 {"0.000001", 1},
+                 {"1.0000009", 1'000'000},
+                 {"", std::nullopt},
+                 {"-1", std::nullopt},
+                 {"3,5", std::nullopt},
+                 {" 3", std::nullopt},
+                 {".5", std::nullopt},
+                 {"99999999999999", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(ReadSeconds(c.text), c.at) << c.text;
     const Parsed p = Parse({"--replay", "a.rec", "--at", "31.4"});
     EXPECT_FALSE(p.status) << p.err;
@@ -84,16 +92,16 @@ TEST_P(TakenOptions, SetWhatTheyName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, TakenOptions,
-    ::testing::Values(TakenCase{"record", {"--record", "run.rec"}, {"run.rec", "", false}, ""},
-                      TakenCase{"recordWithEquals", {"--record=a b.rec"}, {"a b.rec", "", false}, ""},
-                      TakenCase{"replay", {"--replay", "old.rec"}, {"", "old.rec", false}, ""},
-                      TakenCase{"fileNamedLikeAnOptionWithEquals", {"--replay=--demo"}, {"", "--demo", false}, ""},
-                      TakenCase{"demo", {"--demo"}, {"", "", true}, ""},
-                      TakenCase{
-                          "replayRecorded", {"--replay", "a.rec", "--record", "b.rec"}, {"b.rec", "a.rec", false}, ""},
-                      TakenCase{"programsOwnChoice", {"--scale", "integer"}, {}, "integer"},
-                      TakenCase{"ownChoiceWithARun", {"--demo", "--scale=smooth"}, {"", "", true}, "smooth"},
-                      TakenCase{"verify", {"--verify", "run.rec"}, RunOptions{"", "", false, false, {}, {}, "run.rec"}, ""}),
+    ::testing::Values(
+        TakenCase{"record", {"--record", "run.rec"}, {"run.rec", "", false}, ""},
+        TakenCase{"recordWithEquals", {"--record=a b.rec"}, {"a b.rec", "", false}, ""},
+        TakenCase{"replay", {"--replay", "old.rec"}, {"", "old.rec", false}, ""},
+        TakenCase{"fileNamedLikeAnOptionWithEquals", {"--replay=--demo"}, {"", "--demo", false}, ""},
+        TakenCase{"demo", {"--demo"}, {"", "", true}, ""},
+        TakenCase{"replayRecorded", {"--replay", "a.rec", "--record", "b.rec"}, {"b.rec", "a.rec", false}, ""},
+        TakenCase{"programsOwnChoice", {"--scale", "integer"}, {}, "integer"},
+        TakenCase{"ownChoiceWithARun", {"--demo", "--scale=smooth"}, {"", "", true}, "smooth"},
+        TakenCase{"verify", {"--verify", "run.rec"}, RunOptions{"", "", false, false, {}, {}, "run.rec"}, ""}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 struct RefusedCase {

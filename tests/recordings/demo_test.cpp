@@ -5,9 +5,9 @@
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
 #include "console/console.hpp"
+#include "platform/core/pacing/run_on_host.hpp"
 #include "platform/core/recordings/demo_recording.hpp"
 #include "platform/core/recordings/recorded_host.hpp"
-#include "platform/core/pacing/run_on_host.hpp"
 #include "platform/headless/golden.hpp"
 #include "support/demo_player.hpp"
 

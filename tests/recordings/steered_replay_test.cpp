@@ -19,8 +19,8 @@
 #include "platform/core/pacing/paced_host.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
 #include "platform/core/recordings/demo_recording.hpp"
-#include "platform/core/recordings/run_check.hpp"
 #include "platform/core/recordings/rewind_host.hpp"
+#include "platform/core/recordings/run_check.hpp"
 #include "support/screen_probes.hpp"
 
 namespace grumwold {
@@ -188,16 +188,26 @@ TEST(SteeringKeys, EachKeyAsksWhatTheTableSays) {
         int tenth;
     };
     const std::vector<Case> cases = {
-        {{" ", false}, Steer::PausePlay, 0},      {{"k", false}, Steer::PausePlay, 0},
-        {{".", false}, Steer::StepForward, 0},    {{",", false}, Steer::StepBack, 0},
-        {{Right(), false}, Steer::Forward, 0},    {{Left(), false}, Steer::Back, 0},
-        {{Right(), true}, Steer::FarForward, 0},  {{Left(), true}, Steer::FarBack, 0},
-        {{"]", false}, Steer::NextMarker, 0},     {{"[", false}, Steer::PreviousMarker, 0},
-        {{"0", false}, Steer::Tenth, 0},          {{"7", false}, Steer::Tenth, 7},
-        {{"+", false}, Steer::Faster, 0},         {{"-", false}, Steer::Slower, 0},
-        {{"\r", false}, Steer::TakeOver, 0},      {{"t", false}, Steer::TakeOver, 0},
-        {{kEsc, false}, Steer::End, 0},           {{"q", false}, Steer::End, 0},
-        {{"x", false}, Steer::End, 0},            {{ScanKey(scan::kUp), false}, Steer::End, 0},
+        {{" ", false}, Steer::PausePlay, 0},
+        {{"k", false}, Steer::PausePlay, 0},
+        {{".", false}, Steer::StepForward, 0},
+        {{",", false}, Steer::StepBack, 0},
+        {{Right(), false}, Steer::Forward, 0},
+        {{Left(), false}, Steer::Back, 0},
+        {{Right(), true}, Steer::FarForward, 0},
+        {{Left(), true}, Steer::FarBack, 0},
+        {{"]", false}, Steer::NextMarker, 0},
+        {{"[", false}, Steer::PreviousMarker, 0},
+        {{"0", false}, Steer::Tenth, 0},
+        {{"7", false}, Steer::Tenth, 7},
+        {{"+", false}, Steer::Faster, 0},
+        {{"-", false}, Steer::Slower, 0},
+        {{"\r", false}, Steer::TakeOver, 0},
+        {{"t", false}, Steer::TakeOver, 0},
+        {{kEsc, false}, Steer::End, 0},
+        {{"q", false}, Steer::End, 0},
+        {{"x", false}, Steer::End, 0},
+        {{ScanKey(scan::kUp), false}, Steer::End, 0},
         {SteeringKey::SeekTo(31'400'000), Steer::SeekTo, 0},
     };
     for (const Case& c : cases) {
@@ -213,7 +223,9 @@ TEST(SteeringKeys, EachKeyAsksWhatTheTableSays) {
 }
 
 TEST(SteeringKeys, TheStatusSaysWhereTheSpeedAndWhetherPaused) {
-    EXPECT_EQ(ReplayStatusText(31'400'000, 82'805'090, {2, 1}, true), "replay 31.4 / 82.8 s \xC3\x97" "2, paused");
+    EXPECT_EQ(ReplayStatusText(31'400'000, 82'805'090, {2, 1}, true),
+              "replay 31.4 / 82.8 s \xC3\x97"
+              "2, paused");
     EXPECT_EQ(ReplayStatusText(0, 82'805'090, {1, 4}, false, "x"), "replay 0.0 / 82.8 s x1/4");
     // A moment beyond the end is said as the end.
     EXPECT_EQ(ReplayStatusText(99'000'000, 82'805'090, {1, 1}, false, "x"), "replay 82.8 / 82.8 s x1");
@@ -227,7 +239,7 @@ TEST(SteeredReplay, OpeningAtAMomentShowsTheRunsOwnGridThere) {
     std::vector<Micros> moments;
     for (Micros t = 0; t < demo.endAt; t += 2'300'000) moments.push_back(t);
     for (const RecordedKey& key : demo.keys) moments.push_back(key.at);  // where the keys change the picture
-    moments.push_back(demo.endAt + 10'000'000);                            // beyond the end
+    moments.push_back(demo.endAt + 10'000'000);                          // beyond the end
     for (const Micros t : moments) wanted.insert({t, 0});
     const GridsAt reference = ReferenceGrids(wanted);
     for (const Micros t : moments) {
@@ -236,12 +248,12 @@ TEST(SteeredReplay, OpeningAtAMomentShowsTheRunsOwnGridThere) {
         ReplaySteering steering;
         steering.startAt = t;
         SteeredReplayHost replay(device, device, demo, steering);
-    device.where = [&replay] { return replay.reached(); };
+        device.where = [&replay] { return replay.reached(); };
         EXPECT_EQ(RunOnHost(replay, PlayTheGame), 0);
         ASSERT_EQ(device.shown.size(), 1u) << t;
         // After the last sync: paused on the last picture, the one the game closed on.
         const auto& [at, grid] = reference.grids.count({t, 0}) ? reference.grids.at({t, 0})
-                                                                : std::pair{reference.last.first, reference.closed};
+                                                               : std::pair{reference.last.first, reference.closed};
         EXPECT_EQ(device.shown[0].at, at) << t;
         EXPECT_TRUE(device.shown[0].grid.cells == grid.cells) << "the picture at " << t;
         EXPECT_TRUE(replay.endedByKey());
@@ -256,9 +268,9 @@ TEST(SteeredReplay, EverySeekAndStepShowsTheGridOfItsSync) {
     const Recording demo = Demo();
     ScriptedDevice device;
     const std::vector<std::vector<SteeringKey>> script = {
-        Keys({Left()}), Keys({","}), Keys({","}), Keys({"."}), Keys({Right()}), {{Left(), true}},
-        Keys({"3"}), Keys({"."}), Keys({"."}), Keys({","}), Keys({"0"}), Keys({"."}), Keys({"9"}),
-        {{Right(), true}}, Keys({"5", ","}), Keys({kEsc})};
+        Keys({Left()}), Keys({","}),       Keys({","}),      Keys({"."}), Keys({Right()}), {{Left(), true}},
+        Keys({"3"}),    Keys({"."}),       Keys({"."}),      Keys({","}), Keys({"0"}),     Keys({"."}),
+        Keys({"9"}),    {{Right(), true}}, Keys({"5", ","}), Keys({kEsc})};
     for (const auto& keys : script) device.whilePaused.push_back(keys);
     ReplaySteering steering;
     steering.startAt = 60'000'000;
@@ -423,7 +435,7 @@ TEST(SteeredReplay, TunesPlayAtTheRecordedPaceOnlyAndASeekStopsThem) {
         device.typedAtCall = std::move(typed);
         device.whilePaused.push_back(Keys({kEsc}));
         SteeredReplayHost replay(device, device, demo);
-    device.where = [&replay] { return replay.reached(); };
+        device.where = [&replay] { return replay.reached(); };
         RunOnHost(replay, PlayTheGame);
         silences = device.silences;
         return device.tones.size();
@@ -479,7 +491,7 @@ TEST(SteeredReplay, ARunTakenOverAndPlayedOnWithTheSameKeysIsTheSameRecording) {
         };
         SteeredReplayHost replay(device, device, demo, steering);
         replayRead = [&replay]() -> const RunReader& { return replay.reader(); };
-    device.where = [&replay] { return replay.reached(); };
+        device.where = [&replay] { return replay.reached(); };
         EXPECT_EQ(RunOnHost(replay, PlayTheGame), 0) << t;
         ASSERT_TRUE(replay.takenOver()) << t;
         ASSERT_TRUE(recorder) << t;
@@ -524,7 +536,8 @@ TEST(RewindInPlay, F9GoesBackFiveSecondsAndAKeyOfTheGamePlaysOnFromThere) {
     Rewound run;
     // 30 s in, in the street; paused at 25 s, F9 again to 20 s, then a key.
     PlayAndRewind(run, [](ScriptedDevice& device) {
-        device.typedWhen.push_back({[](const Screen&) { return TheConsole().now >= 30'000'000; }, {RewindKey(), false}});
+        device.typedWhen.push_back(
+            {[](const Screen&) { return TheConsole().now >= 30'000'000; }, {RewindKey(), false}});
         device.whilePaused.push_back({{RewindKey(), false}});
         device.whilePaused.push_back(Keys({"x"}));
     });
@@ -575,7 +588,8 @@ TEST(RewindInPlay, F9AtAPromptIsThePromptsKey) {
 TEST(RewindInPlay, ARunLeftPausedWhereItWasRewoundToEndsThere) {
     Rewound run;
     PlayAndRewind(run, [](ScriptedDevice& device) {
-        device.typedWhen.push_back({[](const Screen&) { return TheConsole().now >= 12'000'000; }, {RewindKey(), false}});
+        device.typedWhen.push_back(
+            {[](const Screen&) { return TheConsole().now >= 12'000'000; }, {RewindKey(), false}});
         device.whilePaused.push_back({});  // the window closed meanwhile
     });
     const RecordingRead read = ParseRecording(run.text);

@@ -47,8 +47,8 @@ std::string LabelFault(const std::vector<std::string>& labels) {
 
 // CTest's listing of this build, with each test's properties.
 Json Listing() {
-    const std::string command = std::string("\"") + GRUMWOLD_CTEST + "\" --show-only=json-v1 --test-dir \"" +
-                                GRUMWOLD_BUILD + "\"";
+    const std::string command =
+        std::string("\"") + GRUMWOLD_CTEST + "\" --show-only=json-v1 --test-dir \"" + GRUMWOLD_BUILD + "\"";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) return Json();
     std::string text;
@@ -89,14 +89,8 @@ TEST(TestLabels, TheRuleRefusesWhatMakeCheckWouldGetWrong) {
         bool refused;
     };
     const Case cases[] = {
-        {{"native"}, false},
-        {{"terminal"}, false},
-        {{"terminal", "window"}, false},
-        {{"web"}, false},
-        {{}, true},
-        {{"windows"}, true},
-        {{"native", "window"}, true},
-        {{"terminal", "native"}, true},
+        {{"native"}, false}, {{"terminal"}, false}, {{"terminal", "window"}, false}, {{"web"}, false},
+        {{}, true},          {{"windows"}, true},   {{"native", "window"}, true},    {{"terminal", "native"}, true},
     };
     for (const Case& c : cases) {
         std::string shown;

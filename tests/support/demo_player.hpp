@@ -12,8 +12,8 @@
 
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
-#include "platform/core/recordings/recorded_host.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
+#include "platform/core/recordings/recorded_host.hpp"
 #include "platform/headless/golden.hpp"
 #include "support/level1_player.hpp"
 #include "support/screen_probes.hpp"

@@ -13,10 +13,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/pacing/tone_forwarder.hpp"
 #include "platform/core/recordings/demo_recording.hpp"
 #include "platform/core/recordings/read_run.hpp"
 #include "platform/core/recordings/recording.hpp"
-#include "platform/core/pacing/tone_forwarder.hpp"
 #include "support/processes.hpp"
 #include "terminal/pty_game.hpp"
 #include "terminal/tmux_session.hpp"

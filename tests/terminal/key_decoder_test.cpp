@@ -87,11 +87,11 @@ TEST(KeyDecoder, ShiftIsToldBesideTheKeysItCameWith) {
         std::string bytes;
         bool shift;
     } cases[] = {
-        {"xterm Shift+Right", "\033[1;2C", true},   {"xterm Shift+Left", "\033[1;2D", true},
+        {"xterm Shift+Right", "\033[1;2C", true},     {"xterm Shift+Left", "\033[1;2D", true},
         {"xterm Ctrl+Shift+Left", "\033[1;6D", true}, {"xterm Right", "\033[C", false},
-        {"xterm Ctrl+Right", "\033[1;5C", false},  {"SS3 Shift", "\033O2C", true},
-        {"rxvt Shift+Right", "\033[c", true},      {"Shift+Delete", "\033[3;2~", true},
-        {"rxvt Shift+Delete", "\033[3$", true},    {"F9", "\033[20~", false},
+        {"xterm Ctrl+Right", "\033[1;5C", false},     {"SS3 Shift", "\033O2C", true},
+        {"rxvt Shift+Right", "\033[c", true},         {"Shift+Delete", "\033[3;2~", true},
+        {"rxvt Shift+Delete", "\033[3$", true},       {"F9", "\033[20~", false},
     };
     for (const auto& c : cases) {
         KeyDecoder decoder;

@@ -10,8 +10,8 @@ std::optional<PreparedRun> PrepareRun(const std::string& program, const RunOptio
     if (!plan) return std::nullopt;
     PreparedRun run{std::move(*plan), std::nullopt};
     if (!run.plan.replaying()) {
-        run.play = ChoosePlay(program, playOptions,
-                              KeysFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), err, refusedStatus);
+        run.play = ChoosePlay(program, playOptions, KeysFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                              err, refusedStatus);
         if (!run.play) return std::nullopt;
     }
     return run;

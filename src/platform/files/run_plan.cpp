@@ -85,8 +85,8 @@ Host& RunPlan::host(Host& inner, const std::string& hostName, Told told, Steerin
             synced = [file = recordFile_.get()](SyncPoint at) { file->synced(at); };
             assisted = [file = recordFile_.get()](int rewinds, bool slowed) { file->assisted(rewinds, slowed); };
         }
-        recorder_ = std::make_unique<RecordingHost>(inner, hostName, std::move(lines), std::move(synced),
-                                                    std::move(assisted));
+        recorder_ =
+            std::make_unique<RecordingHost>(inner, hostName, std::move(lines), std::move(synced), std::move(assisted));
         if (slowed_) recorder_->markSlowed();
         if (recordFile_) {
             recorder_->setCutBack([this, told](std::size_t length) {
@@ -109,9 +109,9 @@ Host& RunPlan::host(Host& inner, const std::string& hostName, Told told, Steerin
     }
     if (recordFile_) {
         RecordingFile* file = recordFile_.get();
-        recorder_ = std::make_unique<RecordingHost>(*host, hostName, sink(told),
-                                                    [file](SyncPoint at) { file->synced(at); },
-                                                    [file](int rewinds, bool slowed) { file->assisted(rewinds, slowed); });
+        recorder_ = std::make_unique<RecordingHost>(
+            *host, hostName, sink(told), [file](SyncPoint at) { file->synced(at); },
+            [file](int rewinds, bool slowed) { file->assisted(rewinds, slowed); });
         if (slowed_) recorder_->markSlowed();
         host = recorder_.get();
     }

@@ -3,8 +3,8 @@
 #include "app/run_game.hpp"
 #include "common/game_state.hpp"
 #include "console/console.hpp"
-#include "platform/core/recordings/recorded_host.hpp"
 #include "platform/core/pacing/run_on_host.hpp"
+#include "platform/core/recordings/recorded_host.hpp"
 #include "platform/headless/headless_host.hpp"
 
 namespace grumwold {

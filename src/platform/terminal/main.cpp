@@ -51,10 +51,12 @@ int main(int argc, char** argv) {
         TerminalHost host(start, kProgram);
         PlayOn(host, *run);
         try {
-            status = RunOnHost(plan->host(host, "terminal", [&host](const std::string& told) { host.tell(told); }, &host), [] {
-                GameState game;
-                RunGame(game);
-            });
+            status = RunOnHost(plan->host(
+                                   host, "terminal", [&host](const std::string& told) { host.tell(told); }, &host),
+                               [] {
+                                   GameState game;
+                                   RunGame(game);
+                               });
         } catch (...) {
             error = std::current_exception();
         }

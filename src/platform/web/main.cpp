@@ -193,8 +193,8 @@ void FinishTheRecording() {
     using namespace grumwold;
     if (TheReplay() && !TheRecorder()) {
         const SteeredReplayHost& replay = *TheReplay();
-        RecordingHost& again =
-            TheRecorder().emplace(TheHost(), "page", PageSink(), RecordingHost::Synced{}, replay.replayed(), replay.reached());
+        RecordingHost& again = TheRecorder().emplace(TheHost(), "page", PageSink(), RecordingHost::Synced{},
+                                                     replay.replayed(), replay.reached());
         again.readOnFrom(replay.reader());
         if (const auto closed = replay.closedAt()) again.closedAt(*closed);
     }

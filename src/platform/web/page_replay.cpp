@@ -8,7 +8,7 @@ EM_JS(void, grumwold_page_replay_started, (double length, const double* markers,
     const list = [];
     for (let i = 0; i < count; ++i) {
         const at = HEAPF64[(markers >> 3) + 3 * i];
-        list.push({ at, kind: HEAPF64[(markers >> 3) + 3 * i + 1], level: HEAPF64[(markers >> 3) + 3 * i + 2] });
+        list.push({at, kind : HEAPF64[(markers >> 3) + 3 * i + 1], level : HEAPF64[(markers >> 3) + 3 * i + 2]});
     }
     Module.page.replay.started(length, list);
 });

@@ -30,7 +30,7 @@ EM_JS(void, grumwold_page_chosen_copy, (int part, char* out, int size), {
 // The moment a link opens its replay at, in microseconds of game time; -1: none.
 EM_JS(double, grumwold_page_chosen_at, (), {
     const at = Module.page.chosenRun.at;
-    return typeof at === 'number' && at >= 0 ? Math.floor(at * 1e6) : -1;
+    return typeof at == 'number' && at >= 0 ? Math.floor(at * 1e6) : -1;
 });
 EM_JS(void, grumwold_page_say, (const char* text), { Module.page.say(UTF8ToString(text)); });
 EM_JS(void, grumwold_page_note, (const char* text), { Module.page.note(UTF8ToString(text)); });

@@ -55,10 +55,12 @@ int main(int argc, char** argv) {
         WindowHost host(start, signalEvent, scale == "integer" ? ScaleMode::kInteger : ScaleMode::kSharp);
         PlayOn(host, *run);
         try {
-            status = RunOnHost(plan->host(host, "window", [&host](const std::string& told) { host.tell(told); }, &host), [] {
-                GameState game;
-                RunGame(game);
-            });
+            status = RunOnHost(plan->host(
+                                   host, "window", [&host](const std::string& told) { host.tell(told); }, &host),
+                               [] {
+                                   GameState game;
+                                   RunGame(game);
+                               });
             // The window closed or a signal ends the program at once; after the
             // game's own end the last picture stays until a key or closing
             // (a key that ended a replay has already been that key).

@@ -9,9 +9,9 @@
 #include "platform/core/pacing/slow_motion.hpp"
 #include "platform/core/pacing/tone_forwarder.hpp"
 #include "platform/window/display_choice.hpp"
-#include "platform/window/window_memory.hpp"
 #include "platform/window/pad_buttons.hpp"
 #include "platform/window/sdl_keys.hpp"
+#include "platform/window/window_memory.hpp"
 #include "platform/window/x11_connection.hpp"
 
 namespace grumwold {
@@ -200,7 +200,7 @@ void WindowHost::tell(const std::string& line) {
 }
 
 void WindowHost::showTitle() {
-    std::string title = ending_                        ? kEndTitle
+    std::string title = ending_                          ? kEndTitle
                         : replaying_ && !status_.empty() ? std::string(kTitle) + " - " + status_
                         : replaying_                     ? kReplayTitle
                                                          : kTitle;

@@ -210,7 +210,8 @@ std::optional<Micros> ReadSeconds(const std::string& text) {
 
 void AddRunOptions(CommandLine& line, RunOptions& run) {
     line.addValue("record", "FILE", "write the run to FILE as it is played (or replayed)", run.recordTo);
-    line.addValue("replay", "FILE", "play the run recorded in FILE at its pace (its keys steer it, Esc ends it)", run.replayFrom);
+    line.addValue("replay", "FILE", "play the run recorded in FILE at its pace (its keys steer it, Esc ends it)",
+                  run.replayFrom);
     line.addSwitch("demo", "play the winning run that comes with the game (steered as a replay)", run.demo);
     line.addSwitch("force", "let --record write over a file that exists", run.force);
     line.addValue("at", "SECONDS", "open the replay paused at SECONDS of game time (31.4, say)", run.atText,
@@ -221,8 +222,8 @@ void AddRunOptions(CommandLine& line, RunOptions& run) {
     line.addValue("verify", "FILE", "replay FILE headless and say whether it is the run it claims to be, then end",
                   run.verify);
     line.addRule([&run] {
-        if (!run.verify.empty() && (!run.replayFrom.empty() || run.demo || !run.recordTo.empty() || run.force ||
-                                    run.at)) {
+        if (!run.verify.empty() &&
+            (!run.replayFrom.empty() || run.demo || !run.recordTo.empty() || run.force || run.at)) {
             return std::string("--verify goes alone");
         }
         if (run.at && run.replayFrom.empty() && !run.demo) return std::string("--at goes with --replay or --demo");

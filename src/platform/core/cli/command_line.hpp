@@ -83,7 +83,7 @@ struct RunOptions {
     // --at SECONDS: the replay opens paused at this much game time.
     std::optional<Micros> at{};
     std::string atText{};  // as given
-    std::string verify{};    // --verify FILE: replay it headless and say whether it is what it claims
+    std::string verify{};  // --verify FILE: replay it headless and say whether it is what it claims
 };
 
 // A time in seconds of game time as --at takes it ("31.4", "0", "82"): a

@@ -153,7 +153,7 @@ private:
     bool playing_ = false;            // keys through the player's own, slow motion by keys
     PlayKeys playKeys_;
     std::function<void()> slowed_;
-    Speed pace_;                      // slow motion's; a replay's speeds are of it
+    Speed pace_;  // slow motion's; a replay's speeds are of it
     // One key in: to a steered replay, or through the player's keys to the game.
     bool take(const PressedKey& pressed, bool shift);
 };

@@ -112,7 +112,7 @@ private:
     bool failed_ = false;
     CutBack cutBack_;
     std::vector<RecordedKey> keys_;
-    std::size_t written_ = 0;       // the bytes of the lines written
+    std::size_t written_ = 0;  // the bytes of the lines written
     std::size_t headerLength_ = 0;
     std::vector<std::size_t> ends_;  // where each key's line ends in them
 };

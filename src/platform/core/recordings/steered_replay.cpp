@@ -33,8 +33,7 @@ std::string ReplayStatusText(Micros at, Micros length, Speed speed, bool paused,
            (paused ? ", paused" : "");
 }
 
-SteeredReplayHost::SteeredReplayHost(Host& inner, SteeringDevice& device, Recording recording,
-                                     ReplaySteering steering)
+SteeredReplayHost::SteeredReplayHost(Host& inner, SteeringDevice& device, Recording recording, ReplaySteering steering)
     : inner_(inner), device_(device), recording_(std::move(recording)), steering_(std::move(steering)) {
     std::sort(steering_.markers.begin(), steering_.markers.end());
     device_.steerKeys([this](const SteeringKey& key) { typed_.push_back(key); });
@@ -241,9 +240,7 @@ void SteeredReplayHost::take(const SteeringKey& key) {
                 takeOver(syncs_.last());
             }
             break;
-        case Steer::End:
-            endedByKey_ = true;
-            throw RunEnd{0};
+        case Steer::End: endedByKey_ = true; throw RunEnd{0};
     }
 }
 
@@ -322,9 +319,9 @@ void SteeredReplayHost::close(const Screen& screen) {
 
 void SteeredReplayHost::updateStatus() {
     const std::string status =
-        steering_.rewind ? "rewound to " + Seconds(syncs_.last().at) + " s: a key plays on, F9 goes back more"
-                         : ReplayStatusText(closedAt_.value_or(syncs_.last().at), length(), kReplaySpeeds[speed_],
-                                            paused_);
+        steering_.rewind
+            ? "rewound to " + Seconds(syncs_.last().at) + " s: a key plays on, F9 goes back more"
+            : ReplayStatusText(closedAt_.value_or(syncs_.last().at), length(), kReplaySpeeds[speed_], paused_);
     if (status == status_) return;
     status_ = status;
     device_.showStatus(status);

@@ -10,18 +10,18 @@ enum class Steer {
     PausePlay,
     StepForward,
     StepBack,
-    Forward,      // 5 s
+    Forward,  // 5 s
     Back,
-    FarForward,   // 30 s
+    FarForward,  // 30 s
     FarBack,
     NextMarker,
     PreviousMarker,
-    Tenth,        // 0 .. 9: that tenth of the run
+    Tenth,  // 0 .. 9: that tenth of the run
     Faster,
     Slower,
     TakeOver,
-    SeekTo,       // a moment asked for by a seek bar
-    End,          // Esc, q, and any key that steers nothing
+    SeekTo,  // a moment asked for by a seek bar
+    End,     // Esc, q, and any key that steers nothing
 };
 
 struct SteerAsked {
