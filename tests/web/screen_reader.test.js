@@ -165,7 +165,8 @@ test('every control is reached by Tab in the order shown, its focus in sight, an
     visited.push(at);
   }
   assert.deepStrictEqual(visited.map((v) => v.name),
-    ['Watch a winning run', 'Replay a run…', 'VUB.TXT', 'Whole dots', 'Gamepad', 'Full screen', 'Screen reader']);
+    ['Slower', 'Faster', 'Watch a winning run', 'Replay a run…', 'Rewind', 'Keys', 'VUB.TXT', 'Whole dots', 'Gamepad',
+      'Full screen', 'Screen reader']);
   for (const v of visited) assert.ok(v.outline, `${v.name}: its focus in sight`);
   // Back from the page's end, control by control to the screen.
   await game.page.keyboard.press('Shift+Tab');
@@ -286,7 +287,8 @@ test('phone: the on-screen keys come right after the screen in the order of focu
   const order = await game.page.evaluate(() => [...document.querySelectorAll('canvas, button, a[href], input, [tabindex]')]
     .filter((e) => e.tabIndex >= 0 && e.getClientRects().length > 0 && !e.closest('dialog'))
     .map((e) => e.textContent || e.id));
-  assert.deepStrictEqual(order, ['screen', '1', '2', '3', 'S', 'P', 'SPACE', 'Watch a winning run', 'Replay a run…', 'More']);
+  assert.deepStrictEqual(order,
+    ['screen', '1', '2', '3', 'S', 'P', 'SPACE', 'Slower', 'Faster', 'Watch a winning run', 'Replay a run…', 'Rewind', 'More']);
   await game.page.evaluate(() => document.querySelector('#play-keys [data-key="2"]').click());
   await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
   await game.page.waitForFunction(() => document.body.classList.contains('typing'), null, { timeout: 30000 });

@@ -73,7 +73,6 @@ function makeTransport(status, keys, runs) {
   rewind.textContent = 'Rewind';
   rewind.title = 'Back 5 s of the run, paused; a key of the game plays on (F9)';
   rewind.hidden = true;
-  rewind.tabIndex = -1;  // as the line's other buttons: the keys stay the game's
   rewind.addEventListener('pointerdown', (e) => e.preventDefault());
   rewind.addEventListener('click', () => keys.steer('F9', 'F9', 0));
   const lineBar = document.getElementById('bar');
