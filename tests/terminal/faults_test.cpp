@@ -324,7 +324,8 @@ TEST(TerminalFaults, TheSilentTunesAreToldInTheGamesOwnName) {
         << Tail(game.output());
     // The title as it was before the game, once it ends.
     const std::size_t titled = game.output().find(title);
-    EXPECT_NE(game.output().find("\033[23;2t", titled == std::string::npos ? 0 : titled), std::string::npos);
+    EXPECT_NE(game.output().find("\033[23;2t", titled == std::string::npos ? 0 : titled), std::string::npos)
+        << Tail(game.output());
 }
 
 // A replay says so in the terminal's title where the terminal has one (xterm's
