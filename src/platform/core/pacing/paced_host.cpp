@@ -95,11 +95,7 @@ bool PacedHost::take(const PressedKey& pressed, bool shift) {
         key = PlayKeyText(playKeys_, pressed, lineTyped);
     }
     if (key.empty()) return false;  // a pad's button that gives no key
-    if (steer_) {
-        steered_ = true;
-        steer_({key, shift});
-        return true;
-    }
+    if (toSteering({key, shift})) return true;
     return keys_ != nullptr && keys_->push(key);
 }
 
@@ -130,9 +126,13 @@ void PacedHost::setSpeed(Speed speed) {
 
 bool PacedHost::pushSeek(Micros at) {
     keyArrived_ = true;
+    return toSteering(SteeringKey::SeekTo(at));
+}
+
+bool PacedHost::toSteering(const SteeringKey& key) {
     if (!steer_) return false;
     steered_ = true;
-    steer_(SteeringKey::SeekTo(at));
+    steer_(key);
     return true;
 }
 

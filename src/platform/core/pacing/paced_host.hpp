@@ -156,6 +156,8 @@ private:
     Speed pace_;  // slow motion's; a replay's speeds are of it
     // One key in: to a steered replay, or through the player's keys to the game.
     bool take(const PressedKey& pressed, bool shift);
+    // To a replay steered on this device, if one is; whether it went there.
+    bool toSteering(const SteeringKey& key);
 };
 
 }  // namespace grumwold
