@@ -170,6 +170,16 @@ async function canvasPixels(page) {
   return page.evaluate(async () => (await window.grumwold.settled()).shown);
 }
 
+// From the title to the break typed at the sound question: the run waits for
+// its last key.
+async function toTheBreak(page) {
+  await waitForGrid(page, 'speed menu', showsText('Please Select:'));
+  await page.keyboard.press('2');
+  await waitForGrid(page, 'sound question', showsText('Sound (Y/N)'));
+  await page.keyboard.press('Control+c');
+  await waitForGrid(page, 'the break', showsText('Hit any key to return to system'));
+}
+
 // The hero's column on row 4 of level 1 (the X in light magenta), 0 where it is not.
 const heroColumn = (cells) => cells[3].findIndex(([code, colour]) => code === 88 && colour === 13) + 1;
 
@@ -183,6 +193,6 @@ async function intoLevel1(page) {
 }
 
 module.exports = {
-  heroColumn, intoLevel1,
+  heroColumn, intoLevel1, toTheBreak,
   buildDir, launch, serve, openGame, waitForGrid, showsText, recordAtEveryWait, type, toStartScreen, canvasPixels, countWakeUps,
 };

@@ -89,11 +89,7 @@ async function waitForControls(page, names, touch, what) {
 // which hides the on-screen keys; on a touch screen a tap on the picture
 // brings the touch layout back.
 async function endARun(page, touch) {
-  await h.waitForGrid(page, 'speed menu', h.showsText('Please Select:'));
-  await page.keyboard.press('2');
-  await h.waitForGrid(page, 'sound question', h.showsText('Sound (Y/N)'));
-  await page.keyboard.press('Control+c');
-  await h.waitForGrid(page, 'the break', h.showsText('Hit any key to return to system'));
+  await h.toTheBreak(page);
   await page.keyboard.press('q');
   await page.waitForFunction(() => window.grumwold.status.link, null, { timeout: 30000 });
   if (touch) {

@@ -144,11 +144,7 @@ test('a fault shows one line on the page and leaves the last picture', async () 
 
 test('at the end of a run the line offers another, which starts from the title', async () => {
   const game = await h.openGame(browser, 'file');
-  await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
-  await game.page.keyboard.press('2');
-  await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
-  await game.page.keyboard.press('Control+c');
-  await h.waitForGrid(game.page, 'the break', h.showsText('Hit any key to return to system'));
+  await h.toTheBreak(game.page);
   await game.page.keyboard.press('Enter');
   await h.waitForGrid(game.page, 'end of the run', (rows, cells, status) => status.state === 'ended');
   // The page reloads: the new run is looked for once it has loaded, not in

@@ -253,11 +253,7 @@ test('10 s of level 2: at most 20 announcements, each a status line, none a cell
 
 test('the end of a run and a replay read as the grid and pass axe-core', async () => {
   const game = await h.openGame(browser, 'file', { initScript: readerOn });
-  await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
-  await game.page.keyboard.press('2');
-  await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
-  await game.page.keyboard.press('Control+c');
-  await h.waitForGrid(game.page, 'the break', h.showsText('Hit any key to return to system'));
+  await h.toTheBreak(game.page);
   await game.page.keyboard.press('q');
   await h.waitForGrid(game.page, 'end of the run', (rows, cells, status) => status.state === 'ended');
   await game.page.waitForFunction(() => window.grumwold.status.link, null, { timeout: 30000 });
