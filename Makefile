@@ -23,7 +23,7 @@ programs: deps
 # Chromium and the pinned driver from tests/web/package-lock.json (it downloads
 # no browser). A test whose tool is missing fails, naming what to install.
 test: test-deps build web
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_FLAGS)
 
 # The native suite alone (label native), in seconds: no browser, no window, no
 # terminal emulator, no package; the build's own packages are all it needs.
