@@ -29,7 +29,7 @@ function makePicture(status) {
   let image = null;
   const kMostRectangles = 64;  // changed rectangles kept apart in one copy
   let pending = [];            // the dots changed since the last copy: [{ x0, y0, x1, y1 }]
-  let frameAsked = null;       // the animation frame asked for, should the turn not end in a sleep
+  let drawQueued = false;      // what the turn changed is drawn at its end
   let address = 0;
   let integerOnly = scaleChoice.isOn();
   let layout = { kx: 1, ky: 1, sharpStage: false };
@@ -57,28 +57,28 @@ function makePicture(status) {
       const box = pending.reduce(joined, { x0: x, y0: y, x1: x + w, y1: y + h });
       pending = [box];
     }
-    askFrame();
+    queueDraw();
   }
 
   const joined = (a, b) => ({
     x0: Math.min(a.x0, b.x0), y0: Math.min(a.y0, b.y0), x1: Math.max(a.x1, b.x1), y1: Math.max(a.y1, b.y1),
   });
 
-  // A turn nearly always ends in a sleep, which draws what it changed and
-  // lets this frame go unasked; a turn that ends otherwise (the run's last
-  // picture) is drawn in the next animation frame.
-  function askFrame() {
-    if (frameAsked === null) frameAsked = requestAnimationFrame(() => { frameAsked = null; drawChanges(); });
+  // A turn ends when the module waits or stops: either way its calls return
+  // and the microtasks run, in the same wake-up. So what a turn changed is
+  // drawn at its end whatever ended it (a sleep draws it at once, the run's
+  // last picture here), and no animation frame is asked for.
+  function queueDraw() {
+    if (drawQueued) return;
+    drawQueued = true;
+    queueMicrotask(() => {
+      drawQueued = false;
+      drawChanges();
+    });
   }
 
   // The game's turn is over (it sleeps): what it changed goes onto the screen now.
-  function endOfTurn() {
-    if (frameAsked !== null) {
-      cancelAnimationFrame(frameAsked);
-      frameAsked = null;
-    }
-    drawChanges();
-  }
+  function endOfTurn() { drawChanges(); }
 
   // The changed rectangles go from the module's memory into the dots'
   // canvas, then all of them onto the screen in one copy (one drawing,
