@@ -243,17 +243,28 @@ async function browserFigures() {
   }
   figures.browserStep = paceOf(samples);
 
-  // Level 1's own changes, frame by frame (the rectangles the game shows
-  // between two of its waits), put on the one-cell page's canvas at their
+  // Level 1's own changes, frame by frame (the cells that change between two
+  // of its waits, as the renderer redraws them), put on the one-cell page's canvas at their
   // places and at the same pace, in a browser of its own: what the changes
   // cost with nothing else to do.
   const changes = await game.page.evaluate(async () => {
-    const page = window.Module.page, { show, sleep } = page, frames = [];
-    let frame = [];
-    page.show = (at, x, y, w, h) => { frame.push([x, y, w, h]); return show(at, x, y, w, h); };
-    page.sleep = (ms) => { if (frame.length > 0) frames.push(frame); frame = []; return sleep(ms); };
+    // The cells that changed between two waits, row by row from the first
+    // changed cell to the last, as the renderer redraws them: in dots.
+    const page = window.Module.page, { sleep } = page, frames = [];
+    let before = window.grumwold.grid();
+    page.sleep = (ms) => {
+      const now = window.grumwold.grid(), frame = [];
+      now.forEach((row, r) => {
+        const changed = row.map(([code, colour], c) => code !== before[r][c][0] || colour !== before[r][c][1]);
+        const first = changed.indexOf(true), last = changed.lastIndexOf(true);
+        if (first >= 0) frame.push([first * 9, r * 16, (last - first + 1) * 9, 16]);
+      });
+      before = now;
+      if (frame.length > 0) frames.push(frame);
+      return sleep(ms);
+    };
     await new Promise((resolve) => setTimeout(resolve, 2000));
-    Object.assign(page, { show, sleep });
+    page.sleep = sleep;
     return frames;
   });
   if (changes.length < 20) throw new Error(`only ${changes.length} frames of level 1 recorded`);

@@ -164,10 +164,10 @@ function countWakeUps() {
   });
 }
 
-// The dots the page's canvas holds, as RGBA bytes of its 720 x 400, once
-// every change the game made has reached it.
-async function canvasPixels(page) {
-  return page.evaluate(async () => (await window.grumwold.settled()).shown);
+// How many of the canvas's pixels are not black, once every change the game
+// made has reached it.
+async function canvasLit(page) {
+  return page.evaluate(async () => (await window.grumwold.settled()).canvasLit);
 }
 
 // From the title to the break typed at the sound question: the run waits for
@@ -194,5 +194,5 @@ async function intoLevel1(page) {
 
 module.exports = {
   heroColumn, intoLevel1, toTheBreak,
-  buildDir, launch, serve, openGame, waitForGrid, showsText, recordAtEveryWait, type, toStartScreen, canvasPixels, countWakeUps,
+  buildDir, launch, serve, openGame, waitForGrid, showsText, recordAtEveryWait, type, toStartScreen, canvasLit, countWakeUps,
 };

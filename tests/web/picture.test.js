@@ -1,5 +1,7 @@
-// The picture in the page: the canvas shows exactly the renderer's image of the
-// grid, and that image has the font file's own dots in the PC's colours.
+// The picture in the page: the canvas shows exactly the game's picture of the
+// grid at the canvas's size (the renderer's dots laid onto its pixels, as the
+// native tests of the scaling check), and the renderer's dots are the font
+// file's own in the PC's colours.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -42,8 +44,8 @@ let browser;
 test.before(async () => { browser = await h.launch(); });
 test.after(async () => { await browser.close(); });
 
-// The canvas's dots and the renderer's picture, read at one moment, once the
-// canvas has every change the game made.
+// The canvas against the game's picture, with the renderer's dots, read at
+// one moment, once the canvas has every change the game made.
 async function canvasAndPicture(page) {
   return page.evaluate(() => window.grumwold.settled());
 }
@@ -66,37 +68,31 @@ async function canvasAndPictureOfGrid(page, deadlineMs = 30000) {
   }
 }
 
-function samePictures(shown, picture, what) {
-  assert.strictEqual(shown.length, picture.length);
-  for (let i = 0; i < shown.length; i++) {
-    if (shown[i] !== picture[i]) {
-      const at = Math.floor(i / 4);
-      assert.fail(`${what}: the canvas differs from the renderer's picture at dot (${at % kWidth}, ${Math.floor(at / kWidth)})`);
-    }
-  }
+function canvasShowsThePicture(settled, what) {
+  assert.strictEqual(settled.canvasDiffers, null, `${what}: the canvas differs from the game's picture`);
 }
 
 test('the canvas shows the renderer\'s picture, cell for cell the font\'s dots', async () => {
   const game = await h.openGame(browser, 'file');
   await h.toStartScreen(game.page);
   const still = await canvasAndPictureOfGrid(game.page);
-  samePictures(still.shown, still.picture, 'start screen');
+  canvasShowsThePicture(still, 'start screen');
 
   // Cells the start screen is known to hold: the P of "Press SPACE to start" in
   // yellow, a solid block of the logo, the banner's double line (whose ninth
   // column repeats the eighth), and a blank.
   const cellAt = (row, col) => still.cells[row - 1][col - 1];
   assert.deepStrictEqual(cellAt(14, 30), ['P'.charCodeAt(0), 14]);
-  checkCell(still.shown, 14, 30, 'P'.charCodeAt(0), 14, 'a letter');
+  checkCell(still.picture, 14, 30, 'P'.charCodeAt(0), 14, 'a letter');
   let block = null, line = null;
   still.cells.forEach((row, r) => row.forEach(([code, colour], c) => {
     if (code === 219 && !block) block = [r + 1, c + 1, colour];
     if (code === 205 && !line) line = [r + 1, c + 1, colour];
   }));
   assert.ok(block && line, 'the start screen has a solid block and a double line');
-  checkCell(still.shown, block[0], block[1], 219, block[2], 'the solid block');
-  checkCell(still.shown, line[0], line[1], 205, line[2], 'a line-drawing character');
-  checkCell(still.shown, 16, 1, 32, cellAt(16, 1)[1], 'a blank');
+  checkCell(still.picture, block[0], block[1], 219, block[2], 'the solid block');
+  checkCell(still.picture, line[0], line[1], 205, line[2], 'a line-drawing character');
+  checkCell(still.picture, 16, 1, 32, cellAt(16, 1)[1], 'a blank');
 
   // In play the picture changes every frame; the canvas follows it exactly.
   await game.page.keyboard.press('Space');
@@ -105,7 +101,7 @@ test('the canvas shows the renderer\'s picture, cell for cell the font\'s dots',
   await h.waitForGrid(game.page, 'level 1', (rows, cells) => cells[3].some(([code, colour]) => code === 88 && colour === 13));
   for (let i = 0; i < 5; i++) {
     const moving = await canvasAndPicture(game.page);
-    samePictures(moving.shown, moving.picture, `level 1, look ${i + 1}`);
+    canvasShowsThePicture(moving, `level 1, look ${i + 1}`);
     await game.page.waitForTimeout(97);
   }
   await game.context.close();
@@ -161,7 +157,7 @@ test('a page that is given no animation frames plays and shows every picture', a
   ]);
   await h.waitForGrid(game.page, 'speed menu', h.showsText('Please Select:'));
   const menu = await settledWithin(5000, 'the speed menu');
-  samePictures(menu.shown, menu.picture, 'speed menu');
+  canvasShowsThePicture(menu, 'speed menu');
   await game.page.keyboard.press('2');
   await h.waitForGrid(game.page, 'sound question', h.showsText('Sound (Y/N)'));
   await game.page.keyboard.press('n');
@@ -175,7 +171,7 @@ test('a page that is given no animation frames plays and shows every picture', a
   for (let i = 0; i < 3; i++) {
     const moving = await Promise.race([game.page.evaluate(() => window.grumwold.settled()),
       new Promise((resolve, reject) => setTimeout(() => reject(new Error('the canvas never had level 1\'s picture')), 5000))]);
-    samePictures(moving.shown, moving.picture, `level 1, look ${i + 1}`);
+    canvasShowsThePicture(moving, `level 1, look ${i + 1}`);
     await game.page.waitForTimeout(97);
   }
   await game.context.close();

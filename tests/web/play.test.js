@@ -38,8 +38,7 @@ for (const where of ['file', 'http']) {
     // The first picture is the maker's line at the bottom of the screen, the
     // menu comes after the logo has risen into place.
     await h.waitForGrid(game.page, 'first title picture', (rows, cells, status) => status.shows > 0);
-    const first = await h.canvasPixels(game.page);
-    assert.ok(first.some((byte, i) => i % 4 !== 3 && byte !== 0), 'the first picture shows something');
+    assert.ok(await h.canvasLit(game.page) > 0, 'the first picture shows something');
     await h.waitForGrid(game.page, 'menu', h.showsText('Please Select:'), 20000);
     // Only the served page has a manifest and a service worker.
     const offline = await game.page.evaluate(() => [!!document.querySelector('link[rel="manifest"]'),

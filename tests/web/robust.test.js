@@ -20,12 +20,9 @@ async function intoLevel1(game) {
   return h.waitForGrid(game.page, 'hero on row 4', (rows, cells) => heroColumn(cells) > 0);
 }
 
-// The canvas and the renderer's picture are the same dots.
+// The canvas holds the game's picture at its size.
 async function canvasIsPicture(page) {
-  return page.evaluate(async () => {
-    const { shown, picture } = await window.grumwold.settled();
-    return shown.every((byte, i) => byte === picture[i]);
-  });
+  return page.evaluate(async () => (await window.grumwold.settled()).canvasDiffers === null);
 }
 
 const kVisibilityHooks = () => {
@@ -55,7 +52,7 @@ test('storms of keys, resizes, focus and visibility changes: the game plays on',
   }
   const later = await h.waitForGrid(game.page, 'hero running on', (rows, cells) => heroColumn(cells) >= from + 5 || heroColumn(cells) === 0);
   assert.ok(later.status.state === 'running');
-  assert.ok(await canvasIsPicture(game.page), 'the canvas shows the renderer\'s picture');
+  assert.ok(await canvasIsPicture(game.page), 'the canvas shows the game\'s picture');
   assert.deepStrictEqual(game.seen.errors, []);
   await game.context.close();
 });

@@ -1,10 +1,13 @@
 // How the 720 x 400 picture is laid onto windows of many sizes: where it
-// stands at 4:3 and the whole multiples its dots take, and the sharp scaling's
-// dots all of one size to within a blended pixel.
+// stands at 4:3 and the whole multiples its dots take, the sharp scaling's
+// dots all of one size to within a blended pixel, and the picture drawn so
+// (the window's own surface, the page's canvas) where its dots change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/picture/picture_scale.hpp"
@@ -188,6 +191,115 @@ INSTANTIATE_TEST_SUITE_P(Windows, Placement,
                                            PlacementCase{"sharp1440x1080", 1440, 1080, ScaleMode::kSharp},
                                            PlacementCase{"integerWide", 2000, 1000, ScaleMode::kInteger}),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+// Blending two pixel words: each of R, G and B on its own, rounded down;
+// the first's alpha kept.
+TEST(MixPixels, BlendsEachChannelOnItsOwn) {
+    struct Case {
+        std::uint32_t a, b;
+        int weight;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {0xFF0000FFu, 0xFFFFFFFFu, 0, 0xFF0000FFu},    // no weight: the first
+        {0xFF0000FFu, 0xFF0000FFu, 200, 0xFF0000FFu},  // one colour: itself
+        {0xFF000000u, 0xFFFFFFFFu, 128, 0xFF7F7F7Fu},  // black to white, halfway
+        {0xFF0000FFu, 0xFFFF0000u, 64, 0xFF3F00BFu},   // red to blue, a quarter
+        {0xFF00AA00u, 0xFF000000u, 255, 0xFF000000u},  // nearly all the second (170 / 256 rounds down)
+        {0x00100040u, 0xFF300080u, 128, 0x00200060u},  // alpha is the first's
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MixPixels(c.a, c.b, c.weight), c.expected) << std::hex << c.a << " " << c.b << " " << c.weight;
+}
+
+// The picture drawn into an output of its own (as the page's canvas is) by
+// the scaler: whole, or only where the dots changed.
+class ScaledOutput {
+public:
+    ScaledOutput(int width, int height, const PictureFit& fit)
+        : width_(width),
+          placement_(width, height, fit),
+          pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+    void draw(const PcRenderer& dots, const PixelRect& part) {
+        scaler_.draw(placement_, dots, part, [&](int y, const std::uint32_t* line) {
+            std::copy(line, line + part.width, pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + part.x);
+        });
+    }
+    void drawWhole(const PcRenderer& dots) { draw(dots, placement_.area()); }
+    void drawChanges(const PcRenderer& dots) {
+        for (int row = 1; row <= kRows; ++row) draw(dots, placement_.reached(dots.changedInRow(row)));
+    }
+    std::uint32_t at(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    }
+    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+
+private:
+    int width_;
+    PicturePlacement placement_;
+    PictureScaler scaler_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+Screen ScreenOfColours(int shift) {
+    Screen screen;
+    for (int row = 1; row <= kRows; ++row)
+        for (int col = 1; col <= kCols; ++col)
+            screen.at(row, col) = Cell{static_cast<std::uint8_t>(32 + (row * 7 + col * 3 + shift) % 95),
+                                       static_cast<std::uint8_t>((row + col + shift) % 16)};
+    return screen;
+}
+
+struct ScaledCase {
+    const char* name;
+    int width, height;
+    PictureFit fit;
+};
+
+class Scaled : public ::testing::TestWithParam<ScaledCase> {};
+
+// A picture kept up to date by drawing only the pixels its changed dots
+// reach is, pixel for pixel, the picture of the last screen drawn whole:
+// nothing a change blends into is left stale.
+TEST_P(Scaled, DrawnWhereTheDotsChangedIsThePictureDrawnWhole) {
+    const ScaledCase& c = GetParam();
+    PcRenderer dots;
+    ScaledOutput kept(c.width, c.height, c.fit);
+    Screen screen = ScreenOfColours(0);
+    dots.render(screen, false);
+    kept.drawWhole(dots);
+    // A frame of play: a few cells here and there, one at each edge.
+    for (const auto& [row, col] : {std::pair{1, 1}, std::pair{4, 40}, std::pair{4, 41}, std::pair{13, 80},
+                                   std::pair{25, 1}, std::pair{25, 80}, std::pair{20, 33}}) {
+        screen.at(row, col) = Cell{219, static_cast<std::uint8_t>(15 - screen.at(row, col).colour % 16)};
+    }
+    dots.render(screen, false);
+    kept.drawChanges(dots);
+    ScaledOutput whole(c.width, c.height, c.fit);
+    whole.drawWhole(dots);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            ASSERT_EQ(kept.at(x, y), whole.at(x, y)) << "pixel (" << x << ", " << y << ")";
+}
+
+// The page's canvas is the picture's area itself: its own sharp size (not
+// 4:3 to the pixel), a multiple and a half, and whole multiples.
+INSTANTIATE_TEST_SUITE_P(Outputs, Scaled,
+                         ::testing::Values(ScaledCase{"sharp918x688", 918, 688, {{0, 0, 918, 688}, 1, 1}},
+                                           ScaledCase{"sharp1170x877", 1170, 877, {{0, 0, 1170, 877}, 1, 2}},
+                                           ScaledCase{"sharpSmaller390x292", 390, 292, {{0, 0, 390, 292}, 1, 1}},
+                                           ScaledCase{"integer1440x800", 1440, 800, {{0, 0, 1440, 800}, 2, 2}}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+// In whole multiples every pixel is its dot, exactly.
+TEST(ScaledWholeMultiples, AreEveryDotRepeated) {
+    PcRenderer dots;
+    dots.render(ScreenOfColours(5), false);
+    ScaledOutput output(2160, 1600, PictureFit{{0, 0, 2160, 1600}, 3, 4});
+    output.drawWhole(dots);
+    for (int y = 0; y < 1600; ++y)
+        for (int x = 0; x < 2160; ++x) ASSERT_EQ(output.at(x, y), dots.pixel(x / 3, y / 4)) << x << ", " << y;
+}
 
 }  // namespace
 }  // namespace grumwold

@@ -29,8 +29,8 @@ EM_JS(int, grumwold_page_next_request, (char* keys, int keysSize), {
     return request.kind;
 });
 EM_JS(void, grumwold_page_pace, (int num, int den), { Module.page.pace(num, den); });
-EM_JS(void, grumwold_page_show, (const void* pixels, int x, int y, int w, int h),
-      { Module.page.show(pixels, x, y, w, h); });
+EM_JS(void, grumwold_page_show, (const void* pixels, int width, int height, int x, int y, int w, int h),
+      { Module.page.show(pixels, width, height, x, y, w, h); });
 EM_JS(void, grumwold_page_tone, (int hz, double start, double length, double now),
       { Module.page.tone(hz, start, length, now); });
 EM_JS(void, grumwold_page_beep, (int hz, double length), { Module.page.beep(hz, length); });
@@ -82,7 +82,9 @@ Request NextRequest(std::string& keys) {
 
 void Pace(int num, int den) { grumwold_page_pace(num, den); }
 
-void Show(const std::uint32_t* pixels, int x, int y, int w, int h) { grumwold_page_show(pixels, x, y, w, h); }
+void Show(const std::uint32_t* pixels, int width, int height, const PixelRect& part) {
+    grumwold_page_show(pixels, width, height, part.x, part.y, part.width, part.height);
+}
 
 void Tone(int hz, Micros start, Micros length, Micros now) {
     grumwold_page_tone(hz, AsDouble(start), AsDouble(length), AsDouble(now));

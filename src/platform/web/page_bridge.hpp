@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/clock.hpp"
+#include "platform/core/picture/picture_scale.hpp"
 #include "platform/web/browser_keys.hpp"
 
 namespace grumwold::page {
@@ -35,8 +36,9 @@ Request NextRequest(std::string& keys);
 // from the first call, for a run that is played.
 void Pace(int num, int den);
 
-// Copies the rectangle (x, y, w, h) of the 720 x 400 RGBA picture to the canvas.
-void Show(const std::uint32_t* pixels, int x, int y, int w, int h);
+// Copies the rectangle `part` of the canvas's pixels (RGBA words, `width` x
+// `height` of them) onto the canvas.
+void Show(const std::uint32_t* pixels, int width, int height, const PixelRect& part);
 
 // One square-wave tone; `now` is the virtual time of this moment.
 void Tone(int hz, Micros start, Micros length, Micros now);

@@ -7,6 +7,7 @@
 #include "platform/core/pacing/tone_forwarder.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/page_bridge.hpp"
+#include "platform/web/page_picture.hpp"
 #include "platform/web/screen_reader.hpp"
 
 namespace grumwold {
@@ -133,7 +134,7 @@ bool WebHost::draw(const Screen& screen, bool cursorLit) {
     if (renderer_.render(screen, cursorLit).empty()) return false;
     for (int row = 1; row <= kRows; ++row) {
         const PictureRect part = renderer_.changedInRow(row);
-        if (!part.empty()) page::Show(renderer_.pixels().data(), part.x, part.y, part.width, part.height);
+        if (!part.empty()) ThePagePicture().show(renderer_, part);
     }
     return true;
 }

@@ -2,8 +2,8 @@
 // The host in a web page: the game runs on the page's one thread and is
 // suspended (ASYNCIFY) whenever it waits, so the page stays alive. It is the
 // device work of the core's paced host: real time on performance.now(); the
-// grid drawn by the shared renderer and only the part that changed copied to
-// the canvas; keys from the page's keydown events; tones to Web Audio. A
+// grid drawn by the shared renderer, laid onto the canvas's pixels here
+// (page_picture) and only the part that changed copied to the canvas; keys from the page's keydown events; tones to Web Audio. A
 // hidden page is a pause that is not counted.
 #include <functional>
 #include <string>
@@ -51,7 +51,7 @@ private:
     // Real time at which the cursor next blinks, or kNever.
     Micros nextBlink() const;
     // Draws the screen and copies to the canvas what the renderer changed,
-    // row by row; whether anything changed.
+    // row by row, at the canvas's size; whether anything changed.
     bool draw(const Screen& screen, bool cursorLit);
 
     PcRenderer renderer_;

@@ -112,9 +112,12 @@ PixelSpan ReachedPixels(const std::vector<AxisTap>& taps, int first, int last) {
 }
 
 PicturePlacement::PicturePlacement(int width, int height, ScaleMode mode)
+    : PicturePlacement(width, height, FitPicture(width, height, mode)) {}
+
+PicturePlacement::PicturePlacement(int width, int height, const PictureFit& fit)
     : width_(width),
       height_(height),
-      fit_(FitPicture(width, height, mode)),
+      fit_(fit),
       tapsX_(AxisTaps(kPictureWidth, fit_.repeatX, fit_.area.width)),
       tapsY_(AxisTaps(kPictureHeight, fit_.repeatY, fit_.area.height)) {}
 
@@ -122,6 +125,58 @@ PixelRect PicturePlacement::reached(const PictureRect& part) const {
     const PixelSpan xs = ReachedPixels(tapsX_, part.x, part.x + part.width);
     const PixelSpan ys = ReachedPixels(tapsY_, part.y, part.y + part.height);
     return PixelRect{fit_.area.x + xs.from, fit_.area.y + ys.from, xs.to - xs.from, ys.to - ys.from};
+}
+
+std::uint32_t MixPixels(std::uint32_t a, std::uint32_t b, int weight) {
+    if (weight == 0 || a == b) return a;
+    // Two channels at a time: R and B (bytes 0 and 2), then G.
+    const auto w = static_cast<std::uint32_t>(weight), v = 256 - w;
+    const std::uint32_t redBlue = ((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8 & 0xFF00FFu;
+    const std::uint32_t green = ((a & 0xFF00u) * v + (b & 0xFF00u) * w) >> 8 & 0xFF00u;
+    return redBlue | green | (a & 0xFF000000u);
+}
+
+void PictureScaler::draw(const PicturePlacement& placement, const PcRenderer& picture, const PixelRect& rect,
+                         const Row& row) {
+    if (rect.empty()) return;
+    const PixelRect& area = placement.area();
+    const std::vector<AxisTap>& tapsX = placement.tapsX();
+    const std::vector<AxisTap>& tapsY = placement.tapsY();
+    const std::size_t width = static_cast<std::size_t>(rect.width);
+    across_[0].resize(width);
+    across_[1].resize(width);
+    line_.resize(width);
+    int held[2] = {-1, -1};  // the source rows in across_
+    // Source row `dotRow` scaled across, made into the slot that does not hold `keep`.
+    const auto acrossRow = [&](int dotRow, int keep) -> const std::vector<std::uint32_t>& {
+        for (int i = 0; i < 2; ++i)
+            if (held[i] == dotRow) return across_[i];
+        const int slot = held[0] == keep ? 1 : 0;
+        held[slot] = dotRow;
+        std::vector<std::uint32_t>& out = across_[slot];
+        const std::uint32_t* dots = picture.pixels().data() + static_cast<std::size_t>(dotRow) * kPictureWidth;
+        for (std::size_t i = 0; i < width; ++i) {
+            const AxisTap tx = tapsX[static_cast<std::size_t>(rect.x - area.x) + i];
+            out[i] = tx.weight ? MixPixels(dots[tx.first], dots[tx.first + 1], tx.weight) : dots[tx.first];
+        }
+        return out;
+    };
+    const AxisTap* previous = nullptr;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const AxisTap& ty = tapsY[static_cast<std::size_t>(y - area.y)];
+        // A row with the taps of the one above is that row again.
+        if (!previous || !(*previous == ty)) {
+            const std::vector<std::uint32_t>& top = acrossRow(ty.first, ty.first + 1);
+            if (ty.weight) {
+                const std::vector<std::uint32_t>& bottom = acrossRow(ty.first + 1, ty.first);
+                for (std::size_t i = 0; i < width; ++i) line_[i] = MixPixels(top[i], bottom[i], ty.weight);
+            } else {
+                std::copy(top.begin(), top.end(), line_.begin());
+            }
+        }
+        row(y, line_.data());
+        previous = &ty;
+    }
 }
 
 }  // namespace grumwold

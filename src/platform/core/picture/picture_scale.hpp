@@ -6,7 +6,9 @@
 // Whole multiples only (--scale integer): every dot exactly the same whole
 // number of pixels across and down, the largest that fit within 15% of 4:3
 // (else the nearest 4:3), black bars around.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/picture/pc_renderer.hpp"
@@ -73,6 +75,10 @@ public:
     PicturePlacement() = default;
     PicturePlacement(int width, int height, ScaleMode mode);
 
+    // Laid out as `fit` says, for an output that the page sizes and places
+    // itself (its canvas is the picture's area).
+    PicturePlacement(int width, int height, const PictureFit& fit);
+
     // Whether it was laid out for an output of this size.
     bool isFor(int width, int height) const { return width == width_ && height == height_; }
     const PictureFit& fit() const { return fit_; }
@@ -90,6 +96,26 @@ private:
     PictureFit fit_;
     std::vector<AxisTap> tapsX_;
     std::vector<AxisTap> tapsY_;
+};
+
+// Two pixel words blended: a + (b - a) * weight / 256 in each
+// of R, G and B, rounded down; the fourth byte (alpha) is a's.
+std::uint32_t MixPixels(std::uint32_t a, std::uint32_t b, int weight);
+
+// Draws the picture's dots by a placement into the rows of an output, as
+// pixel words in the renderer's byte order: each source row scaled across
+// once, each output row the blend of two of them. The window's own surface
+// and the page's canvas are drawn so.
+class PictureScaler {
+public:
+    // Calls row(y, line) for each output row y of `rect` (inside the
+    // placement's area), `line` its rect.width pixel words.
+    using Row = std::function<void(int y, const std::uint32_t* line)>;
+    void draw(const PicturePlacement& placement, const PcRenderer& picture, const PixelRect& rect, const Row& row);
+
+private:
+    std::vector<std::uint32_t> across_[2];  // source rows scaled across
+    std::vector<std::uint32_t> line_;
 };
 
 }  // namespace grumwold

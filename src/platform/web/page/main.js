@@ -56,6 +56,7 @@ window.Module = {
     typed: touch.typedLine,
     attach: (screen, pixels) => {
       hooks.attach(screen, pixels);
+      picture.started();
       reader.start();
     },
     reading: reader.read,

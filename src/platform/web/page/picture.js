@@ -1,12 +1,14 @@
-// The picture: at the end of each of the game's turns (when it sleeps), the
-// rectangles of the renderer's 720 x 400 dots that changed in that turn are
-// taken into a canvas of their own, then all of them drawn onto the screen's
-// canvas in one copy, in the wake-up that made them (the browser shows the
-// canvas as it is at its next frame: a frame of the game is one wake-up).
-// That canvas is sized in device pixels and sits on whole device pixels. Scaled "sharp" (nearest to the largest whole
-// multiple that fits, then smoothly to the exact size), so that every dot has
-// the same size to within one blended screen pixel; or, as the player
-// chooses, in whole multiples only, on black. And the full-screen switch.
+// The picture: the module keeps it at the canvas's own size (the renderer's
+// dots laid onto the canvas's device pixels by the window's rule, see
+// page_picture.cpp) and says which rectangles of it changed; at the end of
+// each of the game's turns (when it sleeps) they are copied onto the canvas
+// as they are, in the wake-up that made them (the browser shows the canvas
+// as it is at its next frame: a frame of the game is one wake-up). The
+// canvas is sized in device pixels and sits on whole device pixels. Scaled
+// "sharp" (nearest to the largest whole multiple that fits, then smoothly to
+// the exact size), so that every dot has the same size to within one blended
+// screen pixel; or, as the player chooses, in whole multiples only, on black.
+// And the full-screen switch.
 /* exported makePicture */
 /* global makeChoice */
 'use strict';
@@ -17,38 +19,33 @@ function makePicture(status) {
   const room = document.getElementById('room');
   const canvas = document.getElementById('screen');
   const screen2d = canvas.getContext('2d', { alpha: false });
-  // The dots as the game drew them (the tests read them back).
-  const dots = document.createElement('canvas');
-  dots.width = kWidth;
-  dots.height = kHeight;
-  const dots2d = dots.getContext('2d', { alpha: false, willReadFrequently: true });
-  // The dots at whole multiples, on the way to a size that is not one.
-  const multiple = document.createElement('canvas');
-  const multiple2d = multiple.getContext('2d', { alpha: false });
 
   let image = null;
   const kMostRectangles = 64;  // changed rectangles kept apart in one copy
-  let pending = [];            // the dots changed since the last copy: [{ x0, y0, x1, y1 }]
+  let pending = [];            // the pixels changed since the last copy: [{ x0, y0, x1, y1 }]
   let drawQueued = false;      // what the turn changed is drawn at its end
-  let address = 0;
+  let shown = { at: 0, width: 0, height: 0 };  // the module's picture
   let integerOnly = scaleChoice.isOn();
-  let layout = { kx: 1, ky: 1, sharpStage: false };
+  let layout = { kx: 1, ky: 1, told: false };  // told: the module draws at the canvas's size
+  let moduleRuns = false;      // its calls are there before it is, and fail if made
 
-  // The renderer's picture as image data over the module's memory; made again
-  // only when the memory or the picture moved.
-  function imageOver(at) {
-    if (!image || image.data.buffer !== HEAPU8.buffer || image.address !== at) {
-      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, kWidth * kHeight * 4), kWidth, kHeight);
+  // The module's picture as image data over its memory; made again only
+  // when the memory or the picture moved.
+  function imageOver({ at, width, height }) {
+    if (!image || image.data.buffer !== HEAPU8.buffer || image.address !== at || image.width !== width ||
+        image.height !== height) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4), width, height);
       image.address = at;
     }
     return image;
   }
 
-  // The game's call: a rectangle of its picture changed. It goes to the
-  // canvas when the game's turn ends, with the others of that turn.
-  function show(at, x, y, w, h) {
+  // The game's call: a rectangle of its picture (width x height pixels, at
+  // `at` in its memory) changed. It goes to the canvas when the game's turn
+  // ends, with the others of that turn.
+  function show(at, width, height, x, y, w, h) {
     status.shows++;
-    address = at;
+    shown = { at, width, height };
     if (w <= 0 || h <= 0) return;
     if (pending.length < kMostRectangles) {
       pending.push({ x0: x, y0: y, x1: x + w, y1: y + h });
@@ -80,59 +77,27 @@ function makePicture(status) {
   // The game's turn is over (it sleeps): what it changed goes onto the screen now.
   function endOfTurn() { drawChanges(); }
 
-  // The changed rectangles go from the module's memory into the dots'
-  // canvas, then all of them onto the screen in one copy (one drawing,
-  // clipped to them).
+  // The changed rectangles from the module's memory onto the canvas, each
+  // copied as it is.
   function drawChanges() {
     if (pending.length === 0) return;
-    if (integerOnly && !askedModule) fit();
-    const image = imageOver(address);
-    for (const r of pending) dots2d.putImageData(image, 0, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    // A picture of another size than the canvas is one the module has not
+    // been told of yet: the fit that tells it draws the whole.
+    if (shown.width === canvas.width && shown.height === canvas.height) {
+      const image = imageOver(shown);
+      for (const r of pending) screen2d.putImageData(image, 0, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+      status.copies++;
+      status.lastCopyAt = performance.now();
+      if (status.firstShowAt === null) status.firstShowAt = status.lastCopyAt;
+    }
     status.rectangles += pending.length;
-    present(pending);
     pending = [];
-    status.copies++;
-    status.lastCopyAt = performance.now();
-    if (status.firstShowAt === null) status.firstShowAt = status.lastCopyAt;
   }
 
-  // Draws `source` over the whole of `target` in one drawing, only inside the
-  // rectangles (whole pixels of the target) that the change reaches.
-  function drawInside(target2d, source, smooth, boxes) {
-    const width = target2d.canvas.width, height = target2d.canvas.height;
-    target2d.save();
-    target2d.beginPath();
-    for (const [x0, y0, x1, y1] of boxes) {
-      const left = Math.max(0, x0), top = Math.max(0, y0);
-      const right = Math.min(width, x1), bottom = Math.min(height, y1);
-      if (right > left && bottom > top) target2d.rect(left, top, right - left, bottom - top);
-    }
-    target2d.clip();
-    target2d.imageSmoothingEnabled = smooth;
-    target2d.imageSmoothingQuality = 'low';  // bilinear: one blended pixel at a dot's edge
-    target2d.drawImage(source, 0, 0, source.width, source.height, 0, 0, width, height);
-    target2d.restore();
-  }
-
-  // The changed rectangles of dots from their own canvas onto the screen.
-  function present(rects) {
-    const { kx, ky, sharpStage } = layout;
-    const whole = rects.map((r) => [r.x0 * kx, r.y0 * ky, r.x1 * kx, r.y1 * ky]);
-    if (!sharpStage) {
-      // Whole multiples straight onto the screen.
-      drawInside(screen2d, dots, false, whole);
-      return;
-    }
-    let source = dots;
-    if (kx > 1 || ky > 1) {
-      drawInside(multiple2d, dots, false, whole);
-      source = multiple;
-    }
-    // Smoothly to the exact size: a screen pixel blends the dots next to the
-    // one it falls on, so the change reaches one pixel further each way.
-    const sx = canvas.width / kWidth, sy = canvas.height / kHeight;
-    drawInside(screen2d, source, true, rects.map((r) => [Math.floor(r.x0 * sx) - 1, Math.floor(r.y0 * sy) - 1,
-      Math.ceil(r.x1 * sx) + 1, Math.ceil(r.y1 * sy) + 1]));
+  // The module's picture as the canvas should show it (the tests compare them).
+  function picturePixels() {
+    const { at, width, height } = shown;
+    return { width, height, pixels: at === 0 ? new Uint8Array(0) : HEAPU8.slice(at, at + width * height * 4) };
   }
 
   function setIntegerOnly(on) {
@@ -144,12 +109,9 @@ function makePicture(status) {
 
   // The whole multiples (kx, ky) of the dots for width x height device
   // pixels, by the window's rule, asked of the module (picture_scale). Until
-  // the module runs (its calls are there before it is, and fail if made), one
-  // each way: the first frame it draws fits again.
-  let askedModule = false;
+  // the module runs, one each way: it fits again as it starts.
   function wholeMultiples(width, height) {
-    askedModule = status.state !== 'loading';
-    if (!askedModule) return { kx: 1, ky: 1 };
+    if (!moduleRuns) return { kx: 1, ky: 1 };
     const both = Module._grumwold_whole_multiples(width, height);
     return { kx: both >> 16, ky: both & 0xFFFF };
   }
@@ -179,24 +141,26 @@ function makePicture(status) {
       kx = Math.max(1, Math.floor(w / kWidth));
       ky = Math.max(1, Math.floor(h / kHeight));
     }
-    const sharpStage = w !== kWidth * kx || h !== kHeight * ky;
     const x = floorTo(left + Math.max(0, (width - w) / 2)), y = floorTo(top + Math.max(0, (height - h) / 2));
     canvas.style.left = x / ratio - box.left + 'px';
     canvas.style.top = y / ratio - box.top + 'px';
     canvas.style.width = w / ratio + 'px';
     canvas.style.height = h / ratio + 'px';
-    if (canvas.width !== w || canvas.height !== h || kx !== layout.kx || ky !== layout.ky ||
-        sharpStage !== layout.sharpStage) {
-      canvas.width = w;  // clears it: drawn whole again below
+    if (canvas.width !== w || canvas.height !== h || kx !== layout.kx || ky !== layout.ky || !layout.told) {
+      // The module draws its picture at the new size and hands it over whole;
+      // a run stopped on a fault may not, and the canvas then keeps its last
+      // picture, stretched by the browser.
+      const told = moduleRuns && tellModule(w, h, kx, ky);
+      const last = told ? null : copyOf(canvas);
+      canvas.width = w;  // clears it
       canvas.height = h;
-      layout = { kx, ky, sharpStage };
-      if (sharpStage && (kx > 1 || ky > 1)) {
-        multiple.width = kWidth * kx;
-        multiple.height = kHeight * ky;
-      } else {
-        multiple.width = multiple.height = 1;  // not needed: no memory held
+      layout = { kx, ky, told };
+      if (told) {
+        drawChanges();
+      } else if (last) {
+        screen2d.imageSmoothingEnabled = true;
+        screen2d.drawImage(last, 0, 0, w, h);
       }
-      if (address !== 0) present([{ x0: 0, y0: 0, x1: kWidth, y1: kHeight }]);
     }
     status.layout = { ratio, width: w, height: h, kx, ky, integerOnly };
   }
@@ -230,6 +194,35 @@ function makePicture(status) {
   scaleButton.addEventListener('click', () => { setIntegerOnly(!integerOnly); canvas.focus(); });
   scaleButton.setAttribute('aria-pressed', integerOnly ? 'true' : 'false');
 
+  // Whether the module draws its picture at a canvas of w x h pixels (the
+  // dots repeated kx x ky on the way).
+  function tellModule(w, h, kx, ky) {
+    try {
+      if (Module._grumwold_picture_fit(w, h, kx, ky) === 1) return true;
+      console.warn(`the game's picture cannot be drawn at ${w} x ${h} pixels`);
+    } catch (stopped) { /* the module has stopped on a fault */ }
+    return false;
+  }
+
+  const copyOf = (source) => {
+    if (source.width === 0 || source.height === 0) return null;
+    const copy = document.createElement('canvas');
+    copy.width = source.width;
+    copy.height = source.height;
+    copy.getContext('2d').drawImage(source, 0, 0);
+    return copy;
+  };
+
+  // The module runs: it is told the canvas's size and draws at it from now on.
+  function started() {
+    moduleRuns = true;
+    layout.told = false;
+    fit();
+  }
+
   fit();
-  return { kWidth, kHeight, canvas, dots, show, endOfTurn, fit, toggleFullScreen, pending: () => pending.length > 0 };
+  return {
+    kWidth, kHeight, canvas, show, endOfTurn, fit, started, picturePixels, toggleFullScreen,
+    pending: () => pending.length > 0,
+  };
 }

@@ -1,7 +1,7 @@
 // What the tests look at: the grid (25 rows of 80 [code, colour]) and the
-// renderer's own picture, both read straight from the module's memory, and
-// the renderer drawing a grid of the test's own. Nothing in the page depends
-// on them.
+// renderer's own picture, both read straight from the module's memory, the
+// canvas against the module's picture at its size, and the renderer drawing a
+// grid of the test's own. Nothing in the page depends on them.
 /* exported makeTestHooks */
 'use strict';
 
@@ -43,13 +43,28 @@ function makeTestHooks(status, picture, sound) {
       return HEAPU8.slice(pixels, pixels + kWidth * kHeight * 4);
     },
     audio: sound.audio,
-    // The dots on the page's canvas of them, with the renderer's picture and
-    // the grid of the same moment, read once every change the game made has
-    // reached the canvas.
+    // The renderer's picture and the grid, with what the canvas shows, read
+    // at one moment once every change the game made has reached the canvas:
+    // canvasDiffers is null when the canvas holds the module's picture at its
+    // size pixel for pixel, else where it first does not; canvasLit counts its
+    // pixels that are not black.
     async settled() {
       while (picture.pending()) await new Promise((resolve) => requestAnimationFrame(resolve));
-      const shown = picture.dots.getContext('2d').getImageData(0, 0, kWidth, kHeight).data;
-      return { shown: Array.from(shown), picture: Array.from(this.picture()), cells: this.grid() };
+      const { canvas } = picture;
+      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const kept = picture.picturePixels();
+      let canvasDiffers = null, canvasLit = 0;
+      if (kept.width !== canvas.width || kept.height !== canvas.height) {
+        canvasDiffers = `a picture of ${kept.width} x ${kept.height} for a canvas of ${canvas.width} x ${canvas.height}`;
+      }
+      for (let i = 0; i < shown.length; i += 4) {
+        if (shown[i] || shown[i + 1] || shown[i + 2]) canvasLit++;
+        if (canvasDiffers === null && (shown[i] !== kept.pixels[i] || shown[i + 1] !== kept.pixels[i + 1] ||
+            shown[i + 2] !== kept.pixels[i + 2])) {
+          canvasDiffers = `pixel (${(i / 4) % canvas.width}, ${Math.floor(i / 4 / canvas.width)})`;
+        }
+      }
+      return { canvasDiffers, canvasLit, picture: Array.from(this.picture()), cells: this.grid() };
     },
   };
 
