@@ -19,7 +19,7 @@ programs: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake --preset default -B $(BUILD) -DGRUMWOLD_TESTS=OFF -DGRUMWOLD_WEB_BUILD="$(abspath $(WEB_BUILD))"
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
-# Every test: the browser's need emscripten (they play the page of `make web`),
+# Every test: the browser's need emscripten and terser (they play the page of `make web`),
 # Chromium and the pinned driver from tests/web/package-lock.json (it downloads
 # no browser). A test whose tool is missing fails, naming what to install.
 test: test-deps build web
@@ -53,7 +53,7 @@ bench: build
 # The README's moving picture: the demo's winning run, drawn by grumwold-render;
 # the window's screenshots for its AppStream metadata; and the picture of the
 # layers and the hosts that opens docs/architecture.md, from the build's own
-# target graph (native and browser: Graphviz and emscripten).
+# target graph (native and browser: Graphviz, emscripten and terser).
 pictures: programs
 	@scripts/ensure-deps pictures
 	./$(BUILD)/grumwold-render --demo --gif docs/demo.gif --force
