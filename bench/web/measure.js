@@ -8,12 +8,14 @@
 // - CPU of all the browser's processes (every thread) at the start screen and
 //   in level 1, above the same browser showing an empty page; and level 1
 //   against a page that puts one cell on a canvas 18 times a second, and
-//   against a page that puts level 1's own changes (its rectangles, recorded
-//   from the game, at their places and pace) on such a canvas, side by side
-//   (each in a browser of its own, over the same seconds, so that all see the
-//   same load), in rounds, with the spread, each split into the browser's own
-//   process, the page's renderer and the GPU process; the start screen with
-//   the page's gamepads turned on and off again;
+//   against a page that puts level 1's own changes (the cells it changes,
+//   recorded from the game, at their places and pace) on such a canvas, side
+//   by side (each in a browser of its own, over the same seconds, so that all
+//   see the same load), in rounds, with the spread, each split into the
+//   browser's own process, the page's renderer and the GPU process; level 1
+//   against its own changes once more, each in a browser started afresh, in
+//   both orders (goal: at most 1.10x); the start screen with the page's
+//   gamepads turned on and off again;
 // - level 1's wake-ups of the renderer's main thread per frame: the page's
 //   own (the tasks that run a callback of its timers, animation frames or
 //   message ports) and all of them as the kernel counts them, beside the page
@@ -268,6 +270,7 @@ async function browserFigures() {
     return frames;
   });
   if (changes.length < 20) throw new Error(`only ${changes.length} frames of level 1 recorded`);
+  figures.changes = changes;
   const same = await launchOwned();
   const samePage = await (await same.browser.newContext({ viewport: { width: 960, height: 760 } })).newPage();
   await samePage.setContent(floorPageOf(changes));
@@ -413,6 +416,47 @@ async function readerFigures() {
   return { ...figures, on: mean(figures.on), off: mean(figures.off), readingsOn: mean(figures.readingsOn) };
 }
 
+// Level 1 against the page of its own changes, each in a browser of its own
+// started afresh for it (the browser of the figures above has played and
+// measured the rest first), side by side over the same seconds, in both
+// orders of starting them (the first browser started reads a little higher),
+// the rounds of both taken together.
+async function ownChangesFigures(changes) {
+  const figures = { ratios: [], game: [], same: [] };
+  for (const gameFirst of [true, false]) {
+    const sides = {};
+    for (const side of gameFirst ? ['game', 'same'] : ['same', 'game']) {
+      const owned = await launchOwned();
+      if (side === 'game') {
+        const game = await h.openGame(owned.browser, 'file');
+        await h.intoLevel1(game.page);
+        sides.game = { ...owned, game };
+      } else {
+        const page = await (await owned.browser.newContext({ viewport: { width: 960, height: 760 } })).newPage();
+        await page.setContent(floorPageOf(changes));
+        sides.same = owned;
+      }
+    }
+    const pids = [sides.game.pid, sides.same.pid];
+    const copies = () => sides.game.game.page.evaluate(() => ({ copies: window.grumwold.status.copies, t: performance.now() / 1000 }));
+    await cpuSharesSideBySide(pids, kRoundSeconds);
+    const before = await copies();
+    const rounds = [];
+    for (let i = 0; i < kRounds; i++) rounds.push(await cpuSharesSideBySide(pids, kRoundSeconds));
+    const after = await copies();
+    if ((after.copies - before.copies) / (after.t - before.t) < 10) throw new Error('level 1 stopped moving while it was measured');
+    for (const side of Object.values(sides)) await side.browser.close();
+    for (const [game, same] of rounds) {
+      figures.ratios.push(game.total / same.total);
+      figures.game.push(game.total);
+      figures.same.push(same.total);
+    }
+  }
+  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+  figures.ratios.sort((a, b) => a - b);
+  return { ...figures, game: mean(figures.game), same: mean(figures.same) };
+}
+
 // The same steps in the native game, in a tmux terminal of 80 x 25.
 function nativeStep() {
   const program = path.join(nativeBuild, 'grumwold');
@@ -452,6 +496,7 @@ function nativeStep() {
 
 (async () => {
   const f = await browserFigures();
+  const own = await ownChangesFigures(f.changes);
   const reader = await readerFigures();
   const native = nativeStep();
   console.log(`grumwold.html: ${(f.size / 1024).toFixed(1)} KiB (${f.size} bytes), gzip -9: ${(f.gzipSize / 1024).toFixed(1)} KiB` +
@@ -483,7 +528,10 @@ function nativeStep() {
   beside(`level 1, CPU against the one-cell page (median of ${f.ratios.length} rounds of ${kRoundSeconds} s side by side)`,
     spread(f.ratios), 'at most 1.15x');
   console.log(`  level 1's own changes alone (${f.changedCellsPerFrame.toFixed(1)} cells a frame, at its places and pace) against the one-cell page:` +
-    ` ${spread(f.sameRatios)}; level 1 against them: ${spread(f.againstSame)}`);
+    ` ${spread(f.sameRatios)}; level 1 against them in those rounds (its browser started first, after the figures above): ${spread(f.againstSame)}`);
+  beside(`level 1, CPU against the page of its own changes (median of ${own.ratios.length} rounds of ${kRoundSeconds} s side by side, fresh browsers, both orders)`,
+    spread(own.ratios), 'at most 1.10x');
+  console.log(`  (level 1 ${percent(own.game)}, its own changes ${percent(own.same)})`);
 
   beside(`level 1, CPU with the screen-reader view on against off (median of ${reader.ratios.length} rounds of ${kRoundSeconds} s side by side, both orders)`,
     spread(reader.ratios), 'at most 1.2x');
