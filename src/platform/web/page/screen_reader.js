@@ -13,6 +13,7 @@
 function makeScreenReader(status, keys, picture) {
   const kEachMs = 500;         // at most one announcement in this time
   const kFollowMs = 500;       // a changing screen put in the document at most once in this time
+  const kFrameMs = 60;         // a little more than a frame of the game at its usual pace
   const kKeptAnnouncements = 100;
   const kUnlabelled = "The game's screen";
   const choice = makeChoice('grumwold.reader');
@@ -27,6 +28,7 @@ function makeScreenReader(status, keys, picture) {
   let cursorLine = null;     // the cursor's line, read but not yet put in the document
   let stageRead = null;
   let asked = false;         // a putting into the document is on its way
+  let putTimer = null;       // the timer that puts it, should no turn of the game come first
   let lastPutAt = -Infinity;
   let rowTexts = [];         // the text node of each row in the document; the cursor's last
   let said = new Map();      // row -> line, waiting for its turn to be said (row 0: the beep)
@@ -70,21 +72,30 @@ function makeScreenReader(status, keys, picture) {
     }
   }
 
-  // A change after a still time goes into the document with the picture's
-  // next frame; while the picture keeps changing (a level), what changed
-  // goes in each kFollowMs, together: a reader reads the rows when asked, and
-  // each change costs the page a layout of them.
+  // A change after a still time goes into the document at once, in the
+  // game's turn that made it (so with the picture's own frame, not one of its
+  // own); while the picture keeps changing (a level), what changed goes in
+  // each kFollowMs, together, in the first turn after that time: a reader
+  // reads the rows when asked, and each change costs the page a layout of
+  // them. Should no turn come by then (the screen stood still), a timer puts
+  // it in a game's frame later.
   function askToPut() {
-    if (asked) return;
-    asked = true;
     const wait = lastPutAt + kFollowMs - performance.now();
-    if (wait <= 0) requestAnimationFrame(putInDocument);
-    else setTimeout(() => requestAnimationFrame(putInDocument), wait);
+    if (wait <= 0) {
+      putInDocument();
+      return;
+    }
+    if (!asked) {
+      asked = true;
+      putTimer = setTimeout(putInDocument, wait + kFrameMs);
+    }
   }
 
   // The rows that changed, each its text node's data, and the label.
   function putInDocument() {
     asked = false;
+    if (putTimer !== null) clearTimeout(putTimer);
+    putTimer = null;
     lastPutAt = performance.now();
     if (!on) return;
     if (rowTexts.length === 0) makeRows();
