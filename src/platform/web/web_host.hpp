@@ -3,8 +3,9 @@
 // suspended (ASYNCIFY) whenever it waits, so the page stays alive. It is the
 // device work of the core's paced host: real time on performance.now(); the
 // grid drawn by the shared renderer, laid onto the canvas's pixels here
-// (page_picture) and only the part that changed copied to the canvas; keys from the page's keydown events; tones to Web Audio. A
-// hidden page is a pause that is not counted.
+// (page_picture) and only the part that changed copied to the canvas; keys
+// from the page's keydown events; tones to Web Audio. A hidden page is a
+// pause that is not counted.
 #include <functional>
 #include <string>
 #include <string_view>
