@@ -413,7 +413,10 @@ async function readerFigures() {
   }
   const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
   figures.ratios.sort((a, b) => a - b);
-  return { ...figures, on: mean(figures.on), off: mean(figures.off), readingsOn: mean(figures.readingsOn) };
+  return {
+    ...figures, on: mean(figures.on), off: mean(figures.off), whole: mean(figures.on) / mean(figures.off),
+    readingsOn: mean(figures.readingsOn),
+  };
 }
 
 // Level 1 against the page of its own changes, each in a browser of its own
@@ -454,7 +457,7 @@ async function ownChangesFigures(changes) {
   }
   const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
   figures.ratios.sort((a, b) => a - b);
-  return { ...figures, game: mean(figures.game), same: mean(figures.same) };
+  return { ...figures, game: mean(figures.game), same: mean(figures.same), whole: mean(figures.game) / mean(figures.same) };
 }
 
 // The same steps in the native game, in a tmux terminal of 80 x 25.
@@ -531,11 +534,15 @@ function nativeStep() {
     ` ${spread(f.sameRatios)}; level 1 against them in those rounds (its browser started first, after the figures above): ${spread(f.againstSame)}`);
   beside(`level 1, CPU against the page of its own changes (median of ${own.ratios.length} rounds of ${kRoundSeconds} s side by side, fresh browsers, both orders)`,
     spread(own.ratios), 'at most 1.10x');
-  console.log(`  (level 1 ${percent(own.game)}, its own changes ${percent(own.same)})`);
+  // One round's ratio swings with a moment's load on one side; over all the
+  // rounds' seconds together it does much less.
+  console.log(`  (over all ${own.ratios.length * kRoundSeconds} s of the rounds: ${own.whole.toFixed(2)}x,` +
+    ` level 1 ${percent(own.game)}, its own changes ${percent(own.same)})`);
 
   beside(`level 1, CPU with the screen-reader view on against off (median of ${reader.ratios.length} rounds of ${kRoundSeconds} s side by side, both orders)`,
     spread(reader.ratios), 'at most 1.2x');
-  console.log(`  (on ${percent(reader.on)}, off ${percent(reader.off)}; on, ${reader.readingsOn.toFixed(1)} readings a second)`);
+  console.log(`  (over all ${reader.ratios.length * kRoundSeconds} s of the rounds: ${reader.whole.toFixed(2)}x,` +
+    ` on ${percent(reader.on)}, off ${percent(reader.off)}; on, ${reader.readingsOn.toFixed(1)} readings a second)`);
   beside('level 1, readings handed to the page with the view off', String(reader.readingsOff), '0');
 
   const fps = (step) => (step ? (1 / step).toFixed(2) + ' frames/s' : 'not measured');
