@@ -71,9 +71,4 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int grumwold_picture_fit(int width, int height, int repeatX, int repeatY) {
     return grumwold::ThePagePicture().fit(width, height, repeatX, repeatY) ? 1 : 0;
 }
-
-// Where the canvas's pixels live (the tests compare the canvas with them).
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* grumwold_picture_pixels() {
-    return grumwold::ThePagePicture().pixels().data();
-}
 }

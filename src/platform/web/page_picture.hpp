@@ -25,10 +25,6 @@ public:
     // and handed to the page. Nothing until the page has given the canvas's size.
     void show(const PcRenderer& dots, const PictureRect& changed);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
-
 private:
     void draw(const PcRenderer& dots, const PixelRect& part);
 
