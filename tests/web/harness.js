@@ -192,7 +192,17 @@ async function intoLevel1(page) {
   return waitForGrid(page, 'hero on row 4', (rows, cells) => heroColumn(cells) > 0);
 }
 
+// From the start screen, a password typed at its prompt: the grid once the
+// "LEVEL 2" lines stand.
+async function passwordToLevel2(page, password) {
+  await page.keyboard.press('p');
+  await waitForGrid(page, 'password prompt', showsText('Your password is...? '));
+  await type(page, password);
+  await page.keyboard.press('Enter');
+  return waitForGrid(page, 'LEVEL 2 lines', showsText('LEVEL 2'));
+}
+
 module.exports = {
-  heroColumn, intoLevel1, toTheBreak,
+  heroColumn, intoLevel1, toTheBreak, passwordToLevel2,
   buildDir, launch, serve, openGame, waitForGrid, showsText, recordAtEveryWait, type, toStartScreen, canvasLit, countWakeUps,
 };

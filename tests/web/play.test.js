@@ -68,11 +68,7 @@ for (const where of ['file', 'http']) {
 test('the password path to level 2', async () => {
   const game = await h.openGame(browser, 'file');
   await h.toStartScreen(game.page);
-  await game.page.keyboard.press('p');
-  await h.waitForGrid(game.page, 'password prompt', h.showsText('Your password is...? '));
-  await h.type(game.page, 'Glop');
-  await game.page.keyboard.press('Enter');
-  await h.waitForGrid(game.page, 'LEVEL 2 lines', h.showsText('LEVEL 2'));
+  await h.passwordToLevel2(game.page, 'Glop');
   await game.page.keyboard.press('Space');
   await h.waitForGrid(game.page, 'level-2 card', h.showsText('LEVEL 2: THE SEWERS'));
   checkClean(game, 'file');

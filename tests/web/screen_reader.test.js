@@ -224,11 +224,7 @@ test('turned on mid-level the view reads the screen at once; turned off, the mod
 test('10 s of level 2: at most 20 announcements, each a status line, none a cell of the sewer', async () => {
   const game = await h.openGame(browser, 'file', { initScript: readerOn });
   await h.toStartScreen(game.page);
-  await game.page.keyboard.press('p');
-  await h.waitForGrid(game.page, 'password prompt', h.showsText('Your password is...?'));
-  await h.type(game.page, 'glop');
-  await game.page.keyboard.press('Enter');
-  await h.waitForGrid(game.page, 'LEVEL 2 lines', h.showsText('LEVEL 2'));
+  await h.passwordToLevel2(game.page, 'glop');
   await checkAt(game.page, 'the password accepted', 'Password accepted');
   await game.page.keyboard.press('Space');
   await h.waitForGrid(game.page, 'level-2 card', h.showsText('LEVEL 2: THE SEWERS'));
