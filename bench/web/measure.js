@@ -149,6 +149,7 @@ async function launchOwned() {
 }
 
 const percent = (share) => (share * 100).toFixed(2) + '%';
+const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
 
 // A page that puts changes of dots on a canvas of the game's 720 x 400, shown
 // at the bench's size, 18 times a second: frames of [x, y, w, h], one frame
@@ -293,7 +294,6 @@ async function browserFigures() {
   if ((after.copies - before.copies) / seconds < 10) throw new Error('level 1 stopped moving while it was measured');
   await floor.browser.close();
   await same.browser.close();
-  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
   const meanByKind = (which) => Object.fromEntries(['total', 'browser', 'renderer', 'gpu-process']
     .map((kind) => [kind, mean(rounds.map((round) => round[which][kind] || 0))]));
   figures.level1 = meanByKind(0);
@@ -365,99 +365,89 @@ async function browserFigures() {
   return figures;
 }
 
-// Level 1 with the screen-reader view on and off, each in a browser of its
-// own, side by side over the same seconds; in both orders of starting them
-// (the first browser started reads a little higher), the rounds of both
-// taken together.
-async function readerFigures() {
-  const figures = { ratios: [], on: [], off: [], readingsOn: [], readingsOff: 0 };
-  for (const order of [[true, false], [false, true]]) {
+// Two browsers side by side, each started afresh by its `starts` (resolving
+// to { browser, pid }, with `game` when it plays the game), over the same
+// seconds in rounds; in both orders of starting them (the first browser
+// started reads a little higher), the rounds of both taken together. Each
+// game's readings, copies and clock are read before and after the rounds.
+// The ratios are the first's CPU over the second's.
+async function sideBySideInBothOrders(starts) {
+  const measured = { ratios: [], cpu: [[], []], counts: [] };
+  for (const order of [[0, 1], [1, 0]]) {
     const sides = [];
-    for (const on of order) {
-      const owned = await launchOwned();
-      const game = await h.openGame(owned.browser, 'file', {
-        initScript: on ? () => localStorage.setItem('grumwold.reader', 'on') : () => localStorage.removeItem('grumwold.reader'),
-      });
-      await game.page.evaluate(() => {
-        window.readings = 0;
-        const reading = Module.page.reading;
-        Module.page.reading = (...args) => { window.readings++; reading(...args); };
-      });
-      await h.toStartScreen(game.page);
-      await game.page.keyboard.press('Space');
-      await h.waitForGrid(game.page, 'level-1 card', h.showsText('Level 1: BOING CITY STREETS'));
-      await game.page.keyboard.press('Space');
-      await h.waitForGrid(game.page, 'hero on row 4', (rows) => heroColumn(rows) > 0);
-      sides.push({ ...owned, game, on });
-    }
-    const counts = () => Promise.all(sides.map((side) => side.game.page.evaluate(() => ({
+    for (const which of order) sides[which] = await starts[which]();
+    const pids = sides.map((side) => side.pid);
+    const counts = () => Promise.all(sides.map((side) => (side.game ? side.game.page.evaluate(() => ({
       readings: window.readings, copies: window.grumwold.status.copies, t: performance.now() / 1000,
-    }))));
-    await cpuSharesSideBySide(sides.map((side) => side.pid), kRoundSeconds);
+    })) : null)));
+    // A round first, not counted: a browser's first seconds of a page read high.
+    await cpuSharesSideBySide(pids, kRoundSeconds);
     const before = await counts();
     const rounds = [];
-    for (let i = 0; i < kRounds; i++) rounds.push(await cpuSharesSideBySide(sides.map((side) => side.pid), kRoundSeconds));
+    for (let i = 0; i < kRounds; i++) rounds.push(await cpuSharesSideBySide(pids, kRoundSeconds));
     const after = await counts();
-    const onAt = sides.findIndex((side) => side.on), offAt = 1 - onAt;
     for (const [i, side] of sides.entries()) {
-      if ((after[i].copies - before[i].copies) / (after[i].t - before[i].t) < 10) throw new Error('level 1 stopped moving while it was measured');
+      if (side.game && (after[i].copies - before[i].copies) / (after[i].t - before[i].t) < 10) {
+        throw new Error('level 1 stopped moving while it was measured');
+      }
       await side.browser.close();
     }
-    for (const round of rounds) {
-      figures.ratios.push(round[onAt].total / round[offAt].total);
-      figures.on.push(round[onAt].total);
-      figures.off.push(round[offAt].total);
+    for (const [first, second] of rounds) {
+      measured.ratios.push(first.total / second.total);
+      measured.cpu[0].push(first.total);
+      measured.cpu[1].push(second.total);
     }
-    figures.readingsOn.push((after[onAt].readings - before[onAt].readings) / (after[onAt].t - before[onAt].t));
-    figures.readingsOff += after[offAt].readings - before[offAt].readings;
+    measured.counts.push({ before, after });
   }
-  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
-  figures.ratios.sort((a, b) => a - b);
-  return {
-    ...figures, on: mean(figures.on), off: mean(figures.off), whole: mean(figures.on) / mean(figures.off),
-    readingsOn: mean(figures.readingsOn),
-  };
+  measured.ratios.sort((a, b) => a - b);
+  const [first, second] = measured.cpu.map(mean);
+  return { ratios: measured.ratios, first, second, whole: first / second, counts: measured.counts };
+}
+
+// A browser of its own playing level 1: the page opened with `options`,
+// then `prepare(page)` before it plays.
+async function level1InABrowser(options = {}, prepare = async () => {}) {
+  const owned = await launchOwned();
+  const game = await h.openGame(owned.browser, 'file', options);
+  await prepare(game.page);
+  await h.intoLevel1(game.page);
+  return { ...owned, game };
 }
 
 // Level 1 against the page of its own changes, each in a browser of its own
 // started afresh for it (the browser of the figures above has played and
-// measured the rest first), side by side over the same seconds, in both
-// orders of starting them (the first browser started reads a little higher),
-// the rounds of both taken together.
+// measured the rest first).
 async function ownChangesFigures(changes) {
-  const figures = { ratios: [], game: [], same: [] };
-  for (const gameFirst of [true, false]) {
-    const sides = {};
-    for (const side of gameFirst ? ['game', 'same'] : ['same', 'game']) {
+  const measured = await sideBySideInBothOrders([
+    () => level1InABrowser(),
+    async () => {
       const owned = await launchOwned();
-      if (side === 'game') {
-        const game = await h.openGame(owned.browser, 'file');
-        await h.intoLevel1(game.page);
-        sides.game = { ...owned, game };
-      } else {
-        const page = await (await owned.browser.newContext({ viewport: { width: 960, height: 760 } })).newPage();
-        await page.setContent(floorPageOf(changes));
-        sides.same = owned;
-      }
-    }
-    const pids = [sides.game.pid, sides.same.pid];
-    const copies = () => sides.game.game.page.evaluate(() => ({ copies: window.grumwold.status.copies, t: performance.now() / 1000 }));
-    await cpuSharesSideBySide(pids, kRoundSeconds);
-    const before = await copies();
-    const rounds = [];
-    for (let i = 0; i < kRounds; i++) rounds.push(await cpuSharesSideBySide(pids, kRoundSeconds));
-    const after = await copies();
-    if ((after.copies - before.copies) / (after.t - before.t) < 10) throw new Error('level 1 stopped moving while it was measured');
-    for (const side of Object.values(sides)) await side.browser.close();
-    for (const [game, same] of rounds) {
-      figures.ratios.push(game.total / same.total);
-      figures.game.push(game.total);
-      figures.same.push(same.total);
-    }
-  }
-  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
-  figures.ratios.sort((a, b) => a - b);
-  return { ...figures, game: mean(figures.game), same: mean(figures.same), whole: mean(figures.game) / mean(figures.same) };
+      const page = await (await owned.browser.newContext({ viewport: { width: 960, height: 760 } })).newPage();
+      await page.setContent(floorPageOf(changes));
+      return owned;
+    },
+  ]);
+  return { ratios: measured.ratios, game: measured.first, same: measured.second, whole: measured.whole };
+}
+
+// Level 1 with the screen-reader view on and off, each in a browser of its
+// own; with the readings the module hands each page counted.
+async function readerFigures() {
+  const countReadings = (page) => page.evaluate(() => {
+    window.readings = 0;
+    const reading = Module.page.reading;
+    Module.page.reading = (...args) => { window.readings++; reading(...args); };
+  });
+  const withView = (on) => () => level1InABrowser({
+    initScript: on ? () => localStorage.setItem('grumwold.reader', 'on') : () => localStorage.removeItem('grumwold.reader'),
+  }, countReadings);
+  const measured = await sideBySideInBothOrders([withView(true), withView(false)]);
+  const readings = ({ before, after }, i) => after[i].readings - before[i].readings;
+  return {
+    ratios: measured.ratios, on: measured.first, off: measured.second, whole: measured.whole,
+    readingsOn: mean(measured.counts.map((c) => readings(c, 0) / (c.after[0].t - c.before[0].t))),
+    readingsOff: measured.counts.reduce((n, c) => n + readings(c, 1), 0),
+  };
 }
 
 // The same steps in the native game, in a tmux terminal of 80 x 25.
