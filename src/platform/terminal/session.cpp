@@ -80,7 +80,7 @@ void TerminalSession::enter() {
     active_ = true;
 }
 
-void TerminalSession::leave(bool discardPending) {
+void TerminalSession::leave(bool discardPending, const std::string& first) {
     if (!active_) return;
     active_ = false;
     // A terminal that has stopped reading holds a full buffer of pictures it
@@ -89,7 +89,7 @@ void TerminalSession::leave(bool discardPending) {
     // From the bottom line, where a terminal without a full-screen mode goes
     // on below the picture.
     const int rows = TerminalSize().first;
-    WriteAll(STDOUT_FILENO, (rows > 0 ? Capability("cup", rows - 1, 0) : std::string()) + leave_);
+    WriteAll(STDOUT_FILENO, first + (rows > 0 ? Capability("cup", rows - 1, 0) : std::string()) + leave_);
     if (modesSaved_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
@@ -106,10 +106,10 @@ void TerminalSession::retake() {
     enter();
 }
 
-void TerminalSession::finish(const std::string& lastWords) {
+void TerminalSession::finish(const std::string& lastWords, const std::string& first) {
     if (finished_) return;
     finished_ = true;
-    leave(true);
+    leave(true, first);
     ClearFatalRestore();
     WriteAll(STDOUT_FILENO, lastWords.empty() ? lastWords : clearBeforeLastWords_ + lastWords);
 }

@@ -39,19 +39,20 @@ public:
     // After a stop by a signal that cannot be caught: the modes set again.
     void retake();
 
-    // Gives the terminal back for good: the modes, the normal screen and
-    // cursor, then `lastWords` (the last picture) on it. Safe to call more
-    // than once.
-    void finish(const std::string& lastWords);
+    // Gives the terminal back for good: `first` (what gives the title back),
+    // the modes, the normal screen and cursor, then `lastWords` (the last
+    // picture) on it. Safe to call more than once.
+    void finish(const std::string& lastWords, const std::string& first = {});
     // Standard error back on the terminal (after finish, once nothing that
     // was captured has more to say). Safe to call more than once.
     void restoreStderr();
 
 private:
     void enter();  // raw modes, full-screen and keypad mode
-    // The terminal's own modes and screen again; `discardPending`: the output
-    // the terminal has not read yet is dropped first.
-    void leave(bool discardPending);
+    // The terminal's own modes and screen again, after `first`;
+    // `discardPending`: the output the terminal has not read yet is dropped
+    // before (so that what gives it back is never dropped with it).
+    void leave(bool discardPending, const std::string& first = {});
     void captureStderr();
 
     termios saved_{};

@@ -39,6 +39,9 @@ struct FatalRestore {
     std::size_t resetLength = 0;
     int capturedErr = -1;
     int realErr = -1;
+    // The title's, apart: the game sets it later, while the handlers may run.
+    char title[64] = {};
+    std::atomic<std::size_t> titleLength{0};
 };
 FatalRestore fatal;
 
@@ -89,6 +92,7 @@ void RestoreFromHandler() {
     // The pictures a terminal that has stopped reading still holds go, so
     // that the reset always fits.
     tcflush(STDOUT_FILENO, TCOFLUSH);
+    WriteBriefly(STDOUT_FILENO, fatal.title, fatal.titleLength);
     WriteBriefly(STDOUT_FILENO, fatal.reset, fatal.resetLength);
     // What went to standard error before the crash is the best clue to it.
     if (fatal.capturedErr >= 0 && fatal.realErr >= 0) {
@@ -188,6 +192,13 @@ void SetFatalRestore(const termios& modes, const std::string& reset, int capture
 }
 
 void ClearFatalRestore() { fatal.armed = false; }
+
+void SetFatalTitleRestore(const std::string& restore) {
+    fatal.titleLength = 0;
+    const std::size_t length = std::min(restore.size(), sizeof fatal.title);
+    std::memcpy(fatal.title, restore.data(), length);
+    fatal.titleLength = length;
+}
 
 int PendingEndSignal() { return endSignal; }
 

@@ -23,6 +23,9 @@ int InstallSignalHandlers();
 void SetFatalRestore(const termios& modes, const std::string& reset, int capturedErr, int realErr);
 // Forget it again once the terminal has been restored normally.
 void ClearFatalRestore();
+// What gives the terminal's title back, written by that restore too, first:
+// the game set a title of its own (empty: it set none).
+void SetFatalTitleRestore(const std::string& restore);
 
 // The first end signal received (platform/core/pacing/run_signals.hpp), or 0.
 int PendingEndSignal();

@@ -229,6 +229,8 @@ void TerminalHost::showTitle() {
     std::string set = bytes.set;
     if (!restoreTitle_.empty() && set.rfind("\033[22;2t", 0) == 0) set.erase(0, 7);
     WriteAll(STDOUT_FILENO, set);
+    // Given back however the game ends, a signal's grace run out too.
+    if (restoreTitle_ != bytes.restore) SetFatalTitleRestore(bytes.restore);
     restoreTitle_ = bytes.restore;
 }
 
@@ -237,9 +239,11 @@ void TerminalHost::closed(const Screen&) { finish(); }
 void TerminalHost::finish() {
     if (finished_) return;
     finished_ = true;
-    if (!restoreTitle_.empty()) WriteAll(STDOUT_FILENO, restoreTitle_);
+    // The title goes back with the terminal's modes and screen, after the
+    // pictures it has not read are dropped.
     const Screen picture = latest() ? *latest() : Screen{};
-    session_.finish(LastPictureText(picture, screen_.lastPictureStyle()));
+    session_.finish(LastPictureText(picture, screen_.lastPictureStyle()), restoreTitle_);
+    SetFatalTitleRestore("");                  // given back
     const std::string notice = finishSound();  // the sound system may still have things to say to stderr
     session_.restoreStderr();
     if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", program_.c_str(), notice.c_str());
